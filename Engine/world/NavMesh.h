@@ -1,0 +1,103 @@
+#pragma once
+// Navigation meshes: one Detour mesh per region and pathing size, built with Recast from the
+// region's ground, and the cache file that keeps them between runs.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Engine/world/Math.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+
+namespace GAME {
+
+class GroundMesh;
+
+// The agents paths are made for, by pathing size (records: "Small", "Medium", "Large").
+// X(size, name, radius, height)
+#define GAME_PATHING_SIZES(X) \
+    X(0, Small, 0.4f, 2.0f)   \
+    X(1, Medium, 0.8f, 2.5f)  \
+    X(2, Large, 1.4f, 4.0f)
+
+inline constexpr int kPathingSizeCount = 3;
+
+struct PathingAgent {
+    const char* name;
+    float radius;
+    float height;
+};
+const PathingAgent& GetPathingAgent(int pathingSize);
+
+// Cell sizes and limits shared by every build.
+struct NavBuildSettings {
+    static constexpr float kCellSize = 0.2f;
+    static constexpr float kCellHeight = 0.1f;
+    static constexpr float kMaxSlopeDegrees = 45.0f;
+    static constexpr float kMaxClimb = 0.5f;
+    static constexpr int kTileCells = 48;
+    static constexpr int kFormatVersion = 1;
+};
+
+// The tiles Recast made for one ground and one agent, as Detour tile data.
+struct NavTileData {
+    int x = 0, z = 0;
+    std::vector<std::uint8_t> bytes;
+};
+struct NavMeshData {
+    Vec3 origin;
+    int tilesX = 0, tilesZ = 0;
+    std::vector<NavTileData> tiles;
+};
+
+// Builds the tiles of a ground for an agent; false (with nothing built) when Recast fails.
+bool BuildNavMeshData(const GroundMesh& ground, const PathingAgent& agent, NavMeshData& out,
+                      std::string& error);
+
+// A Detour mesh made from tile data, with its query object.
+class NavMesh {
+public:
+    NavMesh();
+    ~NavMesh();
+    NavMesh(const NavMesh&) = delete;
+    NavMesh& operator=(const NavMesh&) = delete;
+
+    bool Init(const NavMeshData& data, std::string& error);
+    dtNavMesh* GetMesh() const { return mMesh; }
+    dtNavMeshQuery* GetQuery() const { return mQuery; }
+    int GetPolygonCount() const { return mPolygons; }
+    int GetTileCount() const { return mTiles; }
+
+private:
+    dtNavMesh* mMesh = nullptr;
+    dtNavMeshQuery* mQuery = nullptr;
+    int mPolygons = 0;
+    int mTiles = 0;
+};
+
+// The key of the cache: a 64-bit FNV-1a hash over the format, the settings, the agents and each
+// region's name, offset and ground triangles.
+class NavInputHash {
+public:
+    void Add(const void* data, std::size_t size);
+    void AddGround(const GroundMesh& ground);
+    void AddFloat(float value) { Add(&value, sizeof value); }
+    void AddString(const std::string& text) { Add(text.data(), text.size() + 1); }
+    std::uint64_t Get() const { return mHash; }
+
+private:
+    std::uint64_t mHash = 0xcbf29ce484222325ull;
+};
+
+// The cache file: "GNAV", version, the key, then per entry its region index, pathing size,
+// origin, tile counts and tiles. Reading checks the key and every count against the bytes left.
+bool ReadNavCache(const std::filesystem::path& path, std::uint64_t key,
+                  std::vector<NavMeshData>& entries, std::string& error);
+// Written under a temporary name and renamed, so a crash never leaves half a cache.
+bool WriteNavCache(const std::filesystem::path& path, std::uint64_t key,
+                   const std::vector<NavMeshData>& entries);
+
+}  // namespace GAME
