@@ -1,0 +1,40 @@
+// What a server takes from a client about its own character's base attributes: the spend of an
+// attribute point, whose increment the character's level record gives.
+#include "Engine/net/NetFaultLog.h"
+#include "Game/characters/Character.h"
+#include "Game/core/net/commands/CharacterCommands.h"
+
+namespace GAME {
+
+namespace {
+
+bool AcceptAttributeSpend(unsigned int objectId, int amount, PACKET_TYPE type, int sourceHost) {
+    const Character* character = FindCommandCharacter(objectId);
+    const char* refusal = nullptr;
+    if (!character)
+        refusal = "no character here";
+    else if (amount != 0)
+        refusal = "a client spends a point; it names no amount";
+    else if (character->GetModifierPoints() == 0)
+        refusal = "no attribute point left";
+    if (!refusal)
+        return true;
+    NetFaultLog::Get().Report(1, sourceHost, NetFault::Refused, type,
+                              "Net: refused %s from host %d: amount %d on %u: %s",
+                              GetGamePacketKindName(type), sourceHost, amount, objectId, refusal);
+    return false;
+}
+
+}  // namespace
+
+bool IncrementBaseLifeConfigCmd::AcceptFromClient(int sourceHost) const {
+    return AcceptAttributeSpend(GetObjectId(), value, PacketType::IncBaseLifeConfigCmdPacket,
+                                sourceHost);
+}
+
+bool IncrementBaseManaConfigCmd::AcceptFromClient(int sourceHost) const {
+    return AcceptAttributeSpend(GetObjectId(), value, PacketType::IncBaseManaConfigCmdPacket,
+                                sourceHost);
+}
+
+}  // namespace GAME
