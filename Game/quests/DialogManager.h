@@ -1,6 +1,7 @@
 #pragma once
-// The dialog queue of the user interface: the game queues dialogs, the UI shows them and hands
-// back the yes/no answers, which the interested party collects.
+// The dialog queue of the user interface: the game queues yes/no dialogs and messages, the UI
+// shows the oldest, removes it, and hands back the answers, which the interested party collects.
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -9,41 +10,49 @@ namespace GAME {
 
 class DialogManager {
 public:
-    using DialogType = int;
-    using InterestedParty = int;
+    using DialogType = std::uint32_t;
+    using InterestedParty = std::uint32_t;
 
     struct YesNoResponse {
         InterestedParty party = 0;
-        int answer = 0;  // 1: yes
+        bool answer = false;
     };
 
     struct Dialog {
-        DialogType type = 0;
-        bool modal = false;
-        InterestedParty party = 0;
-        std::string tag;
         std::wstring text;
-        bool flag1 = false;
-        unsigned int value = 0;
-        bool flag2 = false;
+        InterestedParty party = 0;
+        DialogType type = 0;
+        bool flag1 = false;  // the fifth argument of AddDialog
+        bool flag2 = false;  // its last argument
+        bool flag3 = false;  // its second argument
+        std::string tag;     // the text tag asked for, empty for a given text
     };
 
-    void AddDialog(DialogType type, bool modal, InterestedParty party, const std::string& tag,
-                   bool flag1, unsigned int value, bool flag2);
-    void AddDialog(DialogType type, bool modal, InterestedParty party, const std::wstring& text,
-                   bool flag1, bool flag2);
+    // The text is the tag's localized text formatted with the player's name (playerId not 0),
+    // else the tag's text through "SimpleStringFormat".
+    void AddDialog(DialogType type, bool second, InterestedParty party, const std::string& tag,
+                   bool fifth, std::uint32_t playerId, bool last);
+    void AddDialog(DialogType type, bool second, InterestedParty party, const std::wstring& text,
+                   bool fifth, bool last);
+
+    int GetNumDialog() const { return static_cast<int>(mDialogs.size()); }
+    // The oldest dialog; null when the queue is empty.
+    const Dialog* PeekTopDialog() const { return mDialogs.empty() ? nullptr : &mDialogs.front(); }
+    // Removes the oldest dialog (nothing when empty).
+    void RemoveTopDialog();
 
     // The UI's answer to a dialog of a party.
-    void AddResponse(InterestedParty party, int answer);
+    void AddResponse(const YesNoResponse& response) { mResponses.push_back(response); }
+    void AddResponse(InterestedParty party, bool answer) { AddResponse({party, answer}); }
     int GetNumResponsesFor(InterestedParty party) const;
-    // Removes and returns the oldest answer of the party (ask only when there is one).
+    // Removes and returns the oldest answer of the party; {0, false} when it has none.
     YesNoResponse GetResponseFor(InterestedParty party);
 
-    const std::vector<Dialog>& GetDialogs() const { return mDialogs; }
+    const std::deque<Dialog>& GetDialogs() const { return mDialogs; }
     void ClearDialogs() { mDialogs.clear(); }
 
 private:
-    std::vector<Dialog> mDialogs;
+    std::deque<Dialog> mDialogs;
     std::deque<YesNoResponse> mResponses;
 };
 
