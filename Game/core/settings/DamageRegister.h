@@ -1,7 +1,8 @@
 #pragma once
 // The damage each victim has taken, by attacker in the order they first struck (a kill's reward
-// is shared by it). Victims are struck and die all the time: a victim's list, once dropped, is
-// kept for the next victim, and the victims are found through a sorted index.
+// is shared by it). Victims are struck and die all the time: their entries live in one pool
+// whose dropped entries serve the next, and the victims are found through a sorted index, so a
+// fight allocates only when the pool or the index doubles.
 #include <cstdint>
 #include <vector>
 
@@ -9,27 +10,31 @@ namespace GAME {
 
 class DamageRegister {
 public:
-    struct Entry {
-        std::uint32_t attacker = 0;
-        float damage = 0;
-    };
-
     void Add(std::uint32_t victim, std::uint32_t attacker, float damage);
-    // The victim's entries; null when it has none registered.
-    const std::vector<Entry>* Find(std::uint32_t victim) const;
+    bool Has(std::uint32_t victim) const;
+    // Summed in the order the attackers first struck; 0 for a victim without entries.
+    float Total(std::uint32_t victim) const;
+    float ByAttacker(std::uint32_t victim, std::uint32_t attacker) const;
     void Remove(std::uint32_t victim);
 
 private:
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    struct Entry {
+        std::uint32_t attacker;
+        float damage;
+        std::uint32_t next;  // the victim's next entry, or the next free one
+    };
     struct Victim {
         std::uint32_t id;
-        std::uint32_t list;  // into mLists
+        std::uint32_t first;
+        std::uint32_t last;
     };
-    std::vector<Victim>::iterator LowerBound(std::uint32_t victim);
-    std::vector<Victim>::const_iterator LowerBound(std::uint32_t victim) const;
+    const Victim* Find(std::uint32_t victim) const;
+    std::uint32_t NewEntry(std::uint32_t attacker, float damage);
 
     std::vector<Victim> mVictims;  // by id
-    std::vector<std::vector<Entry>> mLists;
-    std::vector<std::uint32_t> mFreeLists;
+    std::vector<Entry> mEntries;
+    std::uint32_t mFree = kNone;
 };
 
 }  // namespace GAME
