@@ -32,18 +32,40 @@ bool PickRandomPointInVicinity(WorldVec3& out, Character& character, const World
     const CharacterMovementManager& moves = character.GetMovementManager();
     const Vec3 centerAt = center.GetWorldPosition();
     const Vec3 fromAt = from.GetWorldPosition();
+    const float gap = std::hypot(centerAt.x - fromAt.x, centerAt.z - fromAt.z);
+    // Standing where no search starts, the character reaches nothing a metre or more away (the
+    // floor moves a point only up or down): a try there fails whatever the floor. Only a search
+    // (CanMoveTo) changes that.
+    auto startlessNow = [&] {
+        return from.IsValid() && moves.FailsWithoutSearch(paths, from, character.GetSize());
+    };
+    bool startless = startlessNow();
     for (int attempt = 0; attempt < 5; ++attempt) {
         const float radius = MonsterRandomFloat(minRadius, maxRadius);
         const float angle = MonsterRandomFloat(0.0f, 2.0f * std::numbers::pi_v<float>);
+#ifndef NDEBUG
+        if (startless != startlessNow()) {
+            gEngine->Log(0, "PickRandomPointInVicinity: the kept start test is stale");
+            std::abort();
+        }
+#endif
+        // Every point of a circle this far off (with room for rounding) is: whatever the angle.
+        const bool failsAtAnyAngle = startless && std::fabs(gap - radius) >= 1.5f;
+#ifdef NDEBUG
+        if (failsAtAnyAngle)
+            continue;
+#endif
         const float x = radius * std::sin(angle), z = radius * std::cos(angle);
-        // Standing where no search starts, the character reaches nothing a metre or more away
-        // (the floor moves a point only up or down): the attempt fails whatever the floor.
         const float dx = centerAt.x + x - fromAt.x, dz = centerAt.z + z - fromAt.z;
-        const bool failsAnyway = dx * dx + dz * dz >= 1.0f && from.IsValid() &&
-                                 moves.FailsWithoutSearch(paths, from, character.GetSize());
+        const bool failsAnyway = dx * dx + dz * dz >= 1.0f && startless;
 #ifdef NDEBUG
         if (failsAnyway)
             continue;
+#else
+        if (failsAtAnyAngle && !failsAnyway) {
+            gEngine->Log(0, "PickRandomPointInVicinity: a circle taken for far comes near");
+            std::abort();
+        }
 #endif
         WorldVec3 candidate = center;
         // Lifted by the radius so that the floor search starts above slopes.
@@ -57,8 +79,10 @@ bool PickRandomPointInVicinity(WorldVec3& out, Character& character, const World
             continue;
         if (!(from.DistanceTo(candidate) > minDistance))
             continue;
-        if (!character.CanMoveTo(candidate, 0.5f))
+        if (!character.CanMoveTo(candidate, 0.5f)) {
+            startless = startlessNow();
             continue;
+        }
 #ifndef NDEBUG
         if (failsAnyway) {
             gEngine->Log(0, "PickRandomPointInVicinity: a point taken for unreachable was reached");
