@@ -40,6 +40,7 @@
 #include "Game/core/players/Team.h"
 #include "Host/HostApp.h"
 #include "Host/play/PlayerClicks.h"
+#include "Host/play/StateChecksum.h"
 #include "Host/play/drivers/ClickDriver.h"
 
 using namespace GAME;
@@ -73,6 +74,8 @@ struct Measured {
     double bytesPerCharacter = 0;
     // The same after the first frame, which gives every monster its AI states and anger entries.
     double bytesAfterFirstFrame = 0;
+    // The world's state after the last frame: a faster frame must play the same game.
+    std::uint64_t checksum = 0;
 };
 Measured gWorld;
 Measured gArena;
@@ -260,6 +263,8 @@ Measured RunScene(benchmark::State& state, const Scene& scene) {
             PrintAllocationStacks(kSteadyFrames);
     }
     state.SetItemsProcessed(state.iterations() * crowd.characters);
+    measured.checksum = ComputeWorldChecksum();
+    state.SetLabel("checksum " + FormatChecksum(measured.checksum));
     measured.perMs = ms > 0 ? static_cast<double>(state.iterations()) * crowd.characters / ms : 0;
     World::Get().UnloadLevel();
     ShutdownObjects();
