@@ -53,6 +53,7 @@ bool AnimationChannels::Play(int channel, const GraphicsAnim* anim, bool loop, f
     }
     AnimationSystem& system = AnimationSystem::Get();
     c.startedInStep = system.GetRunningStep();
+    c.quietUntil = QuietUntil(*anim, 0.0, true);
     system.Register(*this);
     return true;
 }
@@ -118,13 +119,24 @@ void AnimationChannels::AdvanceInStep(int elapsedMs, std::uint64_t step) {
     bool alive = true;
     mAlive = &alive;
     for (int i = 0; i < kChannelCount; ++i) {
-        const Channel& c = mChannels[static_cast<std::size_t>(i)];
+        Channel& c = mChannels[static_cast<std::size_t>(i)];
         // A clip started by a callback of this step (any owner's) waits for the next, wherever
         // its owner stands in the order.
         if (!c.playing || !c.anim || (step != 0 && c.startedInStep == step))
             continue;
-        if (!AdvanceChannel(i, static_cast<double>(elapsedMs) * c.speed * c.multiplier *
-                                   c.anim->GetAnimSpeed()))
+        const double stepMs =
+            static_cast<double>(elapsedMs) * c.speed * c.multiplier * c.anim->GetAnimSpeed();
+        const double to = c.timeMs + stepMs;
+#ifndef NDEBUG
+        if ((to < c.quietUntil) != (to < QuietUntil(*c.anim, c.timeMs, c.atStart)))
+            std::abort();  // the kept bound misjudged the step
+#endif
+        if (to < c.quietUntil) {
+            c.timeMs = to;
+            c.atStart = false;
+            continue;
+        }
+        if (!AdvanceChannel(i, stepMs))
             return;  // destroyed by a callback: nothing of it may be touched
     }
     mAlive = nullptr;
@@ -157,6 +169,7 @@ bool AnimationChannels::AdvanceChannel(int index, double stepMs) {
         }
         if (to < length) {
             c.timeMs = to;
+            c.quietUntil = QuietUntil(anim, to, false);
             return true;
         }
         c.timeMs = length;
@@ -173,9 +186,25 @@ bool AnimationChannels::AdvanceChannel(int index, double stepMs) {
         c.timeMs = 0.0;
         if (pass + 1 >= kMaxPassesPerStep) {
             c.timeMs = std::fmod(to, length);
+            c.quietUntil = QuietUntil(anim, c.timeMs, false);
             return true;
         }
     }
+}
+
+double AnimationChannels::QuietUntil(const GraphicsAnim& anim, double fromMs, bool inclusive) {
+    // The first event the advance's scan would not pass over; a time that is not a number
+    // leaves no step quiet.
+    const double length = anim.GetLengthMs();
+    if (std::isnan(length))
+        return length;
+    for (const AnimationEvent& event : anim.GetEvents()) {
+        const double t = event.timeMs;
+        if (t < fromMs || (t == fromMs && !inclusive))
+            continue;
+        return t < length || std::isnan(t) ? t : length;
+    }
+    return length;
 }
 
 void AnimationChannels::MakeAnimatedPose(SkeletalPose& pose, const Skeleton* fallback) const {

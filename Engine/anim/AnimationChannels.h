@@ -46,6 +46,9 @@ public:
         bool atStart = false;  // events at the pass's first instant are still due
         std::uint32_t generation = 0;
         std::uint64_t startedInStep = 0;  // the animation step it started in (0: between steps)
+        // A step that ends before this passes no event and no end of pass: most steps only move
+        // the time. Set where the time is (Play, the end of an advance).
+        double quietUntil = 0.0;
     };
 
     // Starts a clip and joins the machine's AnimationSystem. False (nothing changes) for a
@@ -92,6 +95,8 @@ private:
     void AdvanceInStep(int elapsedMs, std::uint64_t step);
     // False when the channels were destroyed by a callback.
     bool AdvanceChannel(int index, double stepMs);
+    // Channel::quietUntil for a pass at `fromMs` (events at it still due when `inclusive`).
+    static double QuietUntil(const GraphicsAnim& anim, double fromMs, bool inclusive);
     void Deliver(int channel, const Name& event);
     // The animated pose into `pose`, tweaked.
     void MakeAnimatedPose(SkeletalPose& pose, const Skeleton* fallback) const;

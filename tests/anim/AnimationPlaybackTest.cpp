@@ -91,6 +91,19 @@ TEST_F(AnimationPlaybackTest, LoopsSendEndAtEveryPassInTimeOrder) {
     }
 }
 
+// A step past the most passes one may run skips ahead into the pass; the steps after it, most of
+// which pass no event, still bring each event in its own frame.
+TEST_F(AnimationPlaybackTest, AStepPastThePassLimitSkipsAheadAndLaterEventsKeepTheirFrames) {
+    actor->PlayAnimation(0, Load("Test/Swing.anm"), true, 1.0f, 0);
+    RunFrames(1, 64250);  // 64 whole passes, then 250 ms into the next
+    ASSERT_EQ(actor->heard.size(), 128u);
+    actor->heard.clear();
+    RunFrames(6, 150);  // 400, 550 ... 1000, then 150 into the next pass
+    const std::vector<ProbeActor::Heard> after = {{2, 0, "Hit"}, {6, 0, "End"}};
+    EXPECT_EQ(actor->heard, after);
+    EXPECT_EQ(actor->GetAnimationChannels().GetChannel(0)->timeMs, 150.0);
+}
+
 TEST_F(AnimationPlaybackTest, SpeedsScaleTheClock) {
     // Clip speed 2, play speed 1.5, multiplier 0.5: 1.5 clip ms per frame ms.
     actor->PlayAnimation(1, Load("Test/Fast.anm"), false, 1.5f, 0);
