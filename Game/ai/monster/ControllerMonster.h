@@ -401,8 +401,9 @@ private:
     float mEnemyTooClose = 0.0f;
     AngerManager mAngerManager;
     int mPursuitTime = 10000;
-    // What every ally told of a call for help reads, in the line the anger table's end leaves.
-    float mMaxPursuitDistance = 20.0f;
+    // What every ally told of a call for help reads: sixteen bytes on a sixteen-byte boundary
+    // share one line wherever the members before them end.
+    alignas(16) float mMaxPursuitDistance = 20.0f;
     int mDistressResponseBehavior = RespondToAll;
     int mChanceToRespondToDistressCall = 100;
     std::uint32_t mHealSkill = 0;
