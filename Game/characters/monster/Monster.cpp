@@ -167,10 +167,13 @@ void Monster::UpdateSelf(int ms) {
         SetSpawnPoint(GetCoords());
     if (!IsAlive())
         return;
-    SoundPak* alive = GetMonsterSound(AliveSound);
-    if (mAliveSoundWanted && alive && IsInWorld() && !alive->IsPlaying()) {
-        alive->Play(GetPosition());
-        alive->Track(GetObjectId());
+    // Asked first: most monsters have no such sound, and a sound is looked up by its id.
+    if (mAliveSoundWanted && mSoundIds[AliveSound] != 0) {
+        SoundPak* alive = GetMonsterSound(AliveSound);
+        if (alive && IsInWorld() && !alive->IsPlaying()) {
+            alive->Play(GetPosition());
+            alive->Track(GetObjectId());
+        }
     }
     if (mAmbientCountdown > 0.0f) {
         mAmbientCountdown -= static_cast<float>(ms);
