@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 
 #include "Engine/Engine.h"
 #include "Engine/object/ObjectManager.h"
@@ -158,8 +159,25 @@ void SkillManager::WalkCopy(Fill&& fill, Visit&& visit) {
 }
 
 SkillActivated* SkillManager::FindActivated(std::uint32_t reference) const {
-    const std::uint32_t id = GetSkillIdFromReference(reference);
-    return id ? Singleton<ObjectManager>::Get().GetObject<SkillActivated>(id) : nullptr;
+    // One lookup: the typed one also answers whether the id still names a skill.
+    std::uint32_t id = 0;
+    if (reference < mSkills.size())
+        id = mSkills[reference];
+    else if (const std::uint32_t item = reference - kItemSkillReferenceBase;
+             item < mItemSkills.size())
+        id = mItemSkills[item];
+    SkillActivated* found =
+        id != 0 ? Singleton<ObjectManager>::Get().GetObject<SkillActivated>(id) : nullptr;
+#ifndef NDEBUG
+    const std::uint32_t named = GetSkillIdFromReference(reference);
+    if (found !=
+        (named ? Singleton<ObjectManager>::Get().GetObject<SkillActivated>(named) : nullptr)) {
+        gEngine->Log(0, "SkillManager: the activated skill of reference %u is not the named one",
+                     reference);
+        std::abort();
+    }
+#endif
+    return found;
 }
 
 // --- Skill use ---
