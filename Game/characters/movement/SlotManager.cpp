@@ -173,6 +173,9 @@ inline bool SlotManager::SlotCollides(PathFinder& paths, std::size_t index, int 
 }
 
 int SlotManager::PickSlot(Character& requester, bool acceptUnchecked, PathFinder& paths) {
+    // Most requests list no slot on one of their two rounds.
+    if (mCandidates.empty())
+        return -1;
     // Nearest first; equal distances go to the lower index. A slot that collides is passed
     // over where it lies in that order, as if never listed: only those up to the one taken are
     // tested.
