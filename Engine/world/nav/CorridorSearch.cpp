@@ -56,6 +56,14 @@ bool EndNextDoor(const navtiles::LinkRefs& links, const dtMeshTile* tiles, std::
     const dtMeshTile* startTile = nullptr;
     const dtPoly* startPoly = nullptr;
     links.Get(startRef, startTile, startPoly);
+    // An end that does not border the start leaves its total at FLT_MAX: a third of a crowd's
+    // corridors, which the weighing below would only measure to refuse.
+    bool borders = false;
+    for (unsigned int i = startPoly->firstLink; i != DT_NULL_LINK && !borders;
+         i = startTile->links[i].next)
+        borders = startTile->links[i].ref == endRef;
+    if (!borders)
+        return false;
     const float areaCost = filter.getAreaCost(startPoly->getArea());
     const float* const tileMidpoints = midpoints ? midpoints[startTile - tiles] : nullptr;
     const unsigned short include = filter.getIncludeFlags(), exclude = filter.getExcludeFlags();

@@ -1,6 +1,8 @@
 #include "Game/characters/movement/SlotManager.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 
@@ -24,6 +26,30 @@ namespace {
 constexpr float kSlotTwoPi = 6.2831855f;
 // Candidate lists up to this long are sorted by insertion.
 constexpr std::size_t kInsertionSorted = 16;
+
+// Rings up to this many slots take their directions from a table.
+constexpr unsigned int kTabledSlots = 16;
+
+// cos and sin of each slot's angle, as placing it works them out: every ring of one count
+// points its slots the same ways, and a moving owner's ring is placed again frame after frame.
+struct RingDirections {
+    std::array<float, kTabledSlots> cos{};
+    std::array<float, kTabledSlots> sin{};
+};
+
+const RingDirections& DirectionsOf(unsigned int count) {
+    static const std::array<RingDirections, kTabledSlots + 1> table = [] {
+        std::array<RingDirections, kTabledSlots + 1> rings{};
+        for (unsigned int n = 1; n <= kTabledSlots; ++n)
+            for (unsigned int i = 0; i < n; ++i) {
+                const float angle = static_cast<float>(i) / static_cast<float>(n) * kSlotTwoPi;
+                rings[n].cos[i] = std::cos(angle);
+                rings[n].sin[i] = std::sin(angle);
+            }
+        return rings;
+    }();
+    return table[count];
+}
 
 // World::GetDistanceSquared, bit for bit, kept inline: a request weighs every slot with it.
 [[gnu::always_inline]] inline float SlotDistanceSquared(const WorldVec3& a, const WorldVec3& b) {
@@ -87,10 +113,28 @@ void SlotManager::HoldSlotAt(const WorldVec3& place, std::uint32_t holderId, flo
 }
 
 WorldVec3 SlotManager::CalculateSlotPosition(unsigned int index, float radius) const {
-    if (index >= mSlots.size())
+    const std::size_t count = mSlots.size();
+    if (index >= count)
         return WorldVec3();
-    const float angle = static_cast<float>(index) / static_cast<float>(mSlots.size()) * kSlotTwoPi;
-    const Vec3 offset(std::cos(angle) * radius, 0.0f, std::sin(angle) * radius);
+    float cos = 0.0f, sin = 0.0f;
+    if (count <= kTabledSlots) {
+        const RingDirections& ring = DirectionsOf(static_cast<unsigned int>(count));
+        cos = ring.cos[index];
+        sin = ring.sin[index];
+#ifndef NDEBUG
+        const float angle = static_cast<float>(index) / static_cast<float>(count) * kSlotTwoPi;
+        if (std::bit_cast<std::uint32_t>(std::cos(angle)) != std::bit_cast<std::uint32_t>(cos) ||
+            std::bit_cast<std::uint32_t>(std::sin(angle)) != std::bit_cast<std::uint32_t>(sin)) {
+            gEngine->Log(0, "SlotManager: the tabled direction of slot %u differs", index);
+            std::abort();
+        }
+#endif
+    } else {
+        const float angle = static_cast<float>(index) / static_cast<float>(count) * kSlotTwoPi;
+        cos = std::cos(angle);
+        sin = std::sin(angle);
+    }
+    const Vec3 offset(cos * radius, 0.0f, sin * radius);
     WorldVec3 place = mLastCenter;
     // Without ground under it the slot stays level with the owner; the collision test then
     // turns it down.
@@ -173,6 +217,9 @@ inline bool SlotManager::SlotCollides(PathFinder& paths, std::size_t index, int 
 }
 
 int SlotManager::PickSlot(Character& requester, bool acceptUnchecked, PathFinder& paths) {
+    // Most requests list no slot on one of their two rounds.
+    if (mCandidates.empty())
+        return -1;
     // Nearest first; equal distances go to the lower index. A slot that collides is passed
     // over where it lies in that order, as if never listed: only those up to the one taken are
     // tested.
