@@ -463,6 +463,11 @@ void ControllerMonster::AngerUpdate(int ms) {
     // A long frame counts every whole tick it spanned.
     const int ticks = static_cast<int>(1.0 - mAngerAccumulator * 0.005);
     mAngerAccumulator += static_cast<float>(ticks * kTickMs);
+    AngerTicks(ticks);
+}
+
+// Out of line: five frames in six pass no tick, and the tick's frame would cost them its setup.
+[[gnu::noinline]] void ControllerMonster::AngerTicks(int ticks) {
     const Character* self = GetParentCharacter();
     if (self) {
         const WorldVec3 position = self->GetPathPosition();
