@@ -372,6 +372,8 @@ private:
     bool WeighedSkillEnabled(std::uint32_t skillId);
     // The foe nearest within enemyTooClose of the monster, searched once per frame.
     void ClosestEnemyCheck(bool& searched, Character*& best, float& bestDistance);
+    // AngerUpdate's `ticks` sight ticks, come due this frame.
+    void AngerTicks(int ticks);
 
     bool mRallyOrAlertPending = true;
     // The special attacks before this were set; those after it never were, so their countdowns

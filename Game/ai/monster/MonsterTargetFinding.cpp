@@ -52,14 +52,52 @@ bool AreFoes(const Team& a, const Team& b) {
 // Scratch of the sphere queries, one per machine: every monster searches several times a
 // second.
 struct SightScratch {
+    // The terms a sweeper of the team (major, minor), not human, starts from once its own team
+    // and the `seeds` are judged (TeamMemo::JudgeAhead), and the memo's next slot then.
+    struct JudgedAhead {
+        std::uint32_t major = 0, minor = 0;
+        bool foes = false;
+        SightScreen::TeamSeeds seeds;
+        SightScreen::ScreenTerms terms;
+        std::size_t older = 0;
+    };
+    // A crowd's few teams take turns.
+    static constexpr std::size_t kAhead = 4;
+
     std::vector<Entity*> found;
     // A sight tick's weighed foes, carried out together once the sweep is done.
     SightList weighed;
     SightScreen::TeamSeeds seeds;  // the last sweep's teams
+    JudgedAhead ahead[kAhead];
+    std::size_t aheadCount = 0, aheadNext = 0;
 };
 
 SightScratch& Scratch() {
     return Singleton<SightScratch>::Get();
+}
+
+// What JudgeAhead left for a sweeper of `team` after the last sweep's `scratch.seeds`, when kept.
+// A sweeper not on the human team judges any team from the two teams alone (the game's settings
+// count only between humans), so its memo starts alike whenever the seeds are alike.
+const SightScratch::JudgedAhead* FindAhead(const SightScratch& scratch, const Team& team,
+                                           bool foes) {
+    for (std::size_t k = 0; k < scratch.aheadCount; ++k) {
+        const SightScratch::JudgedAhead& kept = scratch.ahead[k];
+        if (kept.major == team.GetTeamMajor() && kept.minor == team.GetTeamMinor() &&
+            kept.foes == foes && kept.seeds.Holds(scratch.seeds))
+            return &kept;
+    }
+    return nullptr;
+}
+
+void KeepAhead(SightScratch& scratch, const Team& team, bool foes,
+               const SightScreen::ScreenTerms& terms, std::size_t older) {
+    SightScratch::JudgedAhead& kept = scratch.ahead[scratch.aheadNext];
+    kept = SightScratch::JudgedAhead{
+        team.GetTeamMajor(), team.GetTeamMinor(), foes, scratch.seeds, terms, older};
+    scratch.aheadNext = (scratch.aheadNext + 1) % SightScratch::kAhead;
+    scratch.aheadCount = std::max(
+        scratch.aheadCount, scratch.aheadNext == 0 ? SightScratch::kAhead : scratch.aheadNext);
 }
 
 // What a sweep hands its callback of each character it keeps: the copy the world's grid cell
@@ -141,7 +179,8 @@ void ForEachCharacterInSphere(const Character& self, float maxYView, Region* reg
     const bool derivedAsHeld = team.GetTeamMajor() != Team::Human;
     // Stored teams judged are remembered in the terms the screens compare with.
     SightScreen::ScreenTerms terms{};
-    SightScreen::TeamMemo memo(terms, &Scratch().seeds);
+    SightScratch& scratch = Scratch();
+    SightScreen::TeamMemo memo(terms, &scratch.seeds);
     const auto judgeStored = [&](std::uint32_t major, std::uint32_t minor) {
         return memo.Keeps(major, minor, [&](std::uint32_t ma, std::uint32_t mi) {
             return judge(TeamManager::BuildTeam(ma, mi));
@@ -156,8 +195,29 @@ void ForEachCharacterInSphere(const Character& self, float maxYView, Region* reg
     };
     // The sweeper's own team and the last sweep's, a crowd's, are judged before any screen meets
     // them (a human's judgment of humans asks the game's settings: left to lanes that need it).
-    if (team.GetTeamMajor() != Team::Human)
-        memo.JudgeAhead(team.GetTeamMajor(), team.GetTeamMinor(), judgeLane);
+    // A crowd's sweeps start alike: kept, the judgments are taken up (debug builds judge again
+    // and compare).
+    if (team.GetTeamMajor() != Team::Human) {
+        const SightScratch::JudgedAhead* kept = FindAhead(scratch, team, foes);
+        bool judged = false;
+#ifdef NDEBUG
+        if (kept != nullptr) {
+            terms = kept->terms;
+            memo.Resume(kept->older);
+            judged = true;
+        }
+#endif
+        if (!judged) {
+            memo.JudgeAhead(team.GetTeamMajor(), team.GetTeamMinor(), judgeLane);
+            if (kept == nullptr) {
+                KeepAhead(scratch, team, foes, terms, memo.Older());
+            } else if (!(kept->terms == terms) || kept->older != memo.Older()) {
+                gEngine->Log(0, "SightScreen: the judgments kept for team %u/%u are stale",
+                             team.GetTeamMajor(), team.GetTeamMinor());
+                std::abort();
+            }
+        }
+    }
     // The cell's packed words alone turn away the dead, the non-characters and the other side
     // before their entries are read, unless the filter below would first read something of
     // theirs that matters (an entry the game has not looked at yet, a character asked for its
@@ -463,6 +523,11 @@ void ControllerMonster::AngerUpdate(int ms) {
     // A long frame counts every whole tick it spanned.
     const int ticks = static_cast<int>(1.0 - mAngerAccumulator * 0.005);
     mAngerAccumulator += static_cast<float>(ticks * kTickMs);
+    AngerTicks(ticks);
+}
+
+// Out of line: five frames in six pass no tick, and the tick's frame would cost them its setup.
+[[gnu::noinline]] void ControllerMonster::AngerTicks(int ticks) {
     const Character* self = GetParentCharacter();
     if (self) {
         const WorldVec3 position = self->GetPathPosition();

@@ -28,6 +28,8 @@ struct ScreenTerms {
     // whether they are kept: a sweeper of another major never reads a human's faction.
     std::uint32_t wholeMajor = ~std::uint32_t{0};
     std::int32_t wholeKeep = 0;
+
+    bool operator==(const ScreenTerms&) const = default;
 };
 
 // The teams a sweep's memo held at its end, oldest first, and the major it judged whole: a
@@ -37,6 +39,16 @@ struct TeamSeeds {
     std::uint32_t major[kRemembered] = {}, minor[kRemembered] = {};
     std::size_t count = 0;
     std::uint32_t wholeMajor = ~std::uint32_t{0};
+
+    // The same teams in the same order (what lies past `count` is no matter).
+    bool Holds(const TeamSeeds& other) const {
+        if (count != other.count || wholeMajor != other.wholeMajor)
+            return false;
+        for (std::size_t s = 0; s < count; ++s)
+            if (major[s] != other.major[s] || minor[s] != other.minor[s])
+                return false;
+        return true;
+    }
 };
 
 // A sweep's memory of the last kRemembered stored teams it judged, the oldest replaced first,
@@ -84,6 +96,11 @@ public:
         if (mSeeds->wholeMajor != ~std::uint32_t{0})
             judgeLane(mSeeds->wholeMajor, 0u);
     }
+
+    // Which remembered team is replaced next: with the terms, all a memo holds, so a memo of
+    // terms copied from another's takes it up too.
+    std::size_t Older() const { return mOlder; }
+    void Resume(std::size_t older) { mOlder = older; }
 
 private:
     bool Remembers(std::uint32_t major, std::uint32_t minor) const {

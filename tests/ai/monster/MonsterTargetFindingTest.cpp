@@ -349,6 +349,45 @@ TEST_F(MonsterTargetFinding, ASweepJudgesACrowdOfManyTeamsAsTheRulesDo) {
     }
 }
 
+// A sweep takes up the judgments an earlier sweeper of its team made after the same last sweep:
+// sweepers of sides taking turns, more than are kept and one side twice in a row, each judge the
+// crowd as the rules do.
+TEST_F(MonsterTargetFinding, SweepsOfSidesTakingTurnsJudgeACrowdAsTheRulesDo) {
+    MakeController(R"({"Class": "ControllerMonster", "ViewDistance": 30})");
+    const std::pair<std::uint32_t, std::uint32_t> teams[] = {{Team::Monster, Team::Blue},
+                                                             {Team::Monster, Team::Red},
+                                                             {Team::Human, 0},
+                                                             {Team::Monster, Team::Green},
+                                                             {Team::Friendly, 0}};
+    std::vector<Character*> crowd;
+    for (int i = 0; i < 20; ++i) {
+        Character* c =
+            Place("Records/AI/Foe.dbr", Team::Human, 11.0f + 0.5f * static_cast<float>(i));
+        const auto& [major, minor] = teams[static_cast<std::size_t>(i) % std::size(teams)];
+        c->SetTeam(TeamManager::BuildTeam(major, minor));
+        crowd.push_back(c);
+    }
+    const std::pair<std::uint32_t, std::uint32_t> sides[] = {
+        {Team::Monster, Team::Red},   {Team::Monster, Team::Red},
+        {Team::Monster, Team::Blue},  {Team::Monster, Team::Green},
+        {Team::Hostile, 0},           {Team::Monster, Team::MonsterNone},
+        {Team::Friendly, 0},          {Team::Monster, Team::Blue},
+        {Team::Monster, Team::Red},   {Team::Monster, Team::MonsterHostile},
+        {Team::Monster, Team::Green}, {Team::Monster, Team::Red}};
+    for (const auto& [major, minor] : sides) {
+        const Team side = TeamManager::BuildTeam(major, minor);
+        me->SetTeam(side);
+        for (const bool foes : {true, false}) {
+            std::vector<Character*> expected, found;
+            for (Character* c : crowd)
+                if (foes ? side.IsFoe(c->GetTeam()) : side.IsFriend(c->GetTeam()))
+                    expected.push_back(c);
+            controller->GetCharactersInSphere(found, region, Sphere{Vec3(10, 0, 10), 30.0f}, foes);
+            EXPECT_EQ(found, expected) << major << "/" << minor << (foes ? " foes" : " friends");
+        }
+    }
+}
+
 // Players are judged by their party faction (alone, a player is its own), not by the team they
 // last held, wherever the sweeper's side reads a human's minor team.
 TEST_F(MonsterTargetFinding, ASweepJudgesPlayersByTheirFactionWhereverItsSideReadsIt) {
