@@ -477,6 +477,27 @@ int CharacterMovementManager::DrawLocalCountdown() {
     return mReplanDraws.Next() % 201 + 200;
 }
 
+std::unique_ptr<Path> CharacterMovementManager::PathFrom(PathFinder& finder,
+                                                         const WorldVec3& from) {
+    if (!mPath || !mPathState.finder || mPathStart.region != from.region ||
+        std::memcmp(&mPathStart.local, &from.local, sizeof from.local) != 0 ||
+        !(mPathState == StateNow(finder)))
+        return FindPath(from, mPathTarget);
+    std::unique_ptr<Path> copy = finder.Copy(*mPath);
+#ifndef NDEBUG
+    std::unique_ptr<Path> fresh = FindPath(from, mPathTarget);
+    const bool same = fresh && fresh->GetCorners() == copy->GetCorners() &&
+                      fresh->GetPolygons() == copy->GetPolygons() &&
+                      fresh->GetLength() == copy->GetLength();
+    Drop(fresh);
+    if (!same) {
+        gEngine->Log(0, "CharacterMovementManager: a path just taken differs from the search");
+        std::abort();
+    }
+#endif
+    return copy;
+}
+
 void CharacterMovementManager::CreateLocalPath(int ms, float speed) {
     if (!WasRenderedRecently())
         return;
@@ -521,7 +542,7 @@ void CharacterMovementManager::CreateLocalPath(int ms, float speed) {
             }
         }
         std::unique_ptr<Path> local =
-            attached > 0 || stands ? FindPath(coords.GetPosition(), mPathTarget) : nullptr;
+            attached > 0 || stands ? PathFrom(finder, coords.GetPosition()) : nullptr;
         // The last attached first: the path finder finds and drops each off its lists' backs.
         for (std::size_t i = attached; i-- > 0;)
             finder.PassingObstacle(i).Detach();
@@ -544,7 +565,7 @@ void CharacterMovementManager::CreateLocalPath(int ms, float speed) {
     }
     if (!mLocalPath && DistanceSquared(GetPathPosition(), coords.GetPosition()) > 0.01f) {
         mLocalCountdown = DrawLocalCountdown();
-        mLocalPath = FindPath(coords.GetPosition(), mPathTarget);
+        mLocalPath = PathFrom(World::Get().GetPathFinder(), coords.GetPosition());
     }
 }
 

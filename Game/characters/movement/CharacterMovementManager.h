@@ -77,6 +77,10 @@ private:
     float CalculateSpeed();
     bool MoveDownPath(int ms, float speed);
     void CreateLocalPath(int ms, float speed);
+    // FindPath from `from` to the path target. From where the path was just taken, under the
+    // same meshes and obstacles, it finds that path again: a local re-plan with nobody in the
+    // way copies it.
+    std::unique_ptr<Path> PathFrom(PathFinder& finder, const WorldVec3& from);
     // `toTarget`: the unit vector from where the character stands (`at`) to the path target.
     bool ShouldAvoid(Character& other, float speed, const WorldVec3& at, const Vec3& toTarget);
     // What a local re-plan steps round: the characters ahead of this one.
