@@ -288,6 +288,20 @@ TEST_F(WorldEntities, QueriesSeeEveryMoveAndResizeOfAnEntityAlreadyFiled) {
     world.GetEntitiesInSphere(found, a, Sphere{Vec3(52.5f, 0, 50), 0.1f});
     EXPECT_EQ(found, std::vector<Entity*>{e});
 
+    // Turned where it stands it stays there for the queries; the steps after the turn, within
+    // its cell and into another, move it.
+    WorldCoords turned = At(a, 52, 0, 50);
+    turned.coords = Coords::FromDirection(turned.coords.origin, Vec3(1, 0, 0), Vec3(0, 1, 0));
+    for (const Vec3& to : {Vec3(52, 0, 50), Vec3(53, 0, 50), Vec3(53, 0, 50), Vec3(90, 0, 90)}) {
+        turned.coords.origin = to;
+        e->SetCoords(turned);
+        found.clear();
+        world.GetEntitiesInSphere(found, a, Sphere{to + Vec3(0.5f, 0, 0), 0.1f});
+        EXPECT_EQ(found, std::vector<Entity*>{e}) << to.x;
+        EXPECT_EQ(world.FindDigest(e)->position, to) << to.x;
+    }
+    e->SetCoords(At(a, 52, 0, 50));
+
     // Growing while it stands: the larger sphere is what the next query tests.
     found.clear();
     world.GetEntitiesInSphere(found, a, Sphere{Vec3(52, 0, 53), 1.0f});
