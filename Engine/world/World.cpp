@@ -514,6 +514,22 @@ void World::GetSlotsInSphere(std::vector<std::uint32_t>& out, Region* region, co
 
 void World::GetEntitiesInBox(std::vector<Entity*>& out, Region* region, const ABBox& box,
                              EntityListType type) {
+    ScratchInBox(region, box, type);
+    SortScratch();
+    for (const auto& entry : mScratch)
+        out.push_back(mPlaced[entry.second].entity);
+    mScratch.clear();
+}
+
+void World::GetEntitiesInBoxAnyOrder(std::vector<Entity*>& out, Region* region, const ABBox& box,
+                                     EntityListType type) {
+    ScratchInBox(region, box, type);
+    for (const auto& entry : mScratch)
+        out.push_back(mPlaced[entry.second].entity);
+    mScratch.clear();
+}
+
+void World::ScratchInBox(Region* region, const ABBox& box, EntityListType type) {
     mScratch.clear();
     if (!HoldsRegion(region))
         return;
@@ -544,10 +560,6 @@ void World::GetEntitiesInBox(std::vector<Entity*>& out, Region* region, const AB
                 }
             }
         });
-    SortScratch();
-    for (const auto& entry : mScratch)
-        out.push_back(mPlaced[entry.second].entity);
-    mScratch.clear();
 }
 
 void World::GetEntitiesInFrustum(std::vector<Entity*>& out, const WorldFrustum& frustum,

@@ -463,6 +463,31 @@ void CharacterMovementManager::CheckPassedWithoutObstacles(PathFinder& finder, c
 }
 #endif
 
+#ifndef NDEBUG
+void CharacterMovementManager::CheckRoundInWorldOrder(PathFinder& finder, const Ahead& ahead,
+                                                      const ABBox& box, std::size_t attached,
+                                                      const Path* local) {
+    std::vector<Entity*> ordered;
+    World::Get().GetEntitiesInBox(ordered, mCharacter->GetRegion(), box, EntityListType::Actors);
+    Ahead inOrder = ahead;
+    inOrder.nearby = &ordered;
+    const std::size_t again = AttachAvoided(finder, inOrder, 0, nullptr);
+    std::unique_ptr<Path> round =
+        again > 0 ? FindPath(mCharacter->GetCoords().GetPosition(), mPathTarget) : nullptr;
+    for (std::size_t i = again; i-- > 0;)
+        finder.PassingObstacle(i).Detach();
+    const bool same = again == attached && (round != nullptr) == (local != nullptr) &&
+                      (!round || (round->GetCorners() == local->GetCorners() &&
+                                  round->GetPolygons() == local->GetPolygons() &&
+                                  round->GetLength() == local->GetLength()));
+    Drop(round);
+    if (!same) {
+        gEngine->Log(0, "CharacterMovementManager: a local path depends on its neighbours' order");
+        std::abort();
+    }
+}
+#endif
+
 int CharacterMovementManager::DrawLocalCountdown() {
     // The machine's draw is taken everywhere, so the deciding machine's later draws keep their
     // order. Local paths move the character on every machine, and a client's C runtime is not
@@ -514,7 +539,9 @@ void CharacterMovementManager::CreateLocalPath(int ms, float speed) {
         // Kept for the thread: avoidance allocates nothing once grown.
         thread_local std::vector<Entity*> nearby;
         nearby.clear();
-        World::Get().GetEntitiesInBox(nearby, coords.region, box, EntityListType::Actors);
+        // In the grid's order: whichever comes first, every one ahead is stepped round (or
+        // any one stands), and the obstacles close their polygons alike in any order.
+        World::Get().GetEntitiesInBoxAnyOrder(nearby, coords.region, box, EntityListType::Actors);
         PathFinder& finder = World::Get().GetPathFinder();
         const WorldVec3 at = mCharacter->GetPosition();
         const Ahead avoid{&nearby, speed, at, at.VectorTo(mPathTarget).Unit()};
@@ -549,6 +576,8 @@ void CharacterMovementManager::CreateLocalPath(int ms, float speed) {
 #ifndef NDEBUG
         if (!readsFlags)
             CheckPassedWithoutObstacles(finder, avoid, stands, local.get());
+        else if (firstOther)
+            CheckRoundInWorldOrder(finder, avoid, box, attached, local.get());
 #endif
         if (local) {
             const bool poor =

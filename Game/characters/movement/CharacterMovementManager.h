@@ -13,6 +13,7 @@
 
 namespace GAME {
 
+struct ABBox;
 class Character;
 class Entity;
 class PathFinder;
@@ -101,6 +102,10 @@ private:
     // `local` what the search found then) is the one found round them.
     void CheckPassedWithoutObstacles(PathFinder& finder, const Ahead& ahead, bool stands,
                                      const Path* local);
+    // Aborts unless the local path found round the `attached` obstacles stood in the grid's
+    // order of the characters in `box` is the one found round them in the world's order.
+    void CheckRoundInWorldOrder(PathFinder& finder, const Ahead& ahead, const ABBox& box,
+                                std::size_t attached, const Path* local);
 #endif
     // The time until the next local re-plan, 200 to 400 ms.
     int DrawLocalCountdown();
