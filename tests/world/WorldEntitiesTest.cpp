@@ -117,6 +117,27 @@ TEST_F(WorldEntities, QueriesReportInsertionOrderAcrossCellsAndRegions) {
     world.GetEntitiesInBox(found, a, ABBox{Vec3(89, -1, 89), Vec3(102, 1, 100)});
     EXPECT_EQ(found, added);
 
+    // In any order, the same entities of the type, after what the caller's vector holds; a box
+    // off the crowd, or in no region of the world, adds none.
+    const struct {
+        ABBox box;
+        Region* region;
+        std::size_t count;
+    } boxes[] = {{ABBox{Vec3(89, -1, 89), Vec3(102, 1, 100)}, a, added.size()},
+                 {ABBox{Vec3(89, -1, 89), Vec3(93, 1, 93)}, a, 1},
+                 {ABBox{Vec3(10, -1, 10), Vec3(20, 1, 20)}, a, 0},
+                 {ABBox{Vec3(89, -1, 89), Vec3(102, 1, 100)}, nullptr, 0}};
+    for (const auto& c : boxes) {
+        std::vector<Entity*> inOrder{nullptr}, anyOrder{nullptr};
+        world.GetEntitiesInBox(inOrder, c.region, c.box);
+        world.GetEntitiesInBoxAnyOrder(anyOrder, c.region, c.box);
+        ASSERT_EQ(anyOrder.size(), c.count + 1) << c.count;
+        EXPECT_EQ(anyOrder.front(), nullptr);
+        std::sort(inOrder.begin() + 1, inOrder.end());
+        std::sort(anyOrder.begin() + 1, anyOrder.end());
+        EXPECT_EQ(anyOrder, inOrder) << c.count;
+    }
+
     // The list type keeps actors or the others.
     Actor* actor = MakeEntity<Actor>();
     world.AddEntity(actor, At(a, 95, 0, 95), false);
