@@ -475,13 +475,13 @@ TEST_F(Movement, AFirstLocalPathStartsAtTheWalkersFeet) {
     Character::GetPathGenerationParams(params);
     // Within one polygon: the search round the runner finds the path it finds without it.
     ASSERT_FALSE(World::Get().GetPathFinder().ReadsFlags(hero->GetSize(), feet, goal, params));
+    const std::unique_ptr<Path> fresh = hero->GetMovementManager().FindPath(feet, goal);
+    ASSERT_NE(fresh, nullptr);
     for (const float aside : {0.0f, 0.4f}) {
-        const std::unique_ptr<Path> fresh = hero->GetMovementManager().FindPath(feet, goal);
-        ASSERT_NE(fresh, nullptr);
         hero->SetPathPositionNotCoords(At(10.0f + aside, 25));
         hero->MoveTo(goal, 0.0f);
-        ASSERT_NE(hero->GetPath(), nullptr);
-        EXPECT_EQ(hero->GetPath()->GetCorners() == fresh->GetCorners(), aside == 0.0f) << aside;
+        ASSERT_EQ(hero->GetPath() && hero->GetPath()->GetCorners() == fresh->GetCorners(),
+                  aside == 0.0f);
         Frame(*hero, kFrameMs);
         const Path* local = hero->GetMovementManager().GetLocalPath();
         ASSERT_NE(local, nullptr) << aside;
