@@ -4,6 +4,7 @@
 #include <atomic>
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <type_traits>
 
 #include "Engine/Engine.h"
@@ -259,8 +260,22 @@ void World::OnEntityMoved(Entity* entity) {
     Placed& p = mPlaced[slot];
     Region* region = entity->GetRegion();
     const Vec3& local = entity->GetCoords().coords.origin;
-    mDigests[slot].region = region;
-    mDigests[slot].position = local;
+    EntityDigest& digest = mDigests[slot];
+    // Turned where it stands: its digest and its grid entry already hold the place.
+    if (region == p.region && region && p.cell >= 0 && digest.region == region &&
+        std::memcmp(&digest.position, &local, sizeof local) == 0 &&
+        std::memcmp(&region->GetEntityGrid()->At(p.cell, p.indexInCell).position, &local,
+                    sizeof local) == 0) {
+#ifndef NDEBUG
+        if (region->GetEntityGrid()->CellIndexOf(local) != p.cell) {
+            gEngine->Log(0, "World: an entity that stayed in place is filed in another cell");
+            std::abort();
+        }
+#endif
+        return;
+    }
+    digest.region = region;
+    digest.position = local;
     if (region == p.region && region) {
         EntityGrid* grid = region->GetEntityGrid();
         if (grid->CellIndexOf(local) == p.cell) {
@@ -499,6 +514,22 @@ void World::GetSlotsInSphere(std::vector<std::uint32_t>& out, Region* region, co
 
 void World::GetEntitiesInBox(std::vector<Entity*>& out, Region* region, const ABBox& box,
                              EntityListType type) {
+    ScratchInBox(region, box, type);
+    SortScratch();
+    for (const auto& entry : mScratch)
+        out.push_back(mPlaced[entry.second].entity);
+    mScratch.clear();
+}
+
+void World::GetEntitiesInBoxAnyOrder(std::vector<Entity*>& out, Region* region, const ABBox& box,
+                                     EntityListType type) {
+    ScratchInBox(region, box, type);
+    for (const auto& entry : mScratch)
+        out.push_back(mPlaced[entry.second].entity);
+    mScratch.clear();
+}
+
+void World::ScratchInBox(Region* region, const ABBox& box, EntityListType type) {
     mScratch.clear();
     if (!HoldsRegion(region))
         return;
@@ -529,10 +560,6 @@ void World::GetEntitiesInBox(std::vector<Entity*>& out, Region* region, const AB
                 }
             }
         });
-    SortScratch();
-    for (const auto& entry : mScratch)
-        out.push_back(mPlaced[entry.second].entity);
-    mScratch.clear();
 }
 
 void World::GetEntitiesInFrustum(std::vector<Entity*>& out, const WorldFrustum& frustum,

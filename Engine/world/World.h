@@ -170,6 +170,10 @@ public:
                      Keep&& keep, Begin&& begin, Use&& use);
     void GetEntitiesInBox(std::vector<Entity*>& out, Region* region, const ABBox& box,
                           EntityListType type = EntityListType::All);
+    // The same entities in the grid's order, not the world's: a caller whose answer does not
+    // hang on their order is spared the sort.
+    void GetEntitiesInBoxAnyOrder(std::vector<Entity*>& out, Region* region, const ABBox& box,
+                                  EntityListType type = EntityListType::All);
     void GetEntitiesInFrustum(std::vector<Entity*>& out, const WorldFrustum& frustum,
                               EntityListType type = EntityListType::All);
     // Entities whose bounding sphere reaches into the cone at the apex along the direction, of
@@ -262,6 +266,9 @@ private:
     template <class Test>
     void Gather(std::vector<Entity*>& out, Region* region, const Vec3& lo, const Vec3& hi,
                 EntityListType type, Test&& test);
+    // The (rank, slot) pairs of the entities of the type whose bounding sphere meets the box,
+    // into the scratch, in the grid's order.
+    void ScratchInBox(Region* region, const ABBox& box, EntityListType type);
     void SortScratch();
     // Sorts the scratch by marking its ranks in a bit set and reading them back in order.
     void SortScratchByMarks(std::uint32_t lo, std::uint32_t hi);

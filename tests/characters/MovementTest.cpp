@@ -463,6 +463,36 @@ TEST_F(Movement, ASearchRepeatedAfterTheTakeIsAnsweredAsANewOne) {
     }
 }
 
+// The first local re-plan round a runner just ahead starts where the walker stands: from the
+// place its path was just taken it is that path again; from its feet, when its path position was
+// moved off them before the take, its own path.
+TEST_F(Movement, AFirstLocalPathStartsAtTheWalkersFeet) {
+    Character* hero = SpawnRunner(10, 25);
+    PlayRun(*hero);
+    PlayRun(*SpawnRunner(10, 26));
+    const WorldVec3 feet = hero->GetPathPosition(), goal = At(10, 28);
+    PathGenerationParams params;
+    Character::GetPathGenerationParams(params);
+    // Within one polygon: the search round the runner finds the path it finds without it.
+    ASSERT_FALSE(World::Get().GetPathFinder().ReadsFlags(hero->GetSize(), feet, goal, params));
+    const std::unique_ptr<Path> fresh = hero->GetMovementManager().FindPath(feet, goal);
+    ASSERT_NE(fresh, nullptr);
+    for (const float aside : {0.0f, 0.4f}) {
+        hero->SetPathPositionNotCoords(At(10.0f + aside, 25));
+        hero->MoveTo(goal, 0.0f);
+        ASSERT_EQ(hero->GetPath() && hero->GetPath()->GetCorners() == fresh->GetCorners(),
+                  aside == 0.0f);
+        Frame(*hero, kFrameMs);
+        const Path* local = hero->GetMovementManager().GetLocalPath();
+        ASSERT_NE(local, nullptr) << aside;
+        EXPECT_EQ(local->GetCorners(), fresh->GetCorners()) << aside;
+        EXPECT_EQ(local->GetPolygons(), fresh->GetPolygons()) << aside;
+        hero->CharacterStop();
+        World::Get().SetCoords(hero, WorldCoords(meadow, Coords::FromOrigin(feet.local)));
+        hero->ResetMovementManager();
+    }
+}
+
 TEST_F(Movement, RandomPointsTakeTwoDrawsATryAndFromThePondOnlyTheirOwnPlace) {
     Character* hero = Spawn(40, 40);
     // On the pond's bed: a floor without the mesh.

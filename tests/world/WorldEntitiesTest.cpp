@@ -117,6 +117,13 @@ TEST_F(WorldEntities, QueriesReportInsertionOrderAcrossCellsAndRegions) {
     world.GetEntitiesInBox(found, a, ABBox{Vec3(89, -1, 89), Vec3(102, 1, 100)});
     EXPECT_EQ(found, added);
 
+    // In any order, the same entities, after what the caller's vector holds.
+    std::vector<Entity*> anyOrder{nullptr};
+    world.GetEntitiesInBoxAnyOrder(anyOrder, a, ABBox{Vec3(89, -1, 89), Vec3(102, 1, 100)});
+    ASSERT_EQ(anyOrder.front(), nullptr);
+    EXPECT_TRUE(
+        std::is_permutation(anyOrder.begin() + 1, anyOrder.end(), added.begin(), added.end()));
+
     // The list type keeps actors or the others.
     Actor* actor = MakeEntity<Actor>();
     world.AddEntity(actor, At(a, 95, 0, 95), false);
@@ -287,6 +294,19 @@ TEST_F(WorldEntities, QueriesSeeEveryMoveAndResizeOfAnEntityAlreadyFiled) {
     EXPECT_TRUE(found.empty());
     world.GetEntitiesInSphere(found, a, Sphere{Vec3(52.5f, 0, 50), 0.1f});
     EXPECT_EQ(found, std::vector<Entity*>{e});
+
+    // Turned where it stands it stays there for the queries; its steps after the turn move it.
+    WorldCoords turned = At(a, 52, 0, 50);
+    turned.coords = Coords::FromDirection(turned.coords.origin, Vec3(1, 0, 0), Vec3(0, 1, 0));
+    for (const Vec3& to : {Vec3(52, 0, 50), Vec3(53, 0, 50), Vec3(90, 0, 90)}) {
+        turned.coords.origin = to;
+        e->SetCoords(turned);
+        found.clear();
+        world.GetEntitiesInSphere(found, a, Sphere{to + Vec3(0.5f, 0, 0), 0.1f});
+        EXPECT_EQ(found, std::vector<Entity*>{e}) << to.x;
+        EXPECT_EQ(world.FindDigest(e)->position, to) << to.x;
+    }
+    e->SetCoords(At(a, 52, 0, 50));
 
     // Growing while it stands: the larger sphere is what the next query tests.
     found.clear();

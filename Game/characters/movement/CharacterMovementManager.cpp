@@ -463,6 +463,31 @@ void CharacterMovementManager::CheckPassedWithoutObstacles(PathFinder& finder, c
 }
 #endif
 
+#ifndef NDEBUG
+void CharacterMovementManager::CheckRoundInWorldOrder(PathFinder& finder, const Ahead& ahead,
+                                                      const ABBox& box, std::size_t attached,
+                                                      const Path* local) {
+    std::vector<Entity*> ordered;
+    World::Get().GetEntitiesInBox(ordered, mCharacter->GetRegion(), box, EntityListType::Actors);
+    Ahead inOrder = ahead;
+    inOrder.nearby = &ordered;
+    const std::size_t again = AttachAvoided(finder, inOrder, 0, nullptr);
+    std::unique_ptr<Path> round =
+        again > 0 ? FindPath(mCharacter->GetCoords().GetPosition(), mPathTarget) : nullptr;
+    for (std::size_t i = again; i-- > 0;)
+        finder.PassingObstacle(i).Detach();
+    const bool same = again == attached && (round != nullptr) == (local != nullptr) &&
+                      (!round || (round->GetCorners() == local->GetCorners() &&
+                                  round->GetPolygons() == local->GetPolygons() &&
+                                  round->GetLength() == local->GetLength()));
+    Drop(round);
+    if (!same) {
+        gEngine->Log(0, "CharacterMovementManager: a local path depends on its neighbours' order");
+        std::abort();
+    }
+}
+#endif
+
 int CharacterMovementManager::DrawLocalCountdown() {
     // The machine's draw is taken everywhere, so the deciding machine's later draws keep their
     // order. Local paths move the character on every machine, and a client's C runtime is not
@@ -475,6 +500,27 @@ int CharacterMovementManager::DrawLocalCountdown() {
         mReplanSeeded = true;
     }
     return mReplanDraws.Next() % 201 + 200;
+}
+
+std::unique_ptr<Path> CharacterMovementManager::PathFrom(PathFinder& finder,
+                                                         const WorldVec3& from) {
+    if (!mPath || !mPathState.finder || mPathStart.region != from.region ||
+        std::memcmp(&mPathStart.local, &from.local, sizeof from.local) != 0 ||
+        !(mPathState == StateNow(finder)))
+        return FindPath(from, mPathTarget);
+    std::unique_ptr<Path> copy = finder.Copy(*mPath);
+#ifndef NDEBUG
+    std::unique_ptr<Path> fresh = FindPath(from, mPathTarget);
+    const bool same = fresh && fresh->GetCorners() == copy->GetCorners() &&
+                      fresh->GetPolygons() == copy->GetPolygons() &&
+                      fresh->GetLength() == copy->GetLength();
+    Drop(fresh);
+    if (!same) {
+        gEngine->Log(0, "CharacterMovementManager: a path just taken differs from the search");
+        std::abort();
+    }
+#endif
+    return copy;
 }
 
 void CharacterMovementManager::CreateLocalPath(int ms, float speed) {
@@ -493,7 +539,9 @@ void CharacterMovementManager::CreateLocalPath(int ms, float speed) {
         // Kept for the thread: avoidance allocates nothing once grown.
         thread_local std::vector<Entity*> nearby;
         nearby.clear();
-        World::Get().GetEntitiesInBox(nearby, coords.region, box, EntityListType::Actors);
+        // In the grid's order: whichever comes first, every one ahead is stepped round (or
+        // any one stands), and the obstacles close their polygons alike in any order.
+        World::Get().GetEntitiesInBoxAnyOrder(nearby, coords.region, box, EntityListType::Actors);
         PathFinder& finder = World::Get().GetPathFinder();
         const WorldVec3 at = mCharacter->GetPosition();
         const Ahead avoid{&nearby, speed, at, at.VectorTo(mPathTarget).Unit()};
@@ -521,13 +569,15 @@ void CharacterMovementManager::CreateLocalPath(int ms, float speed) {
             }
         }
         std::unique_ptr<Path> local =
-            attached > 0 || stands ? FindPath(coords.GetPosition(), mPathTarget) : nullptr;
+            attached > 0 || stands ? PathFrom(finder, coords.GetPosition()) : nullptr;
         // The last attached first: the path finder finds and drops each off its lists' backs.
         for (std::size_t i = attached; i-- > 0;)
             finder.PassingObstacle(i).Detach();
 #ifndef NDEBUG
         if (!readsFlags)
             CheckPassedWithoutObstacles(finder, avoid, stands, local.get());
+        else if (firstOther)
+            CheckRoundInWorldOrder(finder, avoid, box, attached, local.get());
 #endif
         if (local) {
             const bool poor =
@@ -544,7 +594,7 @@ void CharacterMovementManager::CreateLocalPath(int ms, float speed) {
     }
     if (!mLocalPath && DistanceSquared(GetPathPosition(), coords.GetPosition()) > 0.01f) {
         mLocalCountdown = DrawLocalCountdown();
-        mLocalPath = FindPath(coords.GetPosition(), mPathTarget);
+        mLocalPath = PathFrom(World::Get().GetPathFinder(), coords.GetPosition());
     }
 }
 

@@ -13,6 +13,7 @@
 
 namespace GAME {
 
+struct ABBox;
 class Character;
 class Entity;
 class PathFinder;
@@ -77,6 +78,10 @@ private:
     float CalculateSpeed();
     bool MoveDownPath(int ms, float speed);
     void CreateLocalPath(int ms, float speed);
+    // FindPath from `from` to the path target. From where the path was just taken, under the
+    // same meshes and obstacles, it finds that path again: a local re-plan with nobody in the
+    // way copies it.
+    std::unique_ptr<Path> PathFrom(PathFinder& finder, const WorldVec3& from);
     // `toTarget`: the unit vector from where the character stands (`at`) to the path target.
     bool ShouldAvoid(Character& other, float speed, const WorldVec3& at, const Vec3& toTarget);
     // What a local re-plan steps round: the characters ahead of this one.
@@ -97,6 +102,10 @@ private:
     // `local` what the search found then) is the one found round them.
     void CheckPassedWithoutObstacles(PathFinder& finder, const Ahead& ahead, bool stands,
                                      const Path* local);
+    // Aborts unless the local path found round the `attached` obstacles stood in the grid's
+    // order of the characters in `box` is the one found round them in the world's order.
+    void CheckRoundInWorldOrder(PathFinder& finder, const Ahead& ahead, const ABBox& box,
+                                std::size_t attached, const Path* local);
 #endif
     // The time until the next local re-plan, 200 to 400 ms.
     int DrawLocalCountdown();
