@@ -666,6 +666,8 @@ public:
     // Rewrites what this character's world digest copies of it (movement/SightDigest.h); every
     // change of a value copied there calls it. Nothing while the character stands in no world.
     void RefreshDigest() const;
+    // Rewrites only the path position there: the other values refresh where they change.
+    void RefreshDigestPathPosition() const;
     Path* GetPath();
     void UpdatePathPosition(const WorldVec3& position);
     WorldVec3 GetPathTarget() const;

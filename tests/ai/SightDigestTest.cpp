@@ -110,6 +110,30 @@ TEST_F(SightDigestTest, TheDigestFollowsEveryChangeOfWhatSightReads) {
     ExpectAllMatch("slot reused");
 }
 
+// A path step rewrites only the path position: what each change wrote before it must stay.
+TEST_F(SightDigestTest, APathStepKeepsWhatEveryChangeWrote) {
+    struct Row {
+        const char* what;
+        void (*change)(Character&);
+    };
+    const Row rows[] = {
+        {"team", [](Character& c) { c.SetTeam(TeamManager::BuildTeam(Team::Monster, Team::Red)); }},
+        {"invisible", [](Character& c) { c.SetInvisible(true); }},
+        {"visible", [](Character& c) { c.SetInvisible(false); }},
+        {"calm", [](Character& c) { c.SetCausesAnger(false); }},
+        {"observer", [](Character& c) { c.SetObserverMode(true); }},
+        {"dead", [](Character& c) { c.SetLifeState(Character_LifeState::Dead); }},
+    };
+    float x = 20;
+    for (const Row& row : rows) {
+        row.change(*a);
+        x += 1;
+        a->SetPathPosition(WorldVec3(region, Vec3(x, 0, 11)));
+        EXPECT_EQ(PathPosition(Of(a)).local, Vec3(x, 0, 11)) << row.what;
+        ExpectAllMatch(row.what);
+    }
+}
+
 TEST_F(SightDigestTest, AngerFindsItsEnemiesWhereverTheyStandNow) {
     World& world = World::Get();
     const std::uint32_t slotOfA = world.GetSlotOf(a);

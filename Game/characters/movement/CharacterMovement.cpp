@@ -224,6 +224,38 @@ void Character::RefreshDigest() const {
     world.CommitGamePart(slot);
 }
 
+void Character::RefreshDigestPathPosition() const {
+    if (!IsInWorld())
+        return;
+    World& world = World::Get();
+    const std::uint32_t slot = world.GetSlotOf(this);
+    if (slot == World::kNoSlot)
+        return;
+    EntityDigest& digest = world.GetDigest(slot);
+    // Unwritten since the entity entered the world: nothing to keep yet.
+    if (!SightDigest::Has(digest, SightDigest::kWritten)) {
+        RefreshDigest();
+        return;
+    }
+    const WorldVec3& path = mMovement->GetStoredPathPosition();
+    if (path.IsValid())
+        digest.gameFlags |= SightDigest::kOwnPathPosition;
+    else
+        digest.gameFlags &= ~std::uint32_t{SightDigest::kOwnPathPosition};
+    digest.SetGamePosition(path);
+#ifndef NDEBUG
+    // A value changed without its own refresh would show here, not in some later sweep.
+    const EntityGamePart kept = digest;
+    RefreshDigest();
+    if (!SightDigest::SameGamePart(kept, digest)) {
+        gEngine->Log(0, "SightDigest: %s (id %u) changed a digested value without a refresh",
+                     GetObjectName().c_str(), GetObjectId());
+        std::abort();
+    }
+#endif
+    world.CommitGamePart(slot);
+}
+
 Path* Character::GetPath() {
     return mMovement->GetPath();
 }

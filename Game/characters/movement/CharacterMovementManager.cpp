@@ -49,7 +49,7 @@ void CharacterMovementManager::TakePathPosition() const {
 
 void CharacterMovementManager::StorePathPosition(const WorldVec3& position) const {
     mPathPosition = position;
-    mCharacter->RefreshDigest();
+    mCharacter->RefreshDigestPathPosition();
 }
 
 void CharacterMovementManager::SetPathPosition(const WorldVec3& position) {

@@ -1,7 +1,8 @@
 #pragma once
 // The game's part of a character's world digest (Engine/world/EntityDigest.h): what monster
 // sight and anger read of every character in view, written by Character::RefreshDigest wherever
-// one of these values changes, so a sweep over a crowd reads no character.
+// one of these values changes (a path step rewrites only the position), so a sweep over a crowd
+// reads no character.
 //   gameFlags     the bits below
 //   gamePosition  the path position, when the character has one of its own
 //   gameWords     the team (major, minor) the character holds (the invisible team while hidden)
