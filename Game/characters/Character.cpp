@@ -223,6 +223,8 @@ void Character::Load(const LoadTable& table) {
     mDeathEffect = table.GetString("deathEffect");
     mOverrideRagdollBehavior = table.GetString("overrideRagdollBehavior");
     mOverrideRagdollSpeed = table.GetFloat("overrideRagdollSpeed", 0.0f);
+    // A crumple taken before would now come out otherwise.
+    GetDurationDamageManager().ForgetHitReaction();
     mDoLateCrumple = table.GetBool("doLateCrumple", false);
 
     LoadEffectPacks();

@@ -310,8 +310,8 @@ public:
     void StopInvoluntaryEffect(CombatAttributeType type) override;
     // Taken only while alive unless forced, so the killing blow keeps the reaction of the last
     // hit taken alive; the record's overrides then apply (CharacterPhysics.cpp).
-    void SetRagdollData(const CharacterRagDoll::EffectData& data, bool force) override;
-    const CharacterRagDoll::EffectData& GetRagdollData() const { return mRagdollData; }
+    bool SetRagdollData(const CharacterRagDoll::EffectData& data, bool force) override;
+    const CharacterRagDoll::EffectData& GetRagdollData() const override { return mRagdollData; }
     bool IsSkillSpeedUpdateNeeded() const override;
     // Recomputes the speeds.
     void ForceSpeedUpdate() override;
@@ -488,8 +488,15 @@ public:
     void PlayLootSound();
     // Sounds once when life falls to the trigger level, again only after it climbed back to the
     // reset level (both percent of the life limit); tells the controller each time.
-    virtual void PlayLowHealthSoundIfNeeded(float currentLife);
+    void PlayLowHealthSoundIfNeeded(float currentLife) {
+        // Every frame of a character above the trigger: no call then.
+        if (!mLowHealthLatch && currentLife > mBio.GetAttribute(CharAttributeType::Life) *
+                                                  mLowHealthTriggerLevel * 0.01f)
+            return;
+        LatchLowHealth(currentLife);
+    }
     bool IsLowHealthLatched() const { return mLowHealthLatch; }
+    void LatchLowHealth(float currentLife);
     // On water the splash pack (nothing without one), elsewhere the "bodyFallSound" entry.
     void PlayBodyFallSound(PhysicsSurface surface);
     void CollisionCallback(const CollisionData& data) override;

@@ -11,15 +11,17 @@ namespace {
 constexpr int kRagDollPhysics = 3;
 }  // namespace
 
-void Character::SetRagdollData(const CharacterRagDoll::EffectData& data, bool force) {
+bool Character::SetRagdollData(const CharacterRagDoll::EffectData& data, bool force) {
     // The blow that kills keeps the reaction of the last hit taken alive, unless forced.
     if (!force && !(mBio.GetCurrentLife() > 0.0f))
-        return;
+        return false;
+    GetDurationDamageManager().ForgetHitReaction();
     mRagdollData = data;
     if (!mOverrideRagdollBehavior.empty())
         mRagdollData.effect = CharacterRagDoll::GetEffectEnum(mOverrideRagdollBehavior);
     if (mOverrideRagdollSpeed != 0.0f)
         mRagdollData.speed = mOverrideRagdollSpeed;
+    return true;
 }
 
 void Character::SetPhysicsType(int type) {

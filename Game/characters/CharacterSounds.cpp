@@ -33,7 +33,7 @@ void Character::PlayLootSound() {
         sound->Play(GetPosition(), false, true);
 }
 
-void Character::PlayLowHealthSoundIfNeeded(float currentLife) {
+void Character::LatchLowHealth(float currentLife) {
     const float most = mBio.GetAttribute(CharAttributeType::Life);
     if (mLowHealthLatch) {
         if (currentLife >= most * mLowHealthResetLevel * 0.01f)

@@ -33,7 +33,11 @@ public:
     void StopDamageEffect(T type) override { log.push_back("stop " + Name(type)); }
     void StartInvoluntaryEffect(T type) override { log.push_back("begin " + Name(type)); }
     void StopInvoluntaryEffect(T type) override { log.push_back("end " + Name(type)); }
-    void SetRagdollData(const CharacterRagDoll::EffectData& data, bool) override { ragdoll = data; }
+    bool SetRagdollData(const CharacterRagDoll::EffectData& data, bool) override {
+        ragdoll = data;
+        return true;
+    }
+    const CharacterRagDoll::EffectData& GetRagdollData() const override { return ragdoll; }
     bool IsSkillSpeedUpdateNeeded() const override { return skillSpeedUpdate; }
     void ForceSpeedUpdate() override { ++speedUpdates; }
     void SetCombatAttacker(std::uint32_t id) override { attacker = id; }
@@ -243,6 +247,7 @@ TEST_F(DurationDamage, FramesWithNothingHeldStillResetTheHitReactionAndPassOnSpe
         owner.ragdoll = {};
         owner.ragdoll.effect = CharacterRagDoll::TakeHit;
         owner.ragdoll.amplification = 3.0f;
+        manager.ForgetHitReaction();
         owner.skillSpeedUpdate = frame.skillSpeed;
         const int before = owner.speedUpdates;
         manager.Update(frame.ms);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 
 #include "Game/core/players/Bonus.h"
 #include "Game/rules/duration/DurationDamageOwner.h"
@@ -154,10 +155,24 @@ void DurationDamageManager::ProcessDamage(int) {
 }
 
 void DurationDamageManager::ResetHitReaction() {
+#ifdef NDEBUG
+    if (mHitReactionKept)
+        return;
+#endif
     CharacterRagDoll::EffectData ragdoll;
     ragdoll.effect = CharacterRagDoll::Crumple;
     ragdoll.amplification = 0.0f;
-    mOwner->SetRagdollData(ragdoll, false);
+#ifndef NDEBUG
+    if (mHitReactionKept) {
+        const CharacterRagDoll::EffectData kept = mOwner->GetRagdollData();
+        mOwner->SetRagdollData(ragdoll, false);
+        if (std::memcmp(&kept, &mOwner->GetRagdollData(), sizeof kept) != 0)
+            std::abort();  // the owner's data changed without telling
+        mHitReactionKept = true;
+        return;
+    }
+#endif
+    mHitReactionKept = mOwner->SetRagdollData(ragdoll, false);
 }
 
 void DurationDamageManager::ApplySpeedUpdate() {

@@ -22,7 +22,12 @@ public:
     DurationDamageManager(const DurationDamageManager&) = delete;
     DurationDamageManager& operator=(const DurationDamageManager&) = delete;
 
-    void SetOwner(DurationDamageOwner* owner) { mOwner = owner; }
+    void SetOwner(DurationDamageOwner* owner) {
+        mOwner = owner;
+        mHitReactionKept = false;
+    }
+    // The owner's hit reaction changed: the next frame sets it back.
+    void ForgetHitReaction() { mHitReactionKept = false; }
 
     virtual void Update(int ms);
     virtual float GetFixedDamage(CombatAttributeType type) const;
@@ -78,6 +83,8 @@ private:
     // Type -> stale mark.
     std::map<CombatAttributeType, bool> mRunningEffects;
     int mDelayedClearCountdown = 0;
+    // The owner took the crumple and holds it still: an idle frame has nothing to set.
+    bool mHitReactionKept = false;
     std::vector<DurationDamageEntry> mEntries;
     std::vector<FixedDurationDamageEntry> mFixedEntries;
 };

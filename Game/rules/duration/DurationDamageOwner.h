@@ -22,8 +22,10 @@ public:
     virtual void StopDamageEffect(CombatAttributeType type) = 0;
     virtual void StartInvoluntaryEffect(CombatAttributeType type) = 0;
     virtual void StopInvoluntaryEffect(CombatAttributeType type) = 0;
-    // force: taken even when the owner has no life left.
-    virtual void SetRagdollData(const CharacterRagDoll::EffectData& data, bool force) = 0;
+    // force: taken even when the owner has no life left. Whether it was taken. Any other
+    // change of the owner's data tells its manager (DurationDamageManager::ForgetHitReaction).
+    virtual bool SetRagdollData(const CharacterRagDoll::EffectData& data, bool force) = 0;
+    virtual const CharacterRagDoll::EffectData& GetRagdollData() const = 0;
     virtual bool IsSkillSpeedUpdateNeeded() const = 0;
     virtual void ForceSpeedUpdate() = 0;
 

@@ -71,6 +71,22 @@ TEST_F(CharacterRagDollTest, AHitIsTakenWhileAliveOrWhenForcedThenTheRecordOverr
     EXPECT_EQ(hero->GetRagdollData().effect, RD::Crumple);
 }
 
+// An idle frame leaves the crumple; a hit between frames must not outlive the next one.
+TEST_F(CharacterRagDollTest, EachFrameSetsAHitBackToTheCrumple) {
+    ASSERT_NE(hero, nullptr);
+    test::SetLife(*hero, 50.0f, 50.0f);
+    DurationDamageManager& frames = hero->GetDurationDamageManager();
+    for (const float amplification : {0.0f, 2.0f, 3.0f}) {
+        if (amplification > 0.0f)
+            hero->SetRagdollData(Hit(RD::TakeHit, Vec3(1, 0, 0), 2.0f, amplification), false);
+        frames.Update(16);
+        EXPECT_EQ(hero->GetRagdollData().effect, RD::Crumple) << amplification;
+        EXPECT_FLOAT_EQ(hero->GetRagdollData().amplification, 0.0f) << amplification;
+        frames.Update(16);
+        EXPECT_EQ(hero->GetRagdollData().effect, RD::Crumple) << amplification;
+    }
+}
+
 TEST_F(CharacterRagDollTest, TakeHitThrowsEveryBodyAlongTheHitWithinItsSpread) {
     ASSERT_NE(hero, nullptr);
     struct Case {
