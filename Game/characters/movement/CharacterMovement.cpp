@@ -159,6 +159,11 @@ Vec3 RotateAboutY(const Vec3& v, float angle) {
     return Vec3(v.x * c + v.z * s, v.y, v.z * c - v.x * s);
 }
 
+// Where the world keeps the character's digest; none while it stands in no world.
+std::uint32_t CharacterDigestSlot(const Character& character) {
+    return character.IsInWorld() ? World::Get().GetSlotOf(&character) : World::kNoSlot;
+}
+
 }  // namespace
 
 void Character::SetExtentsLarge() {
@@ -195,12 +200,10 @@ WorldVec3 Character::GetPathPosition() const {
 }
 
 void Character::RefreshDigest() const {
-    if (!IsInWorld())
-        return;
-    World& world = World::Get();
-    const std::uint32_t slot = world.GetSlotOf(this);
+    const std::uint32_t slot = CharacterDigestSlot(*this);
     if (slot == World::kNoSlot)
         return;
+    World& world = World::Get();
     EntityDigest* digest = &world.GetDigest(slot);
     using namespace SightDigest;
     // Qualified: in a unity batch another file's flag may share the name.
@@ -225,12 +228,10 @@ void Character::RefreshDigest() const {
 }
 
 void Character::RefreshDigestPathPosition() const {
-    if (!IsInWorld())
-        return;
-    World& world = World::Get();
-    const std::uint32_t slot = world.GetSlotOf(this);
+    const std::uint32_t slot = CharacterDigestSlot(*this);
     if (slot == World::kNoSlot)
         return;
+    World& world = World::Get();
     EntityDigest& digest = world.GetDigest(slot);
     // Unwritten since the entity entered the world: nothing to keep yet.
     if (!SightDigest::Has(digest, SightDigest::kWritten)) {

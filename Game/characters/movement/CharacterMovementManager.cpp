@@ -37,6 +37,13 @@ void Drop(std::unique_ptr<Path>& path) {
     path.reset();
 }
 
+// Debug checks hold a kept or copied path against a fresh search: the same corners, polygons
+// and length.
+[[maybe_unused]] bool SamePath(const Path& a, const Path& b) {
+    return a.GetCorners() == b.GetCorners() && a.GetPolygons() == b.GetPolygons() &&
+           a.GetLength() == b.GetLength();
+}
+
 }  // namespace
 
 CharacterMovementManager::CharacterMovementManager(Character& character) : mCharacter(&character) {}
@@ -187,10 +194,7 @@ bool CharacterMovementManager::RepeatTakenPath(PathFinder& finder, const WorldVe
         PathGenerationParams params;
         Character::GetPathGenerationParams(params);
         finder.FinishPath(*fresh, params);
-        same = fresh->GetCorners() == mPath->GetCorners() &&
-               fresh->GetPolygons() == mPath->GetPolygons() &&
-               fresh->GetLength() == mPath->GetLength() &&
-               refused == Refused(*fresh, from, to, reach, ratio);
+        same = SamePath(*fresh, *mPath) && refused == Refused(*fresh, from, to, reach, ratio);
     }
     Drop(fresh);
     if (!same) {
@@ -265,9 +269,7 @@ void CharacterMovementManager::CheckUnfinished(const Path& path, const WorldVec3
         World::Get().GetPathFinder().FinishPath(finished, params);
         same = full->GetLength() != 0.0f && full->GetEnd() == ends.end &&
                refused == (DistanceSquared(full->GetEnd(), to) > reach) &&
-               finished.GetCorners() == full->GetCorners() &&
-               finished.GetPolygons() == full->GetPolygons() &&
-               finished.GetLength() == full->GetLength();
+               SamePath(finished, *full);
     }
     Drop(full);
     if (!same) {
@@ -452,9 +454,7 @@ void CharacterMovementManager::CheckPassedWithoutObstacles(PathFinder& finder, c
     for (std::size_t i = attached; i-- > 0;)
         finder.PassingObstacle(i).Detach();
     const bool same = (attached > 0) == stands && (round != nullptr) == (local != nullptr) &&
-                      (!round || (round->GetCorners() == local->GetCorners() &&
-                                  round->GetPolygons() == local->GetPolygons() &&
-                                  round->GetLength() == local->GetLength()));
+                      (!round || SamePath(*round, *local));
     Drop(round);
     if (!same) {
         gEngine->Log(0, "CharacterMovementManager: a local path without obstacles differs");
@@ -477,9 +477,7 @@ void CharacterMovementManager::CheckRoundInWorldOrder(PathFinder& finder, const 
     for (std::size_t i = again; i-- > 0;)
         finder.PassingObstacle(i).Detach();
     const bool same = again == attached && (round != nullptr) == (local != nullptr) &&
-                      (!round || (round->GetCorners() == local->GetCorners() &&
-                                  round->GetPolygons() == local->GetPolygons() &&
-                                  round->GetLength() == local->GetLength()));
+                      (!round || SamePath(*round, *local));
     Drop(round);
     if (!same) {
         gEngine->Log(0, "CharacterMovementManager: a local path depends on its neighbours' order");
@@ -511,9 +509,7 @@ std::unique_ptr<Path> CharacterMovementManager::PathFrom(PathFinder& finder,
     std::unique_ptr<Path> copy = finder.Copy(*mPath);
 #ifndef NDEBUG
     std::unique_ptr<Path> fresh = FindPath(from, mPathTarget);
-    const bool same = fresh && fresh->GetCorners() == copy->GetCorners() &&
-                      fresh->GetPolygons() == copy->GetPolygons() &&
-                      fresh->GetLength() == copy->GetLength();
+    const bool same = fresh && SamePath(*fresh, *copy);
     Drop(fresh);
     if (!same) {
         gEngine->Log(0, "CharacterMovementManager: a path just taken differs from the search");
