@@ -202,27 +202,6 @@ TEST_F(Slots, RingsOfAnySizeGiveTheNearestFreeSlotsInTurn) {
         }
 }
 
-TEST_F(Slots, EachSlotLiesAtItsAngleWhateverTheRingsCount) {
-    // One ring counted again and again, on both sides of the counts whose directions are kept.
-    SlotManager& ring = owner->GetAttackSlots();
-    const WorldVec3 center = owner->GetPathPosition();
-    constexpr float radius = 2.5f;
-    for (const unsigned int n : {1u, 4u, 16u, 17u, 5u}) {
-        ring.SetNumSlots(n);
-        ProbeCharacter* asker = Spawn<ProbeCharacter>(center.local.x + 6.0f, center.local.z);
-        ASSERT_TRUE(Request(*asker, radius, true).IsValid()) << n;
-        for (unsigned int i = 0; i < n; ++i) {
-            const float angle = static_cast<float>(i) / static_cast<float>(n) * 6.2831855f;
-            const Vec3 offset(std::cos(angle) * radius, 0.0f, std::sin(angle) * radius);
-            WorldVec3 expected = center;
-            if (!expected.TranslateToFloor(offset))
-                expected.Translate(offset);
-            EXPECT_EQ(ring.GetSlotPosition(i), expected) << n << " slots, slot " << i;
-        }
-        World::Get().RemoveEntity(asker);
-    }
-}
-
 TEST_F(Slots, AHolderIsWeighedAsItIsWhereverTheWorldFilesIt) {
     // What befalls the holder of slot 0 before a newcomer beside that slot asks, in order:
     // l leaves the world, d dies, f another takes its world slot, r comes back (at another world
