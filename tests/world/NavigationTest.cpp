@@ -512,6 +512,25 @@ TEST_F(Navigation, UnfinishedPathsTellTheEndAndFinishAsTheSearchedPath) {
     }
 }
 
+TEST_F(Navigation, UnfinishedPathsFinishWithTheMergeDistanceTheSearchUses) {
+    PathFinder& finder = World::Get().GetPathFinder();
+    // Round the wall; the wider distances merge some of its corners, or all.
+    const WorldVec3 from = At(10, 25), to = At(32, 25);
+    for (const float merge : {0.0f, 3.0f, 50.0f}) {
+        PathGenerationParams params;
+        params.cornerMergeDistance = merge;
+        const std::unique_ptr<Path> full = World::Get().FindPath(0, from, to, params, 30);
+        UnfinishedPathEnds ends;
+        std::unique_ptr<Path> path = finder.FindUnfinishedPath(0, from, to, params, 30, ends);
+        ASSERT_TRUE(full && path) << merge;
+        EXPECT_EQ(path->GetCorners().size() > full->GetCorners().size(), merge > 0) << merge;
+        finder.FinishPath(*path, params);
+        EXPECT_EQ(path->GetCorners(), full->GetCorners()) << merge;
+        EXPECT_EQ(path->GetLength(), full->GetLength()) << merge;
+        finder.Recycle(std::move(path));
+    }
+}
+
 TEST_F(Navigation, SearchesUpOntoTheWallTopAreSkippedOnlyWhenNoEndCouldReach) {
     PathFinder& finder = World::Get().GetPathFinder();
     const NavMesh& mesh = *finder.GetNavMesh(meadow, 0);

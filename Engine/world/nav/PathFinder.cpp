@@ -268,12 +268,9 @@ bool PathFinder::FindPath(int pathingSize, const WorldVec3& from, const WorldVec
 void PathFinder::FinishPath(Path& path, const PathGenerationParams& params) {
     const Path::Corners& raw = path.GetCorners();
     const int count = static_cast<int>(std::min<std::size_t>(raw.size(), kMaxCornersCap));
-    for (int i = 0; i < count; ++i) {
-        mStraight[i * 3] = raw[i].x;
-        mStraight[i * 3 + 1] = raw[i].y;
-        mStraight[i * 3 + 2] = raw[i].z;
-    }
-    MergeAndGround(*path.GetRegion(), count, params);
+    // Read where they lie, not copied into the funnel's scratch first.
+    MergeAndGroundOf(*path.GetRegion(), count, params,
+                     [&raw](int i) { return raw[static_cast<std::size_t>(i)]; });
     path.AssignCorners(mCorners);
 }
 
@@ -426,11 +423,20 @@ std::uint32_t PathFinder::Corridor(NavMesh& mesh, std::uint32_t startRef, std::u
 
 void PathFinder::MergeAndGround(const Region& region, int corners,
                                 const PathGenerationParams& params) {
+    const float* straight = mStraight.data();
+    MergeAndGroundOf(region, corners, params, [straight](int i) {
+        return Vec3(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]);
+    });
+}
+
+template <class Corner>
+void PathFinder::MergeAndGroundOf(const Region& region, int corners,
+                                  const PathGenerationParams& params, Corner corner) {
     std::vector<Vec3>& points = mCorners;
     points.clear();
     const float merge = Max(params.cornerMergeDistance, 0.0f);
     for (int i = 0; i < corners; ++i) {
-        const Vec3 p(mStraight[i * 3], mStraight[i * 3 + 1], mStraight[i * 3 + 2]);
+        const Vec3 p = corner(i);
         if (!points.empty() && i + 1 < corners && (p - points.back()).Length() < merge)
             continue;
         if (!points.empty() && i + 1 == corners && points.size() > 1 &&

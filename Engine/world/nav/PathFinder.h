@@ -156,6 +156,10 @@ private:
                            const Vec3& start, const Vec3& goal, int& count);
     // The first `count` corners of mStraight, merged and on the ground, into mCorners.
     void MergeAndGround(const Region& region, int count, const PathGenerationParams& params);
+    // The same of the corners `corner(i)` gives, i below `count`.
+    template <class Corner>
+    void MergeAndGroundOf(const Region& region, int count, const PathGenerationParams& params,
+                          Corner corner);
     bool InsideObstacle(const Region* region, const Vec3& p, float clearance) const;
     // Closes the polygons of the passing obstacles attached since: a search reading the
     // flags calls it first. Most local searches stay within one polygon and read none.
