@@ -431,6 +431,43 @@ TEST_F(Movement, APathKeptByCanMoveToOutlivesTheSearchesAfterIt) {
     }
 }
 
+// A path taken from CanMoveTo's keeping is finished at its first read. Asked again before then
+// (a wider or a tighter reach, a length ratio), dropped unread for another move, taken back from
+// what the question kept: it answers and reads as a new search's path.
+TEST_F(Movement, APathTakenUnreadAnswersAndReadsAsTheSearchedPath) {
+    Character* hero = SpawnRunner(10, 25);
+    PlayRun(*hero);
+    CharacterMovementManager& moves = hero->GetMovementManager();
+    const WorldVec3 start = hero->GetPathPosition();
+    const struct {
+        float reach, ratio;
+    } asks[] = {{0.5f, 0.0f}, {1e-4f, 0.0f}, {0.5f, 1.01f}, {0.5f, 3.0f}};
+    // Round the wall (many corners) and straight (two).
+    for (const WorldVec3& goal : {At(32, 25), At(12, 27)}) {
+        const std::unique_ptr<Path> fresh = moves.FindPath(start, goal);
+        ASSERT_NE(fresh, nullptr);
+        for (const auto& ask : asks) {
+            hero->SetPathPosition(start);
+            ASSERT_TRUE(hero->CanMoveTo(goal, 0.5f));
+            hero->MoveTo(goal, 0.0f);
+            const float length = fresh->GetLength();
+            const bool reached =
+                length != 0.0f &&
+                !(ask.ratio != 0.0f && length / start.DistanceTo(goal) > ask.ratio) &&
+                !(World::Get().GetDistanceSquared(fresh->GetEnd(), goal) > ask.reach * ask.reach);
+            EXPECT_EQ(moves.CanMoveTo(start, goal, ask.reach, ask.ratio), reached)
+                << goal.local.x << " " << ask.reach << " " << ask.ratio;
+            hero->MoveTo(At(10, 5), 0.0f);
+            hero->MoveTo(goal, 0.0f);
+            ASSERT_NE(hero->GetPath(), nullptr);
+            EXPECT_EQ(hero->GetPath()->GetCorners(), fresh->GetCorners()) << goal.local.x;
+            EXPECT_EQ(hero->GetPath()->GetPolygons(), fresh->GetPolygons()) << goal.local.x;
+            EXPECT_EQ(hero->GetPath()->GetLength(), length) << goal.local.x;
+            hero->CharacterStopMoving();
+        }
+    }
+}
+
 // The same question again once the path is taken, a barrier (standing, or a passing one) put up
 // in between or not: the answer and the path kept for the next move are a new search's.
 TEST_F(Movement, ASearchRepeatedAfterTheTakeIsAnsweredAsANewOne) {

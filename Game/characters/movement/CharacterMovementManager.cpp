@@ -140,23 +140,51 @@ CharacterMovementManager::SearchState CharacterMovementManager::StateNow(
     return {&finder, finder.GetMeshVersion(), closed, mCharacter->GetSize()};
 }
 
+void CharacterMovementManager::FinishTakenPath() const {
+    mPathUnfinished = false;
+    PathGenerationParams params;
+    Character::GetPathGenerationParams(params);
+    World::Get().GetPathFinder().FinishPath(*mPath, params);
+#ifndef NDEBUG
+    const bool same = mFinishedWhenTaken && SamePath(*mPath, *mFinishedWhenTaken);
+    Drop(mFinishedWhenTaken);
+    if (!same) {
+        gEngine->Log(0, "CharacterMovementManager: a path finished late differs from when taken");
+        std::abort();
+    }
+#endif
+}
+
+void CharacterMovementManager::DropPath() {
+    mPathUnfinished = false;
+    Drop(mPath);
+#ifndef NDEBUG
+    Drop(mFinishedWhenTaken);
+#endif
+}
+
 bool CharacterMovementManager::SetNewPathTarget(const WorldVec3& from, const WorldVec3& to,
                                                 bool& alreadyThere) {
     alreadyThere = AlreadyThere(from, to);
     if (alreadyThere)
         return true;
-    Drop(mPath);
+    DropPath();
     Drop(mLocalPath);
     mPathState = {};
     SearchState state;
     if (mCachedPath && mCachedStart == from && mCachedEnd == to) {
         mPath = std::move(mCachedPath);
         state = mCachedState;
-        if (mCachedUnfinished) {
+        mPathUnfinished = mCachedUnfinished;
+#ifndef NDEBUG
+        if (mPathUnfinished) {
             PathGenerationParams params;
             Character::GetPathGenerationParams(params);
-            World::Get().GetPathFinder().FinishPath(*mPath, params);
+            PathFinder& finder = World::Get().GetPathFinder();
+            mFinishedWhenTaken = finder.Copy(*mPath);
+            finder.FinishPath(*mFinishedWhenTaken, params);
         }
+#endif
     } else {
         state = StateNow(World::Get().GetPathFinder());
         mPath = FindPath(from, to);
@@ -166,7 +194,7 @@ bool CharacterMovementManager::SetNewPathTarget(const WorldVec3& from, const Wor
         mPathTarget = to;
         if (DistanceSquared(to, GetPathPosition()) < 0.05f * 0.05f) {
             StorePathPosition(to);
-            Drop(mPath);
+            DropPath();
         } else {
             StorePathPosition(from);
             mPathState = state;
@@ -185,7 +213,8 @@ bool CharacterMovementManager::Refused(const Path& path, const WorldVec3& from, 
 
 bool CharacterMovementManager::RepeatTakenPath(PathFinder& finder, const WorldVec3& from,
                                                const WorldVec3& to, float reach, float ratio) {
-    const bool refused = Refused(*mPath, from, to, reach, ratio);
+    const Path& taken = *GetPath();
+    const bool refused = Refused(taken, from, to, reach, ratio);
 #ifndef NDEBUG
     UnfinishedPathEnds ends;
     std::unique_ptr<Path> fresh = Search(from, to, &ends);
@@ -194,7 +223,7 @@ bool CharacterMovementManager::RepeatTakenPath(PathFinder& finder, const WorldVe
         PathGenerationParams params;
         Character::GetPathGenerationParams(params);
         finder.FinishPath(*fresh, params);
-        same = SamePath(*fresh, *mPath) && refused == Refused(*fresh, from, to, reach, ratio);
+        same = SamePath(*fresh, taken) && refused == Refused(*fresh, from, to, reach, ratio);
     }
     Drop(fresh);
     if (!same) {
@@ -205,7 +234,7 @@ bool CharacterMovementManager::RepeatTakenPath(PathFinder& finder, const WorldVe
     if (refused)
         return false;
     Drop(mCachedPath);
-    mCachedPath = finder.Copy(*mPath);
+    mCachedPath = finder.Copy(taken);
     mCachedUnfinished = false;
     mCachedStart = from;
     mCachedEnd = to;
@@ -346,13 +375,14 @@ bool CharacterMovementManager::StoredWhereHeld() const {
 }
 
 float CharacterMovementManager::CalculateSpeed() {
-    if (!mPath) {
+    const Path* path = GetPath();
+    if (!path) {
         gEngine->Log(2, "Path == NULL for %s", mCharacter->GetObjectName().c_str());
         return 0.0f;
     }
     const float slowdown = Max(0.1f, mCharacter->GetPathSlowdownLength());
     float speed = mCharacter->GetMotion().Length();
-    const float remaining = mPath->GetLength() - mStep;
+    const float remaining = path->GetLength() - mStep;
     if (remaining < slowdown)
         speed = Max(remaining / slowdown * speed, 1.0f);
     return speed;
@@ -361,21 +391,22 @@ float CharacterMovementManager::CalculateSpeed() {
 bool CharacterMovementManager::MoveDownPath(int ms, float speed) {
     mLocalPosition = WorldVec3();
     mPathState = {};
-    if (!mPath)
+    Path* path = GetPath();
+    if (!path)
         return false;
     mPreviousPathPosition = mPathPosition;
     mHeading = Vec3();
     mStep = static_cast<float>(ms) * 0.001f * speed;
-    const float length = mPath->GetLength();
+    const float length = path->GetLength();
     bool going = true;
     if (length < mStep || length < 0.05f) {
-        const WorldVec3 end = mPath->GetEnd();
+        const WorldVec3 end = path->GetEnd();
         if (end.IsValid())
             StorePathPosition(end);
         going = false;
     } else {
         WorldVec3 position = mPathPosition;
-        going = mPath->Advance(mStep, position, mHeading);
+        going = path->Advance(mStep, position, mHeading);
         StorePathPosition(position);
     }
     if (mLocalPath && going) {
@@ -385,7 +416,7 @@ bool CharacterMovementManager::MoveDownPath(int ms, float speed) {
             Vec3 localHeading;
             mLocalPath->Advance(localStep, mLocalPosition, localHeading);
         } else if (mLocalPath->GetEnd().IsValid()) {
-            mLocalPosition = mPath->GetEnd();
+            mLocalPosition = path->GetEnd();
         }
     }
     return going;
@@ -506,7 +537,7 @@ std::unique_ptr<Path> CharacterMovementManager::PathFrom(PathFinder& finder,
         std::memcmp(&mPathStart.local, &from.local, sizeof from.local) != 0 ||
         !(mPathState == StateNow(finder)))
         return FindPath(from, mPathTarget);
-    std::unique_ptr<Path> copy = finder.Copy(*mPath);
+    std::unique_ptr<Path> copy = finder.Copy(*GetPath());
 #ifndef NDEBUG
     std::unique_ptr<Path> fresh = FindPath(from, mPathTarget);
     const bool same = fresh && SamePath(*fresh, *copy);
@@ -577,7 +608,7 @@ void CharacterMovementManager::CreateLocalPath(int ms, float speed) {
 #endif
         if (local) {
             const bool poor =
-                mPath && (local->GetLength() / mPath->GetLength() > 1.5f ||
+                mPath && (local->GetLength() / GetPath()->GetLength() > 1.5f ||
                           DistanceSquared(local->GetStart(), coords.GetPosition()) > 0.01f ||
                           DistanceSquared(local->GetEnd(), mPathTarget) > 0.01f);
             if (!poor) {
@@ -630,7 +661,7 @@ void CharacterMovementManager::ClearPath() {
     ++mPathsCleared;
     mStep = 0.0f;
     mPathState = {};
-    Drop(mPath);
+    DropPath();
     Drop(mLocalPath);
 }
 
@@ -648,8 +679,8 @@ void CharacterMovementManager::DebugRender() {
         debug.RenderSphere(mLocalPosition, 0.1f, Color{0.2f, 0.2f, 1.0f, 1.0f});
     if (mPathTarget.IsValid())
         debug.RenderSphere(mPathTarget, 0.1f, Color{1.0f, 1.0f, 0.0f, 1.0f});
-    if (mPath)
-        mPath->DebugRender();
+    if (Path* path = GetPath())
+        path->DebugRender();
     if (mLocalPath)
         mLocalPath->DebugRender();
 }

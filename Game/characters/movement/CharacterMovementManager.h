@@ -64,13 +64,22 @@ public:
     // The path position as held (invalid until set or first read).
     const WorldVec3& GetStoredPathPosition() const { return mPathPosition; }
     const WorldVec3& GetPathTarget() const { return mPathTarget; }
-    Path* GetPath() const { return mPath.get(); }
+    // The path followed. One taken from a kept unfinished path is finished at its first read: a
+    // brain often takes another before the character walks a step of it.
+    Path* GetPath() const {
+        if (mPathUnfinished)
+            FinishTakenPath();
+        return mPath.get();
+    }
     Path* GetLocalPath() const { return mLocalPath.get(); }
     const WorldVec3& GetLocalPosition() const { return mLocalPosition; }
     const Vec3& GetHeading() const { return mHeading; }
     float GetStep() const { return mStep; }
 
 private:
+    void FinishTakenPath() const;
+    // Drops the path followed, finished or not.
+    void DropPath();
     // Every change of the path position goes through here: the character's digest copies it.
     void StorePathPosition(const WorldVec3& position) const;
     // The first read: the character's position.
@@ -155,6 +164,8 @@ private:
 
     Character* mCharacter;
     std::unique_ptr<Path> mPath;
+    // mPath is still as CanMoveTo kept it: GetPath finishes it.
+    mutable bool mPathUnfinished = false;
     float mStep = 0.0f;
     mutable WorldVec3 mPathPosition;
     Vec3 mHeading;
@@ -178,7 +189,8 @@ private:
     };
     NoStart mNoStart;
     std::unique_ptr<Path> mCachedPath;
-    // Most kept paths are never taken: they are finished when taken.
+    // Most kept paths are never taken, and many taken are dropped unwalked: they are finished
+    // at their first read.
     bool mCachedUnfinished = false;
     WorldVec3 mCachedStart;
     WorldVec3 mCachedEnd;
@@ -187,6 +199,10 @@ private:
     // a kept path asks the same again in its frame.
     SearchState mPathState;
     WorldVec3 mPathStart;
+#ifndef NDEBUG
+    // mPath finished when it was taken, to check the late finish against.
+    mutable std::unique_ptr<Path> mFinishedWhenTaken;
+#endif
 };
 
 }  // namespace GAME
