@@ -173,11 +173,12 @@ protected:
     }
 
     // CloseEnoughToUseSkill for a state that GetMoveToPoint (holding the slot) has just answered
-    // `answered` for this enemy and skill, with no controller losing a slot meanwhile: asked
-    // again at once the ring gives the same slot, so the answer stands for the second request.
-    bool CloseEnoughToUseSkillAt(std::uint32_t enemyId, std::uint32_t skillId,
+    // `answered` for this enemy (looked up before) and skill, with no controller losing a slot
+    // meanwhile: asked again at once the ring gives the same slot, so the answer stands for the
+    // second request, and nothing has filed or dropped an object.
+    bool CloseEnoughToUseSkillAt(const Character& enemy, std::uint32_t skillId,
                                  const WorldVec3& answered) {
-        return CloseEnough(enemyId, skillId, &answered);
+        return CloseEnough(enemy.GetObjectId(), skillId, &answered, &enemy);
     }
     // CloseEnoughToUseSkill for the enemy the caller has just looked up by its id.
     bool CloseEnoughToUseSkillOn(const Character& enemy, std::uint32_t skillId) {

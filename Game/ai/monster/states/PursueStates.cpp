@@ -97,7 +97,7 @@ void ControllerMonsterStatePursue::OnBegin() {
     }
     // A holder the request displaced may have answered by changing the ring.
     const bool inReach = slotLosses == ControllerAI::GetSlotLossCount()
-                             ? CloseEnoughToUseSkillAt(enemy, skill, point)
+                             ? CloseEnoughToUseSkillAt(*enemyCharacter, skill, point)
                              : CloseEnoughToUseSkill(enemy, skill);
     if (inReach) {
         Go(IsPathClear(enemy) ? AIStateId::Attack : AIStateId::NavigateObstacle,
