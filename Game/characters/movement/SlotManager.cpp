@@ -308,10 +308,17 @@ void SlotManager::RequestSlot(WorldVec3& out, Character& requester, float radius
     const bool client = gEngine->IsClient();
     PathFinder& paths = world.GetPathFinder();
     const WorldVec3 from = requester.GetMovementManager().GetPathPosition();
+    const Vec3 fromAt = from.GetWorldPosition();
+    // SlotDistanceSquared(place, from), the requester's world position taken once.
+    const auto fromPlace = [&](const WorldVec3& place) {
+        return place.region && from.region ? (fromAt - place.GetWorldPosition()).LengthSquared()
+                                           : kInfinity;
+    };
     // The free slots are listed as they are found: a holding request frees the vacated ones;
     // the holders left stay.
     mCandidates.clear();
-    for (unsigned int i = 0; i < mSlots.size(); ++i) {
+    const unsigned int count = static_cast<unsigned int>(mSlots.size());
+    for (unsigned int i = 0; i < count; ++i) {
         Slot& slot = mSlots[i];
         const std::uint32_t occupant = slot.occupant;
         const bool vacated = occupant != 0 && (occupant == requesterId ||
@@ -320,7 +327,7 @@ void SlotManager::RequestSlot(WorldVec3& out, Character& requester, float radius
         if (hold && vacated)
             slot.occupant = 0;
         if (slot.occupant == 0 || (!hold && vacated))
-            mCandidates.emplace_back(SlotDistanceSquared(Position(i), from), i);
+            mCandidates.emplace_back(fromPlace(Position(i)), i);
     }
     int taken = PickSlot(requester, acceptUnchecked, paths);
     if (taken >= 0) {
@@ -335,7 +342,7 @@ void SlotManager::RequestSlot(WorldVec3& out, Character& requester, float radius
     mCandidates.clear();
     const float extents = requester.GetExtents();
     const CharacterPathingSize size = requester.GetPathingSize();
-    for (unsigned int i = 0; i < mSlots.size(); ++i) {
+    for (unsigned int i = 0; i < count; ++i) {
         // A vacated slot a holding request has freed; one a look saw vacated is no holder's.
         const std::uint32_t occupant = mSlots[i].occupant;
         if (occupant == 0 || mSlots[i].vacated)
@@ -346,7 +353,7 @@ void SlotManager::RequestSlot(WorldVec3& out, Character& requester, float radius
         const EntityDigest* digest = HolderDigest(world, i, occupant);
         const bool kept = digest && SightDigest::Has(*digest, SightDigest::kOwnPathPosition);
         const WorldVec3& place = Position(i);
-        const float mine = SlotDistanceSquared(place, from);
+        const float mine = fromPlace(place);
         if (kept && !(mine < SlotDistanceSquared(place, digest->GetGamePosition())))
             continue;
         const Character* holder = objects.GetObject(occupant, mKept[i]);
