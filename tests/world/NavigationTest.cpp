@@ -7,6 +7,8 @@
 #include <bit>
 #include <cstdint>
 #include <iterator>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -194,6 +196,37 @@ TEST_F(Navigation, ObstaclesBlockUntilDetached) {
     auto again = World::Get().FindPath(0, from, to, PathGenerationParams(), 30);
     ASSERT_NE(again, nullptr);
     EXPECT_FLOAT_EQ(again->GetLength(), straight->GetLength());
+}
+
+TEST_F(Navigation, AMeshReplacedUnderAStandingObstacleIsClosedAndReopensCleanly) {
+    PathFinder& finder = World::Get().GetPathFinder();
+    const WorldVec3 from = At(10, 25), to = At(10, 5);
+    DynamicObstacle barrier;
+    ASSERT_TRUE(
+        barrier.Create(meadow, OrientedBox::FromAxisAligned(Vec3(10, 1, 15), Vec3(6, 1, 0.5f))));
+    barrier.Attach();
+    const Closed before = ClosedPolygons();
+    ASSERT_FALSE(before.empty());
+    // Every size's mesh rebuilt from the same ground while the barrier stands.
+    for (int size = 0; size < kPathingSizeCount; ++size) {
+        NavMeshData data;
+        std::string error;
+        ASSERT_TRUE(BuildNavMeshData(*meadow->GetGround(), GetPathingAgent(size), data, error))
+            << error;
+        auto mesh = std::make_unique<NavMesh>();
+        ASSERT_TRUE(mesh->Init(data, error)) << error;
+        finder.SetNavMesh(meadow, size, std::move(mesh));
+    }
+    EXPECT_EQ(ClosedPolygons(), before);
+    auto around = World::Get().FindPath(0, from, to, PathGenerationParams(), 30);
+    ASSERT_NE(around, nullptr);
+    EXPECT_GT(around->GetLength(), 21.0f);
+    // Opening must touch only the meshes that live now.
+    barrier.Detach();
+    EXPECT_TRUE(ClosedPolygons().empty());
+    auto straight = World::Get().FindPath(0, from, to, PathGenerationParams(), 30);
+    ASSERT_NE(straight, nullptr);
+    EXPECT_NEAR(straight->GetLength(), 20.0f, 0.1f);
 }
 
 TEST_F(Navigation, AnObstacleForOneSizeClosesOnlyThatSizesPaths) {

@@ -118,7 +118,19 @@ void PathFinder::SetNavMesh(Region* region, int pathingSize, std::unique_ptr<Nav
         it = mMeshes.end() - 1;
         it->region = region;
     }
-    it->sizes[static_cast<std::size_t>(pathingSize)] = std::move(mesh);
+    std::unique_ptr<NavMesh>& slot = it->sizes[static_cast<std::size_t>(pathingSize)];
+    // Obstacles standing in the region hold polygons of the mesh being replaced: they reopen
+    // them while it still lives and close the new mesh's instead.
+    std::vector<DynamicObstacle*> standing;
+    if (slot)
+        for (DynamicObstacle* obstacle : mObstacles)
+            if (obstacle->GetRegion() == region)
+                standing.push_back(obstacle);
+    for (DynamicObstacle* obstacle : standing)
+        DetachObstacle(obstacle);
+    slot = std::move(mesh);
+    for (DynamicObstacle* obstacle : standing)
+        AttachObstacle(obstacle);
     ++mMeshVersion;
     // Made with the level rather than in its first frame, as wide as the meshed ground: a
     // crowd of the same density over a wider ground asks for as many more places.
