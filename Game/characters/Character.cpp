@@ -28,7 +28,6 @@
 #include "Game/core/GameEngine.h"
 #include "Game/core/ObjectLookup.h"
 #include "Game/core/players/PlayerInfo.h"
-#include "Game/core/util/SeamLog.h"
 #include "Game/items/inventory/Inventory.h"
 #include "Game/rules/death/DeathManager.h"
 #include "Game/skills/SkillActivated.h"

@@ -2,14 +2,12 @@
 // The actor of every living creature: the player, monsters, non-player characters. It owns its
 // biography (vitals and attributes), its level and experience, its play statistics and its
 // state, and is the one door through which combat payloads, bonuses and the frame act on it.
-// Parts that belong to later subsystems (skill manager, controller, inventory) are reached
-// through seams that log once and do nothing. Its operations are defined by concern: record and
-// frame (Character.cpp), vitals, states, death and experience (CharacterVitals.cpp), combat hooks,
-// speeds and skills (CharacterCombat.cpp), effect packs and record sounds (CharacterEffects.cpp),
-// own and net sounds (CharacterSounds.cpp), spawn effect and pose (CharacterPose.cpp), ragdoll
-// and physics type (CharacterPhysics.cpp), items and equipment (CharacterEquipment.cpp),
-// restoring a saved or replicated state (CharacterRestore.cpp), animations (anim/), movement
-// and targets (movement/). What it holds is declared in CharacterFields.h.
+// Its operations are defined by concern: record and frame (Character.cpp), vitals, states, death
+// and experience (CharacterVitals), combat hooks, speeds and skills (CharacterCombat), effect
+// packs and sounds (CharacterEffects, CharacterSounds), spawn effect and pose (CharacterPose),
+// ragdoll and physics type (CharacterPhysics), items and equipment (CharacterEquipment),
+// restoring a saved or replicated state (CharacterRestore), animations (anim/), movement and
+// targets (movement/). What it holds is declared in CharacterFields.h.
 #include <array>
 #include <cstdint>
 #include <cstdlib>

@@ -20,7 +20,6 @@
 #include "Game/core/GameEngine.h"
 #include "Game/core/ObjectLookup.h"
 #include "Game/core/players/Bonus.h"
-#include "Game/core/util/SeamLog.h"
 #include "Game/rules/death/DeathManager.h"
 #include "Game/rules/death/DeathRemovals.h"
 #include "Game/rules/death/DefaultDeathHandler.h"

@@ -15,7 +15,6 @@
 #include "Game/core/players/PlayerManagerClient.h"
 #include "Game/core/players/PlayerManagerServer.h"
 #include "Game/core/players/PlayerNetInfo.h"
-#include "Game/core/util/SeamLog.h"
 
 namespace GAME {
 

@@ -8,7 +8,6 @@
 #include "Game/characters/Character.h"
 #include "Game/characters/items/GarmentManager.h"
 #include "Game/core/GameEngine.h"
-#include "Game/core/util/SeamLog.h"
 #include "Game/skills/Skill.h"
 #include "Game/skills/profile/SkillProfile.h"
 #include "Game/world/projectiles/ProjectileBase.h"

@@ -7,7 +7,6 @@
 #include "Game/characters/actions/ActionSupport.h"
 #include "Game/characters/npc/Npc.h"
 #include "Game/core/net/packets/CharacterActionPackets.h"
-#include "Game/core/util/SeamLog.h"
 #include "Game/items/Item.h"
 #include "Game/world/fixeditems/FixedItem.h"
 #include "Game/world/strategic/StrategicMovementBase.h"

@@ -8,7 +8,6 @@
 #include "Game/characters/monster/MonsterReplicationData.h"
 #include "Game/characters/movement/CharacterMovementManager.h"
 #include "Game/core/util/MathUtil.h"
-#include "Game/core/util/SeamLog.h"
 #include "Game/rules/duration/DurationDamageManager.h"
 
 namespace GAME {

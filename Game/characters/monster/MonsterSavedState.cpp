@@ -2,7 +2,6 @@
 #include "Engine/Engine.h"
 #include "Engine/streams/BinaryStream.h"
 #include "Game/characters/monster/Monster.h"
-#include "Game/core/util/SeamLog.h"
 
 namespace GAME {
 

@@ -9,7 +9,6 @@
 #include "Game/characters/npc/Npc.h"
 #include "Game/characters/npc/NpcQuestActions.h"
 #include "Game/core/GameEngine.h"
-#include "Game/core/util/SeamLog.h"
 #include "Game/core/util/StringUtil.h"
 #include "Game/quests/QuestRepository.h"
 

@@ -9,7 +9,6 @@
 #include "Engine/streams/IOStream.h"
 #include "Engine/sys/Machine.h"
 #include "Game/characters/Character.h"
-#include "Game/core/util/SeamLog.h"
 #include "Game/skills/Skill.h"
 #include "Game/skills/buffs/SkillBuff.h"
 #include "Game/skills/manager/SkillManager.h"

@@ -10,7 +10,6 @@
 #include "Engine/sys/RandomUniform.h"
 #include "Engine/text/Name.h"
 #include "Game/characters/Character.h"
-#include "Game/core/util/SeamLog.h"
 #include "Game/core/util/ServerObjectIds.h"
 #include "Game/skills/SkillActivated.h"
 #include "Game/skills/SkillKinds.h"

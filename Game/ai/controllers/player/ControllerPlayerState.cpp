@@ -7,7 +7,6 @@
 #include "Game/characters/actions/InteractionActions.h"
 #include "Game/characters/npc/Npc.h"
 #include "Game/core/net/commands/ItemCommands.h"
-#include "Game/core/util/SeamLog.h"
 #include "Game/items/Item.h"
 #include "Game/items/hotslots/PlayerHotSlotCtrl.h"
 #include "Game/quests/QuestObjects.h"
