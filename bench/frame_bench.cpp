@@ -180,8 +180,10 @@ Crowd Populate(Region* region, float side, int characters, int players) {
         if (!player)
             character->SetTeam(
                 TeamManager::BuildTeam(Team::Monster, i % 2 == 0 ? Team::Red : Team::Blue));
-        WorldVec3 at(region,
-                     Vec3(1.0f + next() * (side - 2.0f), 0.0f, 1.0f + next() * (side - 2.0f)));
+        // Drawn in a fixed order (z first): argument order is the compiler's choice.
+        const float z = 1.0f + next() * (side - 2.0f);
+        const float x = 1.0f + next() * (side - 2.0f);
+        WorldVec3 at(region, Vec3(x, 0.0f, z));
         at.PutOnFloor();
         World::Get().AddEntity(character, WorldCoords(region, Coords::FromOrigin(at.local)), true);
         character->InitialUpdate();
