@@ -59,8 +59,8 @@ void BM_ProjectileStepsAmongCharacters(benchmark::State& state) {
         character->InitialUpdate();
         character->SetTeam(side);
         World::Get().AddEntity(
-            character, WorldCoords(region, Coords::FromOrigin(Vec3(next() * 500, 0, next() * 500))),
-            false);
+            character,
+            WorldCoords(region, Coords::FromOrigin(Vec3{next() * 500, 0.0f, next() * 500})), false);
         casterId = character->GetObjectId();
     }
     std::vector<ProjectileBase*> arrows;
@@ -69,7 +69,7 @@ void BM_ProjectileStepsAmongCharacters(benchmark::State& state) {
         ProjectileInfo info;
         info.casterId = casterId;
         info.team = side;
-        const Vec3 at(next() * 400, 1.0f, next() * 500);
+        const Vec3 at{next() * 400, 1.0f, next() * 500};  // braces: drawn left to right
         info.start = WorldCoords(region, Coords::FromDirection(at, Vec3(1, 0, 0), Vec3(0, 1, 0)));
         info.targetPosition = WorldVec3(region, at + Vec3(100, -1, 0));
         arrow->LoadInfo(info, static_cast<std::uint32_t>(i + 1));

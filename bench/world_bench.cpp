@@ -38,7 +38,7 @@ void BM_SphereQueryAmong10000(benchmark::State& state) {
     Region* region =
         World::Get().AddRegion(std::make_unique<Region>("R", Vec3(), Vec3(500, 50, 500)));
     ObjectManager& objects = Singleton<ObjectManager>::Get();
-    // Deterministic scatter over the region.
+    // Deterministic scatter over the region (braced places draw left to right).
     std::uint32_t seed = 12345;
     auto next = [&] {
         seed = seed * 1664525u + 1013904223u;
@@ -47,7 +47,7 @@ void BM_SphereQueryAmong10000(benchmark::State& state) {
     for (int i = 0; i < 10000; ++i)
         World::Get().AddEntity(
             objects.CreateObject<Entity>(),
-            WorldCoords(region, Coords::FromOrigin(Vec3(next() * 500, 0, next() * 500))), false);
+            WorldCoords(region, Coords::FromOrigin(Vec3{next() * 500, 0.0f, next() * 500})), false);
     std::vector<Entity*> found;
     found.reserve(1024);
     float x = 0;
