@@ -510,6 +510,11 @@ void Character::PrefetchPointedData(bool preAnimation) const {
     // The controller asks whether the current action still runs.
     if (mActionHandler)
         __builtin_prefetch(mActionHandler->GetCurrentAction());
+    // Only a monster's own controller class: its subclasses go without, for one comparison.
+    const RTTI_ClassInfo* classInfo = nullptr;
+    if (const Object* controller = FindControllerObject(classInfo);
+        controller && classInfo == &ControllerMonster::classInfo)
+        static_cast<const ControllerMonster*>(controller)->PrefetchUpdateLines();
 }
 
 void Character::DestroyMe() {

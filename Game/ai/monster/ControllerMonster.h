@@ -72,6 +72,17 @@ public:
     void Load(const LoadTable& table) override;
     void PostParentAttached() override;
     void Update(int ms) override;
+    // Asks for what the next update reads through the controller's pointers; reads only the
+    // first lines, which the frame asked for a few characters earlier.
+    void PrefetchUpdateLines() const {
+        // Each state is an object of its own: its class and timers are read first thing.
+        if (const ControllerAIState* executing = GetExecutingState())
+            __builtin_prefetch(executing);
+        // A pursuer checks its enemy every frame: the one kept from the last check. Not looked
+        // up again: asking for a line that no longer holds it reads nothing.
+        if (GetCurrentEnemy() != 0)
+            __builtin_prefetch(mEnemy.object);
+    }
     void ProjectileNotification(std::uint32_t projectileId) override;
     void ScareMe(std::uint32_t sourceId, float duration) override;
     void TauntMe(float amount, std::uint32_t id) override;
@@ -401,6 +412,13 @@ private:
     float mProjectileAnger = 20.0f;
     float mAngerAccumulator = 0.0f;
     float mEnemyTooClose = 0.0f;
+    // The character IsEnemyValid last looked up: states ask for the same enemy every frame, so
+    // it lies with the call below in the first lines, which the frame loop prefetches.
+    ObjectManager::Kept<Character> mEnemy;
+    // The ally whose call for help the executing state is answering; 0 when none.
+    std::uint32_t mAnsweredAlly = 0;
+    // That call when it is a character's (its attacker looked up once for all who answer).
+    const DistressCall* mAnsweredCall = nullptr;
     AngerManager mAngerManager;
     int mPursuitTime = 10000;
     // What every ally told of a call for help reads: sixteen bytes on a sixteen-byte boundary
@@ -486,12 +504,6 @@ private:
     WorldVec3 mClosestSearchPosition;
     // The monster GetMonster found, and where the object table had it: asked every frame.
     mutable ObjectManager::Kept<Monster> mMonster;
-    // The character IsEnemyValid last looked up: states ask for the same enemy every frame.
-    ObjectManager::Kept<Character> mEnemy;
-    // The ally whose call for help the executing state is answering; 0 when none.
-    std::uint32_t mAnsweredAlly = 0;
-    // That call when it is a character's (its attacker looked up once for all who answer).
-    const DistressCall* mAnsweredCall = nullptr;
     // The skill ChooseBestSkill last found: every ally answering a call asks for its attack.
     ObjectManager::Kept<Skill> mWeighedSkill;
 };
