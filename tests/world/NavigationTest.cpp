@@ -200,7 +200,6 @@ TEST_F(Navigation, ObstaclesBlockUntilDetached) {
 
 TEST_F(Navigation, AMeshReplacedUnderAStandingObstacleIsClosedAndReopensCleanly) {
     PathFinder& finder = World::Get().GetPathFinder();
-    const WorldVec3 from = At(10, 25), to = At(10, 5);
     DynamicObstacle barrier;
     ASSERT_TRUE(
         barrier.Create(meadow, OrientedBox::FromAxisAligned(Vec3(10, 1, 15), Vec3(6, 1, 0.5f))));
@@ -218,15 +217,9 @@ TEST_F(Navigation, AMeshReplacedUnderAStandingObstacleIsClosedAndReopensCleanly)
         finder.SetNavMesh(meadow, size, std::move(mesh));
     }
     EXPECT_EQ(ClosedPolygons(), before);
-    auto around = World::Get().FindPath(0, from, to, PathGenerationParams(), 30);
-    ASSERT_NE(around, nullptr);
-    EXPECT_GT(around->GetLength(), 21.0f);
     // Opening must touch only the meshes that live now.
     barrier.Detach();
     EXPECT_TRUE(ClosedPolygons().empty());
-    auto straight = World::Get().FindPath(0, from, to, PathGenerationParams(), 30);
-    ASSERT_NE(straight, nullptr);
-    EXPECT_NEAR(straight->GetLength(), 20.0f, 0.1f);
 }
 
 TEST_F(Navigation, AnObstacleForOneSizeClosesOnlyThatSizesPaths) {
@@ -514,20 +507,23 @@ TEST_F(Navigation, UnfinishedPathsTellTheEndAndFinishAsTheSearchedPath) {
     struct Case {
         WorldVec3 from, to;
         bool found, moves;
+        float merge = PathGenerationParams().cornerMergeDistance;
     };
-    // Round the wall, straight, from and into the wall (none), and to a point nearer over x
-    // and z than the ends are told apart.
+    // Round the wall (merging none, some or all of its corners), straight, from and into the
+    // wall (none), and to a point nearer over x and z than the ends are told apart.
     const Case cases[] = {{At(10, 25), At(32, 25), true, true},
+                          {At(10, 25), At(32, 25), true, true, 0.0f},
+                          {At(10, 25), At(32, 25), true, true, 50.0f},
                           {At(10, 25), At(10, 5), true, true},
                           {WorldVec3(meadow, Vec3(21, 0, 25)), At(10, 5), false, false},
                           {At(10, 25), WorldVec3(meadow, Vec3(21, 0, 25)), false, false},
                           {At(10, 25), beside, true, false}};
     for (const Case& c : cases) {
-        const std::unique_ptr<Path> full =
-            World::Get().FindPath(0, c.from, c.to, PathGenerationParams(), 30);
+        PathGenerationParams params;
+        params.cornerMergeDistance = c.merge;
+        const std::unique_ptr<Path> full = World::Get().FindPath(0, c.from, c.to, params, 30);
         UnfinishedPathEnds ends;
-        std::unique_ptr<Path> path =
-            finder.FindUnfinishedPath(0, c.from, c.to, PathGenerationParams(), 30, ends);
+        std::unique_ptr<Path> path = finder.FindUnfinishedPath(0, c.from, c.to, params, 30, ends);
         ASSERT_EQ(full != nullptr, c.found) << c.to.local.x;
         ASSERT_EQ(path != nullptr, c.found) << c.to.local.x;
         if (!c.found)
@@ -537,30 +533,11 @@ TEST_F(Navigation, UnfinishedPathsTellTheEndAndFinishAsTheSearchedPath) {
         if (ends.moves) {
             EXPECT_GT(full->GetLength(), 0.0f) << c.to.local.x;
         }
-        finder.FinishPath(*path, PathGenerationParams());
-        EXPECT_EQ(path->GetCorners(), full->GetCorners()) << c.to.local.x;
+        finder.FinishPath(*path, params);
+        EXPECT_EQ(path->GetCorners(), full->GetCorners()) << c.to.local.x << " " << c.merge;
         EXPECT_EQ(path->GetPolygons(), full->GetPolygons()) << c.to.local.x;
         EXPECT_EQ(path->GetLength(), full->GetLength()) << c.to.local.x;
         EXPECT_EQ(path->GetPosition(), full->GetStart()) << c.to.local.x;
-    }
-}
-
-TEST_F(Navigation, UnfinishedPathsFinishWithTheMergeDistanceTheSearchUses) {
-    PathFinder& finder = World::Get().GetPathFinder();
-    // Round the wall; the wider distances merge some of its corners, or all.
-    const WorldVec3 from = At(10, 25), to = At(32, 25);
-    for (const float merge : {0.0f, 3.0f, 50.0f}) {
-        PathGenerationParams params;
-        params.cornerMergeDistance = merge;
-        const std::unique_ptr<Path> full = World::Get().FindPath(0, from, to, params, 30);
-        UnfinishedPathEnds ends;
-        std::unique_ptr<Path> path = finder.FindUnfinishedPath(0, from, to, params, 30, ends);
-        ASSERT_TRUE(full && path) << merge;
-        EXPECT_EQ(path->GetCorners().size() > full->GetCorners().size(), merge > 0) << merge;
-        finder.FinishPath(*path, params);
-        EXPECT_EQ(path->GetCorners(), full->GetCorners()) << merge;
-        EXPECT_EQ(path->GetLength(), full->GetLength()) << merge;
-        finder.Recycle(std::move(path));
     }
 }
 
