@@ -16,6 +16,9 @@ if [ -n "$seeds" ]; then
     corpus=("$scratch" "$seeds")
 fi
 # Leak checks stay on; a fixed seed makes a failure repeatable. What the fuzzer finds must fail
-# the test: its own exit code for a finding is 77, ctest's "skipped".
+# the test: its own exit code for a finding is 77, ctest's "skipped". The entropic schedule
+# weighs every feature a run touched, and an input that builds a character touches most of the
+# library: with it the character fuzzer ran 2 inputs a second, without it 46 (the nav fuzzer 115
+# and 688), the same coverage guidance otherwise.
 ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \
-    "$binary" -seed=1 -runs="$runs" -max_len=1024 -max_total_time="$seconds" -use_value_profile=1 -print_final_stats=1 -error_exitcode=1 "${corpus[@]}"
+    "$binary" -seed=1 -runs="$runs" -max_len=1024 -max_total_time="$seconds" -use_value_profile=1 -entropic=0 -print_final_stats=1 -error_exitcode=1 "${corpus[@]}"
