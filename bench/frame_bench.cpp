@@ -146,6 +146,13 @@ struct RemoveOnExit {
     }
 };
 
+// One frame, never inlined nor left by a tail call, so that a profiler can count the frames
+// alone: valgrind --tool=callgrind --toggle-collect='*OneFrame*'.
+[[gnu::noinline]] void OneFrame() {
+    RunFrame(kFrameMs);
+    asm volatile("" ::: "memory");
+}
+
 double ThreadCpuMs() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
@@ -246,7 +253,7 @@ Measured RunScene(benchmark::State& state, const Scene& scene) {
             if (auto click =
                     crowd.drivers[i].Next(*crowd.players[i], frame, gEngine->GetGameTime()))
                 DeliverClick(*crowd.players[i], *click);
-        RunFrame(kFrameMs);
+        OneFrame();
         if (frame == 1 && crowd.characters > 0) {
             state.PauseTiming();
             const double readFrom = ThreadCpuMs();
