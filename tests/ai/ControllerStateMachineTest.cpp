@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Game/characters/movement/SlotManager.h"
@@ -130,6 +131,46 @@ TEST_F(ControllerStateMachine, ASwitchDuringATemporaryStateWaitsForItsEnd) {
     EXPECT_EQ(controller->journal, (Journal{"Taunted:end", "Pursue:begin", "Pursue:update"}));
     EXPECT_FALSE(taunted->Done());
     EXPECT_EQ(controller->GetActiveTemporaryStateCount(), 0u);
+}
+
+TEST_F(ControllerStateMachine, AHandedEnemyReachesOnlyTheStateBegunNextPastAQuietEnd) {
+    const Character* foe = MakeLivingCharacter(0x200, 12, 10);
+    struct Case {
+        const char* name;
+        bool quietEnd, queued, viaFlee, handed;
+    };
+    const Case cases[] = {
+        {"past a quiet end", true, false, false, true},
+        {"past an end that may act", false, false, false, false},
+        {"once a queued temporary state is done", true, true, false, false},
+        {"to the state a begun one switches to", true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller->SetState("Idle", ControllerAIStateData());
+        idle->quiet = c.quietEnd;
+        bool begun = false;
+        const Character* seen = nullptr;
+        pursue->onBegin = [&] {
+            begun = true;
+            seen = controller->HandedValidEnemy(0x200);
+        };
+        flee->onBegin = [&] {
+            if (c.viaFlee)
+                controller->SetState("Pursue", Against(0x200));
+        };
+        if (c.queued)
+            controller->AddTemporaryState("Taunted", Against(0x300));
+        controller->HandValidEnemy(0x200, foe);
+        controller->SetState(AIStateKey(std::string_view(c.viaFlee ? "Flee" : "Pursue")),
+                             Against(0x200));
+        if (c.queued) {
+            taunted->SetDone(true);
+            hero->PreAnimationUpdate(16);
+        }
+        EXPECT_TRUE(begun);
+        EXPECT_EQ(seen, c.handed ? foe : nullptr);
+    }
 }
 
 TEST_F(ControllerStateMachine, TemporaryStatesRunOneAfterTheOtherInTheOrderAdded) {

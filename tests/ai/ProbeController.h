@@ -18,6 +18,7 @@ public:
 
     void OnBegin() override { Note("begin", onBegin); }
     void OnEnd() override { Note("end", onEnd); }
+    bool EndsQuietly() const override { return quiet; }
     void OnUpdate(int) override { Note("update", onUpdate); }
     void HandleEvent(const Name& event) override {
         mJournal->push_back(mName + ":event:" + event.str());
@@ -32,6 +33,8 @@ public:
     using ControllerAIStateT::IsPathClear;
 
     std::function<void()> onBegin, onEnd, onUpdate, onEvent;
+    // What EndsQuietly answers (the hooks notwithstanding).
+    bool quiet = false;
 
 private:
     void Note(const char* what, const std::function<void()>& hook) {

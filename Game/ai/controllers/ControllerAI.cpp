@@ -1,6 +1,7 @@
 #include "Game/ai/controllers/ControllerAI.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "Engine/Engine.h"
 #include "Engine/object/ObjectManager.h"
@@ -121,11 +122,13 @@ void ControllerAI::EndCurrentState() {
 void ControllerAI::SetState(const AIStateKey& key, const ControllerAIStateData& data) {
     ControllerAIState* state = GetState(key);
     if (!state) {
+        mHanded = {};
         gEngine->Log(2, "State %.*s is trying to be set, but not found.",
                      static_cast<int>(key.GetName().size()), key.GetName().data());
         return;
     }
     if (!mActiveTemporaryStates.empty()) {
+        mHanded = {};
         // Begins when the last temporary state is done.
         mCurrentData = data;
         mCurrentState = state;
@@ -133,6 +136,9 @@ void ControllerAI::SetState(const AIStateKey& key, const ControllerAIStateData& 
     }
     if (mCurrentState && mCurrentState != mEndingState) {
         ControllerAIState* ending = mCurrentState;
+        // A switch from inside OnEnd would find it as well.
+        if (mHanded.enemy && !ending->EndsQuietly())
+            mHanded = {};
         EndCurrentState();
         // The state that ended chose its successor itself.
         if (mCurrentState != ending)
@@ -142,6 +148,8 @@ void ControllerAI::SetState(const AIStateKey& key, const ControllerAIStateData& 
         ReleaseSlots(mCurrentData, true);
     mCurrentData = data;
     mCurrentState = state;
+    // Switches from inside OnBegin find nothing handed.
+    mBegunWith = std::exchange(mHanded, {});
     state->OnBegin();
 }
 
@@ -161,6 +169,7 @@ void ControllerAI::AddTemporaryState(const AIStateKey& key, const ControllerAISt
     if (mCurrentData.GetEnemyID() != data.GetEnemyID())
         ReleaseSlots(mCurrentData, false);
     mActiveTemporaryStates.push_back({state, data});
+    mBegunWith = {};
     state->OnBegin();
 }
 
@@ -186,8 +195,10 @@ void ControllerAI::Update(int ms) {
         finished->SetDone(false);
         if (!mActiveTemporaryStates.empty() && mActiveTemporaryStates.front().state == finished)
             mActiveTemporaryStates.pop_front();
-        if (ControllerAIState* next = GetExecutingState())
+        if (ControllerAIState* next = GetExecutingState()) {
+            mBegunWith = {};
             next->OnBegin();
+        }
     }
     if (ControllerAIState* executing = GetExecutingState())
         executing->OnUpdate(ms);

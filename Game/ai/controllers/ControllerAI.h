@@ -58,6 +58,14 @@ public:
 
     // State control.
     void SetState(const AIStateKey& key, const ControllerAIStateData& data);
+    // Hands the state the next SetState begins the enemy the caller has just found valid, for
+    // it to take instead of asking again: only when a quiet OnEnd and the release of the slots
+    // are all that come between.
+    void HandValidEnemy(std::uint32_t id, const Character* enemy) { mHanded = {id, enemy}; }
+    // What the beginning state was handed for the enemy `id`; null when nothing.
+    const Character* HandedValidEnemy(std::uint32_t id) const {
+        return id != 0 && id == mBegunWith.id ? mBegunWith.enemy : nullptr;
+    }
     void AddTemporaryState(const AIStateKey& key, const ControllerAIStateData& data);
     // Drops every queued temporary state without its OnEnd.
     void ClearTemporaryStates() { mActiveTemporaryStates.clear(); }
@@ -172,6 +180,10 @@ private:
         ControllerAIState* state = nullptr;
         ControllerAIStateData data;
     };
+    struct HandedEnemy {
+        std::uint32_t id = 0;
+        const Character* enemy = nullptr;
+    };
 
     // Frees the attack slot the character holds around the old enemy (and, when asked, the
     // defense slot around the old ally).
@@ -212,6 +224,9 @@ private:
     AnimationSet_Type mQuestAnimation{};
     bool mQuestAnimationLooping = false;
     bool mAllowQuestInterruptions = false;
+    // For the next SetState, and for the OnBegin it calls (each call of an OnBegin sets it).
+    HandedEnemy mHanded;
+    HandedEnemy mBegunWith;
 };
 
 template <class TState, class TOwner>

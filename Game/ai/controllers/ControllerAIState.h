@@ -70,6 +70,9 @@ public:
     virtual void SetDone(bool done) = 0;
     virtual void OnBegin() = 0;
     virtual void OnEnd() = 0;
+    // Whether OnEnd changes nothing: what the state found just before choosing the next one
+    // still holds when that one begins.
+    virtual bool EndsQuietly() const { return false; }
     virtual void OnUpdate(int ms) = 0;
     virtual void SkillUsed(std::uint32_t skillId) = 0;
 };

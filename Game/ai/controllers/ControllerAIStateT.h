@@ -275,7 +275,16 @@ bool ControllerAIStateT<TController, TCharacter>::CloseEnough(std::uint32_t enem
         return self->GetPathPosition().DistanceTo(point) < GetSkillUseTolerance(enemyId);
     }
     const float d = self->GetPathPosition().DistanceTo(enemyPosition);
-    const float r = Character::GetTargetDistance(self->GetObjectId(), enemyId, skillId);
+    // Character::GetTargetDistance summed in its order from what is at hand: the three are
+    // filed under their ids.
+    const float r = skill->GetRange() + self->GetExtents() + enemy->GetExtents();
+#ifndef NDEBUG
+    if (!(r == Character::GetTargetDistance(self->GetObjectId(), enemyId, skillId))) {
+        gEngine->Log(0, "ControllerAIState: the reach at hand for %s differs",
+                     self->GetObjectName().c_str());
+        std::abort();
+    }
+#endif
     return d < r + GetSkillUseTolerance(enemyId);
 }
 

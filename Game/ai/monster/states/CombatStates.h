@@ -3,6 +3,7 @@
 // chosen skill and, at the end of each attack animation, decides again; the two temporary states
 // use a skill on an ally or a point in front of whatever state runs.
 #include <cstdint>
+#include <typeinfo>
 
 #include "Game/ai/monster/states/ControllerMonsterState.h"
 
@@ -32,6 +33,10 @@ public:
         : MonsterState(controller, MonsterDefaults::All) {}
     void OnBegin() override;
     void OnEnd() override {}
+    // A kind made from this one may end otherwise.
+    bool EndsQuietly() const override {
+        return typeid(*this) == typeid(ControllerMonsterStateIdle);
+    }
     void OnUpdate(int ms) override { StartedRoaming(ms); }
 
 private:
@@ -152,6 +157,9 @@ public:
         : MonsterState(controller, AllDefaultsBut(MonsterDefaults::RequestConversation)) {}
     void OnBegin() override;
     void OnEnd() override {}
+    bool EndsQuietly() const override {
+        return typeid(*this) == typeid(ControllerMonsterStateWaitToAttack);
+    }
     void OnUpdate(int ms) override;
     void HandleEvent(const Name& name) override;
     void EndOfPathReached() override;

@@ -150,10 +150,15 @@ protected:
     void Go(const AIStateKey& key, const ControllerAIStateData& data = {}) {
         this->SetState(key, data);
     }
-    // "Pursue" the enemy with the best skill for it.
-    void PursueWithBestSkill(std::uint32_t enemy, std::uint32_t ally = 0) {
-        Go("Pursue",
-           Data({.enemy = enemy, .ally = ally, .skill = Ctl().ChooseBestSkill(enemy, false)}));
+    // "Pursue" the enemy with the best skill for it; `valid`, when given, is what
+    // ControllerMonster::ValidEnemy has just answered for it.
+    void PursueWithBestSkill(std::uint32_t enemy, std::uint32_t ally = 0,
+                             const Character* valid = nullptr) {
+        const ControllerAIStateData data =
+            Data({.enemy = enemy, .ally = ally, .skill = Ctl().ChooseBestSkill(enemy, false)});
+        if (valid)
+            Ctl().HandValidEnemy(enemy, valid);
+        Go("Pursue", data);
     }
     void UseSkillOnAlly(std::uint32_t ally, std::uint32_t skill) {
         this->AddTemporaryState("UseSkillOnAlly", Data({.ally = ally, .skill = skill}));
@@ -274,9 +279,12 @@ template <class TController, class TCharacter>
 void ControllerMonsterState<TController, TCharacter>::DefaultEnemyFoundResponse(
     std::uint32_t enemy) {
     TController& ctl = Ctl();
-    if (enemy == this->GetCurrentEnemy() || !ctl.IsEnemyValid(enemy))
+    if (enemy == this->GetCurrentEnemy())
         return;
-    PursueWithBestSkill(enemy);
+    const Character* valid = ctl.ValidEnemy(enemy);
+    if (!valid)
+        return;
+    PursueWithBestSkill(enemy, 0, valid);
     BuffSelfIfAble();
     BuffAllyWhenEnemyIsSeen();
     const int roll = crt_rand() % 100;
@@ -306,10 +314,12 @@ void ControllerMonsterState<TController, TCharacter>::DefaultAllyAttackedRespons
     std::uint32_t ally, std::uint32_t attacker) {
     TController& ctl = Ctl();
     HealAllyWhenAttacked(ally);
-    if (crt_rand() % 100 < ctl.GetChanceToRespondToDistressCall() &&
-        attacker != this->GetCurrentEnemy() && ctl.IsEnemyValid(attacker) &&
-        ctl.CaresAboutDistressCall(ally)) {
-        PursueWithBestSkill(attacker, ally);
+    if (!(crt_rand() % 100 < ctl.GetChanceToRespondToDistressCall()) ||
+        attacker == this->GetCurrentEnemy())
+        return;
+    const Character* valid = ctl.ValidEnemy(attacker);
+    if (valid && ctl.CaresAboutDistressCall(ally)) {
+        PursueWithBestSkill(attacker, ally, valid);
         BuffSelfIfAble();
     }
 }

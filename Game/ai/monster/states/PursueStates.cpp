@@ -1,4 +1,6 @@
 // Startup, Idle and the states that bring a monster to its enemy.
+#include <cstdlib>
+
 #include "Engine/text/Name.h"
 #include "Game/ai/monster/states/CombatStates.h"
 
@@ -75,7 +77,18 @@ void ControllerMonsterStatePursue::OnBegin() {
         return;
     }
     const std::uint32_t enemy = GetCurrentEnemy();
-    const Character* enemyCharacter = ctl.ValidEnemy(enemy);
+    // A state that answered a call for help or found an enemy has just asked: most pursuits
+    // begin so.
+    const Character* enemyCharacter = ctl.HandedValidEnemy(enemy);
+#ifndef NDEBUG
+    if (enemyCharacter && ctl.ValidEnemy(enemy) != enemyCharacter) {
+        gEngine->Log(0, "Pursue: the enemy handed to %s is no longer valid",
+                     GetCharacter() ? GetCharacter()->GetObjectName().c_str() : "");
+        std::abort();
+    }
+#endif
+    if (!enemyCharacter)
+        enemyCharacter = ctl.ValidEnemy(enemy);
     if (!enemyCharacter) {
         Go("Return");
         return;
