@@ -3,6 +3,7 @@
 // tests' access) reaches these fields; kinds of character see only their loot.
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -231,6 +232,14 @@ private:
         const RTTI_ClassInfo* classInfo = nullptr;
     };
     mutable KeptController mController;
+    // The way the last turn that faced its way at once faced, and the axes that left. None yet:
+    // a way with a NaN never passes the turn's test of the angle.
+    struct KeptFacing {
+        static constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+        Vec3 to{kNone, kNone, kNone};
+        std::array<Vec3, 3> axes{};
+    };
+    KeptFacing mFacing;
     RecordText mDistressCallGroup;
 };
 

@@ -56,7 +56,7 @@ float SkillActivatedWeapon::GetRunSpeedAcceleration() const {
 AnimationSet_Type SkillActivatedWeapon::ChooseAttackAnimation(Character& character,
                                                               std::uint32_t target,
                                                               const WorldVec3& point) {
-    if (!dynamic_cast<Player*>(&character))
+    if (!character.IsA<Player>())
         return AnimationSet_Type::Attack;
     WorldVec3 aim = point;
     if (Actor* actor = target ? Singleton<ObjectManager>::Get().GetObject<Actor>(target) : nullptr)

@@ -278,6 +278,20 @@ TEST_F(Movement, TurnsBetweenItsRotationLimits) {
     EXPECT_EQ(hero->GetCoords().coords.origin, moved.local);
 }
 
+TEST_F(Movement, FacingAWayAgainFromAnotherFrameFacesItExactly) {
+    Character* hero = Spawn(40, 40);
+    const WorldVec3 here = hero->GetPosition();
+    const Vec3 behind(0, 0, -1);
+    hero->RotateTowards(1000, behind, here);
+    const Coords faced = hero->GetCoords().coords;
+    // Set a little off, within a 10 ms turn: it faces that way again, on the very same axes.
+    const Coords off = Coords::FromDirection(here.local, Vec3(0.05f, 0, -1), Vec3(0, 1, 0));
+    World::Get().SetCoords(hero, WorldCoords(here.region, off));
+    hero->RotateTowards(10, behind, here);
+    EXPECT_EQ(hero->GetCoords().coords.xAxis, faced.xAxis);
+    EXPECT_EQ(hero->GetCoords().coords.zAxis, faced.zAxis);
+}
+
 TEST_F(Movement, ASheepTurnsWithItsStrideAndOtherNpcsByTheirRecord) {
     auto& records = Singleton<RecordDatabase>::Get();
     ASSERT_TRUE(records.AddRecordText("T/Sheep.dbr", R"({"Class": "Npc",

@@ -118,6 +118,11 @@ TEST_F(SkillManagerLoading, ReferenceNumbersNameSkillsThenItemSkillsFrom4096) {
     EXPECT_FALSE(manager().IsSkillValidForUse(Id(kBolt), true));  // level 0
     EXPECT_TRUE(manager().IsSkillValidForUse(cleave, false));
     EXPECT_FALSE(manager().IsSkillValidForUse(warrior->GetObjectId(), true));
+    // Asked for just before, then destroyed: the reference names nothing.
+    ASSERT_EQ(manager().GetSkillIdFromReference(1), cleave);
+    Singleton<ObjectManager>::Get().DestroyObject(
+        Singleton<ObjectManager>::Get().GetObject(cleave));
+    EXPECT_EQ(manager().GetSkillIdFromReference(1), 0u);
 }
 
 TEST_F(SkillManagerLoading, StateCommandsReachTheSkillByReferenceAndSkillsDieWithTheCharacter) {

@@ -439,7 +439,26 @@ void Character::RotateTowards(int ms, const Vec3& direction, const WorldVec3& po
         const float step = speed * static_cast<float>(ms) * 0.001f;
         // acos(1) is exactly 0: a character facing its way skips the call.
         if ((c == 1.0f ? 0.0f : std::acos(c)) < step) {
-            coords.coords = Coords::FromDirection(coords.coords.origin, to, Vec3(0, 1, 0));
+            Coords& frame = coords.coords;
+            // The axes come of the direction alone: the kept frame, faced the kept way, is built
+            // again bit for bit.
+            static_assert(sizeof(mFacing.axes) == 3 * sizeof(Vec3));
+            const bool kept =
+                std::memcmp(&mFacing.to, &to, sizeof to) == 0 &&
+                std::memcmp(mFacing.axes.data(), &frame.xAxis, sizeof mFacing.axes) == 0;
+#ifndef NDEBUG
+            const Coords built = Coords::FromDirection(frame.origin, to, Vec3(0, 1, 0));
+            if (kept && std::memcmp(&built, &frame, sizeof built) != 0) {
+                gEngine->Log(0, "Character: the kept facing of %s is stale",
+                             GetObjectName().c_str());
+                std::abort();
+            }
+#endif
+            if (!kept) {
+                frame = Coords::FromDirection(frame.origin, to, Vec3(0, 1, 0));
+                mFacing.to = to;
+                std::memcpy(mFacing.axes.data(), &frame.xAxis, sizeof mFacing.axes);
+            }
         } else {
             const float angle = facing.Cross(to).y >= 0.0f ? step : -step;
             Coords& frame = coords.coords;

@@ -172,7 +172,9 @@ bool CombatManager::TakeAttack(ParametersCombat& params) {
                     {PlayStatsDamageType::RacialBonus, CombatAttributeType::BasePhysical},
                     CombatAttributeType::BasePhysical);
         // A counter-attack's damage is tallied once, by the retaliation or reflection itself.
-        auto* player = dynamic_cast<Player*>(attacker);
+        // By the class table: a failed dynamic_cast compares type names.
+        auto* player =
+            attacker && attacker->IsA<Player>() ? static_cast<Player*>(attacker) : nullptr;
         if (player && params.combatStyle != ParametersCombatStyle::Retaliation) {
             PlayStats& stats = player->GetPlayStats();
             for (int t = 0; t <= kLastTalliedType; ++t) {

@@ -39,7 +39,7 @@ void CombatManager::ReflectCombatDamage(ParametersCombat& copy, std::uint32_t at
     float overTime = 0.0f;
     reflected.accumulator.GetTotalDamage(absolute, overTime);
     const bool hit = target->TakeAttack(reflected);
-    if (hit && dynamic_cast<Player*>(character) && absolute != 0.0f)
+    if (hit && character->IsA<Player>() && absolute != 0.0f)
         character->GetPlayStats().TallyDamageInflicted(
             absolute, {PlayStatsDamageType::Reflected, CombatAttributeType::BasePhysical});
 }

@@ -35,7 +35,7 @@ void CombatManager::Retaliation(ParametersCombat& params) {
     float overTime = 0.0f;
     accumulator.GetTotalDamage(absolute, overTime);
     const bool hit = target->TakeAttack(counter);
-    if (hit && dynamic_cast<Player*>(character) && absolute != 0.0f)
+    if (hit && character->IsA<Player>() && absolute != 0.0f)
         character->GetPlayStats().TallyDamageInflicted(
             absolute, {PlayStatsDamageType::Retaliation, CombatAttributeType::BasePhysical});
 }

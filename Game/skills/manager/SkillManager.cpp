@@ -63,7 +63,7 @@ Skill* SkillManager::Find(std::uint32_t id) {
     return FindAs<Skill>(id);
 }
 
-const Skill* SkillManager::FindKept(std::uint32_t id) {
+const Skill* SkillManager::FindKept(std::uint32_t id) const {
     return id != 0 ? Objects().GetObject(id, mKept) : nullptr;
 }
 
@@ -252,8 +252,9 @@ std::uint32_t SkillManager::GetSkillReferenceNumber(std::uint32_t skillId) const
 }
 
 std::uint32_t SkillManager::GetSkillIdFromReference(std::uint32_t reference) const {
+    // Mostly the skill a chase goes on to ask for every frame: the kept one.
     if (reference < mSkills.size())
-        return Find(mSkills[reference]) ? mSkills[reference] : 0;
+        return FindKept(mSkills[reference]) ? mSkills[reference] : 0;
     // References between the two ranges wrap far past the item list and name nothing.
     const std::uint32_t item = reference - kItemSkillReferenceBase;
     return item < mItemSkills.size() && Find(mItemSkills[item]) ? mItemSkills[item] : 0;

@@ -149,8 +149,8 @@ public:
     std::uint32_t GetSkillReferenceNumber(std::uint32_t skillId) const;
     std::uint32_t GetSkillIdFromReference(std::uint32_t reference) const;
     // The skill filed under the id (null for none), kept for a caller that asks with the same
-    // one frame after frame (a chase's move-to points).
-    const Skill* FindKept(std::uint32_t id);
+    // one frame after frame (a chase's move-to points, the attack target's skill).
+    const Skill* FindKept(std::uint32_t id) const;
     bool IsSkillValidForUse(std::uint32_t skillId, bool allowItemSkill) const;
     std::uint32_t GetDefaultSkillId() const { return mDefaultSkillId; }
     const std::vector<std::uint32_t>& GetUISkillList() const { return mUISkills; }
@@ -374,7 +374,7 @@ private:
     std::map<std::string, BuffEntry> mBuffs;  // by normalised buff record name
     int mFrameDepth = 0;
     // The fifth line: a chase asks for its skill every frame.
-    ObjectManager::Kept<Skill> mKept;
+    mutable ObjectManager::Kept<Skill> mKept;
     // Each skill beside its id, in one block: a character's first walk allocates once, from
     // recycled blocks (huge pages written ahead, where the heap's fresh pages would fault in
     // a crowd's first frames and each cost a translation of its own every frame after).
