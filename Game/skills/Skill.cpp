@@ -48,9 +48,10 @@ Skill_RangeProfile RangeProfileFromText(const std::string& text) {
 }
 
 // A character's radius by its size class; other actors by their bounding sphere.
+// By the class table: dynamic_cast walks the type names.
 float ActorExtents(const Entity& entity) {
-    if (const auto* character = dynamic_cast<const Character*>(&entity))
-        return GetCharacterExtents(*character);
+    if (entity.IsA<Character>())
+        return GetCharacterExtents(static_cast<const Character&>(entity));
     return entity.GetBoundingRadius();
 }
 
