@@ -14,6 +14,7 @@
 #include "Engine/world/GroundMesh.h"
 #include "Engine/world/World.h"
 #include "Engine/world/nav/DynamicObstacle.h"
+#include "Engine/world/nav/TileAccess.h"
 #include "Engine/world/nav/TileQueries.h"
 
 namespace GAME {
@@ -71,7 +72,7 @@ bool SameKey(const std::array<std::uint32_t, N>& a, const std::array<std::uint32
 // Detour takes it for the start. Crowds mostly search within the polygon they stand in.
 int OnePolygonCorners(const Vec3& start, const Vec3& end, float* corners) {
     dtVcopy(corners, &start.x);
-    if (dtVequal(&start.x, &end.x))
+    if (navtiles::SamePoint(&start.x, &end.x))
         return 1;
     dtVcopy(corners + 3, &end.x);
     return 2;

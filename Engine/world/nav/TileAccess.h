@@ -23,6 +23,12 @@ class TileLayout;
     return v < static_cast<float>(truncated) ? truncated - 1 : truncated;
 }
 
+// dtVequal, without the guard its threshold's static takes on every call: (1/16384)^2 is exact.
+[[gnu::always_inline]] inline bool SamePoint(const float* a, const float* b) {
+    constexpr float kSame = (1.0f / 16384.0f) * (1.0f / 16384.0f);
+    return dtVdistSqr(a, b) < kSame;
+}
+
 // One coordinate of a query box in the tile's bounding-volume units, as Detour rounds its low
 // side, and the truncation its high side never falls below (the high side adds 1 first).
 [[gnu::always_inline]] inline unsigned short QuantTruncated(const dtMeshHeader& header, float v,
