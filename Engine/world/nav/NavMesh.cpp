@@ -19,12 +19,6 @@ namespace GAME {
 
 namespace {
 
-constexpr PathingAgent kAgents[] = {
-#define GAME_PATHING_AGENT(size, name, radius, height) {#name, radius, height},
-    GAME_PATHING_SIZES(GAME_PATHING_AGENT)
-#undef GAME_PATHING_AGENT
-};
-
 constexpr std::uint32_t kMagic = 0x56414E47;  // "GNAV"
 constexpr int kMaxQueryNodes = 4096;
 
@@ -143,10 +137,6 @@ int BitsFor(int count) {
 }
 
 }  // namespace
-
-const PathingAgent& GetPathingAgent(int pathingSize) {
-    return kAgents[pathingSize >= 0 && pathingSize < kPathingSizeCount ? pathingSize : 0];
-}
 
 bool BuildNavMeshData(const GroundMesh& ground, const PathingAgent& agent, NavMeshData& out,
                       std::string& error) {

@@ -34,7 +34,15 @@ struct PathingAgent {
     float radius;
     float height;
 };
-const PathingAgent& GetPathingAgent(int pathingSize);
+inline constexpr PathingAgent kPathingAgents[] = {
+#define GAME_PATHING_AGENT(size, name, radius, height) {#name, radius, height},
+    GAME_PATHING_SIZES(GAME_PATHING_AGENT)
+#undef GAME_PATHING_AGENT
+};
+// Inline: every search and obstacle test reads one. A size out of range reads the smallest.
+inline const PathingAgent& GetPathingAgent(int pathingSize) {
+    return kPathingAgents[pathingSize >= 0 && pathingSize < kPathingSizeCount ? pathingSize : 0];
+}
 
 // Cell sizes and limits shared by every build.
 struct NavBuildSettings {

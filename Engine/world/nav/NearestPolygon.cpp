@@ -239,12 +239,19 @@ bool NearestInside(const TileLayout& layout, const TileRefs& refs, const float* 
         if ((poly.flags & filter.getIncludeFlags()) == 0 ||
             (poly.flags & filter.getExcludeFlags()) != 0)
             return false;
+        const dtBVNode& leaf = tile.bvTree[interior.node];
+        const bool meets = navtiles::QuantLow(*tile.header, qmin[1], 1) <= leaf.bmax[1] &&
+                           navtiles::QuantHigh(*tile.header, qmax[1], 1) >= leaf.bmin[1];
+#ifndef NDEBUG
         unsigned short bmin[3], bmax[3];
         QuantizedBox(*tile.header, qmin, qmax, bmin, bmax);
-        const dtBVNode& leaf = tile.bvTree[interior.node];
+        if (meets != dtOverlapQuantBounds(bmin, bmax, leaf.bmin, leaf.bmax)) {
+            gEngine->Log(0, "TileQueries: an interior's leaf test differs from the whole box's");
+            std::abort();
+        }
+#endif
         float height = 0;
-        if (!dtOverlapQuantBounds(bmin, bmax, leaf.bmin, leaf.bmax) ||
-            !layout.HeightOver(interior, center, height) ||
+        if (!meets || !layout.HeightOver(interior, center, height) ||
             dtAbs(center[1] - height) - tile.header->walkableClimb > 0)
             return false;
         best.ref = refs.Base(tile) | static_cast<dtPolyRef>(interior.poly);

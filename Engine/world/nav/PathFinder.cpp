@@ -14,6 +14,7 @@
 #include "Engine/world/GroundMesh.h"
 #include "Engine/world/World.h"
 #include "Engine/world/nav/DynamicObstacle.h"
+#include "Engine/world/nav/TileAccess.h"
 #include "Engine/world/nav/TileQueries.h"
 
 namespace GAME {
@@ -71,7 +72,7 @@ bool SameKey(const std::array<std::uint32_t, N>& a, const std::array<std::uint32
 // Detour takes it for the start. Crowds mostly search within the polygon they stand in.
 int OnePolygonCorners(const Vec3& start, const Vec3& end, float* corners) {
     dtVcopy(corners, &start.x);
-    if (dtVequal(&start.x, &end.x))
+    if (navtiles::SamePoint(&start.x, &end.x))
         return 1;
     dtVcopy(corners + 3, &end.x);
     return 2;
@@ -341,9 +342,12 @@ int PathFinder::Straight(int pathingSize, const WorldVec3& from, const WorldVec3
     SearchEnds ends;
     if (!FindEnds(pathingSize, from, to, params, ends))
         return 0;
+    // Crowds mostly walk within the polygon they stand in: that search reads no flags and
+    // expands nothing, its corridor is the polygon.
+    const bool within = ends.Within();
     // A goal up on a part of the mesh the start's never meets (a rock's top) would cost a
     // search of all the start's part.
-    if (endWithin >= 0 && !ends.Within() && EndsBelowReach(ends, to, endWithin)) {
+    if (endWithin >= 0 && !within && EndsBelowReach(ends, to, endWithin)) {
         // As the search would have, first.
         ClosePending();
         return 0;
@@ -355,9 +359,6 @@ int PathFinder::Straight(int pathingSize, const WorldVec3& from, const WorldVec3
     const bool startOver = ends.startOver, goalOver = ends.goalOver;
 
     mFilter->setAreaCost(0, Max(params.areaCost, 0.001f));
-    // Crowds mostly walk within the polygon they stand in: that search reads no flags and
-    // expands nothing, its corridor is the polygon.
-    const bool within = ends.Within();
     int count = 1;
     dtStatus status = DT_SUCCESS;
     if (within)
@@ -386,15 +387,22 @@ int PathFinder::Straight(int pathingSize, const WorldVec3& from, const WorldVec3
         endOver = false;
     }
     const int cap = ClampInt(maxCorners, 2, kMaxCornersCap);
-    // Non-finite ends go to Detour, as FindStraightCorners sends them.
+    // Non-finite ends go to Detour, as FindStraightCorners sends them. Ends within one polygon
+    // are known finite, and the end is the goal.
     const bool onePolygon =
-        count == 1 && startOver && endOver && dtVisfinite(&start.x) && dtVisfinite(&end.x);
+        within ? startOver && endOver
+               : count == 1 && startOver && endOver && dtVisfinite(&start.x) && dtVisfinite(&end.x);
     const int corners =
         onePolygon
             ? OnePolygonCorners(start, end, mStraight.data())
             : FindStraightCorners(*mesh->GetQuery(), &start.x, &end.x, mPolys.data(), count,
                                   mStraight.data(), cap, startOver, endOver, mesh->GetTileLayout());
 #ifndef NDEBUG
+    if (onePolygon !=
+        (count == 1 && startOver && endOver && dtVisfinite(&start.x) && dtVisfinite(&end.x))) {
+        gEngine->Log(0, "PathFinder: ends within one polygon are taken for another corridor");
+        std::abort();
+    }
     if (onePolygon) {
         std::array<float, 6> funnel{};
         const int n = FindStraightCorners(*mesh->GetQuery(), &start.x, &end.x, mPolys.data(), 1,

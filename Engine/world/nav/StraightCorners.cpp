@@ -15,8 +15,10 @@ namespace GAME {
 
 namespace {
 
+using navtiles::LinkRefs;
 using navtiles::PolygonVerts;
 using navtiles::PortalBetween;
+using navtiles::SamePoint;
 using navtiles::TileRefs;
 
 int DetourStraight(const dtNavMeshQuery& query, const float* start, const float* end,
@@ -43,13 +45,39 @@ bool OnOutlineOrInside(const dtNavMeshQuery& query, const TileRefs& refs, dtPoly
     return dtStatusSucceed(query.closestPointOnPolyBoundary(ref, pos, out));
 }
 
-bool Portal(const TileRefs& refs, dtPolyRef from, dtPolyRef to, float* left, float* right) {
+// The corridor's polygons are the mesh's own, found by its queries: looked up unchecked.
+bool Portal(const LinkRefs& links, [[maybe_unused]] const TileRefs& refs, dtPolyRef from,
+            dtPolyRef to, float* left, float* right) {
     const dtMeshTile* fromTile = nullptr;
     const dtPoly* fromPoly = nullptr;
     const dtMeshTile* toTile = nullptr;
     const dtPoly* toPoly = nullptr;
-    return refs.Get(from, fromTile, fromPoly) && refs.Get(to, toTile, toPoly) &&
-           PortalBetween(*fromTile, *fromPoly, to, *toPoly, left, right);
+#ifndef NDEBUG
+    if (!refs.Valid(from) || !refs.Valid(to)) {
+        gEngine->Log(0, "TileQueries: a corridor holds a polygon the mesh does not");
+        std::abort();
+    }
+#endif
+    links.Get(from, fromTile, fromPoly);
+    links.Get(to, toTile, toPoly);
+    return PortalBetween(*fromTile, *fromPoly, to, *toPoly, left, right);
+}
+
+// dtDistancePtSegSqr2D's arithmetic, step for step, inline: the library's is a call through
+// the PLT.
+float DistancePtSegSqr2D(const float* pt, const float* p, const float* q) {
+    const float pqx = q[0] - p[0], pqz = q[2] - p[2];
+    const float d = pqx * pqx + pqz * pqz;
+    float t = (pt[0] - p[0]) * pqx + (pt[2] - p[2]) * pqz;
+    if (d > 0)
+        t /= d;
+    if (t < 0)
+        t = 0;
+    else if (t > 1)
+        t = 1;
+    const float dx = p[0] + t * pqx - pt[0];
+    const float dz = p[2] + t * pqz - pt[2];
+    return dx * dx + dz * dz;
 }
 
 // The funnel over the corridor's portals. -1 where Detour's own answer is needed (an edge it
@@ -63,6 +91,7 @@ int StraightFromTiles(const dtNavMeshQuery& query, const navtiles::TileLayout* l
         return -1;
     float from[3], to[3];
     const TileRefs refs = layout ? TileRefs(*layout) : TileRefs(*nav);
+    const LinkRefs links = layout ? layout->Links() : LinkRefs(*nav);
     // A point over its polygon is its own nearest point on it.
     if (startInside)
         dtVcopy(from, start);
@@ -75,7 +104,7 @@ int StraightFromTiles(const dtNavMeshQuery& query, const navtiles::TileLayout* l
     int n = 0;
     // False when the corners are complete: no room left, or the end reached.
     const auto append = [&](const float* p, bool isEnd) {
-        if (n > 0 && dtVequal(&corners[(n - 1) * 3], p))
+        if (n > 0 && SamePoint(&corners[(n - 1) * 3], p))
             return true;
         dtVcopy(&corners[n * 3], p);
         ++n;
@@ -93,18 +122,17 @@ int StraightFromTiles(const dtNavMeshQuery& query, const navtiles::TileLayout* l
         for (int i = 0; i < count; ++i) {
             float left[3], right[3];
             if (i + 1 < count) {
-                if (!Portal(refs, corridor[i], corridor[i + 1], left, right))
+                if (!Portal(links, refs, corridor[i], corridor[i + 1], left, right))
                     return -1;
                 // Starting right at the first portal: go through it.
-                float t = 0;
-                if (i == 0 && dtDistancePtSegSqr2D(apex, left, right, t) < dtSqr(0.001f))
+                if (i == 0 && DistancePtSegSqr2D(apex, left, right) < dtSqr(0.001f))
                     continue;
             } else {
                 dtVcopy(left, to);
                 dtVcopy(right, to);
             }
             if (dtTriArea2D(apex, portalRight, right) <= 0.0f) {
-                if (dtVequal(apex, portalRight) || dtTriArea2D(apex, portalLeft, right) > 0.0f) {
+                if (SamePoint(apex, portalRight) || dtTriArea2D(apex, portalLeft, right) > 0.0f) {
                     dtVcopy(portalRight, right);
                     rightRef = i + 1 < count ? corridor[i + 1] : 0;
                     rightIndex = i;
@@ -121,7 +149,7 @@ int StraightFromTiles(const dtNavMeshQuery& query, const navtiles::TileLayout* l
                 }
             }
             if (dtTriArea2D(apex, portalLeft, left) >= 0.0f) {
-                if (dtVequal(apex, portalLeft) || dtTriArea2D(apex, portalRight, left) < 0.0f) {
+                if (SamePoint(apex, portalLeft) || dtTriArea2D(apex, portalRight, left) < 0.0f) {
                     dtVcopy(portalLeft, left);
                     leftRef = i + 1 < count ? corridor[i + 1] : 0;
                     leftIndex = i;

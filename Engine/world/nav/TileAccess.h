@@ -23,6 +23,30 @@ class TileLayout;
     return v < static_cast<float>(truncated) ? truncated - 1 : truncated;
 }
 
+// dtVequal, without the guard its threshold's static takes on every call: (1/16384)^2 is exact.
+[[gnu::always_inline]] inline bool SamePoint(const float* a, const float* b) {
+    constexpr float kSame = (1.0f / 16384.0f) * (1.0f / 16384.0f);
+    return dtVdistSqr(a, b) < kSame;
+}
+
+// One coordinate of a query box in the tile's bounding-volume units, as Detour rounds its low
+// side, and the truncation its high side never falls below (the high side adds 1 first).
+[[gnu::always_inline]] inline unsigned short QuantTruncated(const dtMeshHeader& header, float v,
+                                                            int axis) {
+    const float offset = dtClamp(v, header.bmin[axis], header.bmax[axis]) - header.bmin[axis];
+    return static_cast<unsigned short>(header.bvQuantFactor * offset);
+}
+[[gnu::always_inline]] inline unsigned short QuantLow(const dtMeshHeader& header, float v,
+                                                      int axis) {
+    return static_cast<unsigned short>(QuantTruncated(header, v, axis) & 0xfffe);
+}
+[[gnu::always_inline]] inline unsigned short QuantHigh(const dtMeshHeader& header, float v,
+                                                       int axis) {
+    const float offset = dtClamp(v, header.bmin[axis], header.bmax[axis]) - header.bmin[axis];
+    return static_cast<unsigned short>(
+        static_cast<unsigned short>(header.bvQuantFactor * offset + 1) | 1);
+}
+
 // Detour's polygon ref lookups, inline: the mesh keeps its tiles in one array.
 class TileRefs {
 public:
@@ -119,7 +143,8 @@ public:
 
     // A ground polygon that no other polygon of the mesh overlaps over x and z, by a margin. A
     // point kInside within all its edges is then over it alone and clear of every other
-    // polygon, so the nearest-polygon query needs no other candidate (TileInteriors.cpp).
+    // polygon, so the nearest-polygon query needs no other candidate (TileInteriors.cpp). Any
+    // box round such a point meets its leaf over x and z: only the height is left to test.
     struct Interior {
         static constexpr float kInside = 0.05f;
         const dtMeshTile* tile = nullptr;

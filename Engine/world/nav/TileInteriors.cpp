@@ -148,6 +148,27 @@ int LeafOf(const dtMeshTile& tile, int p) {
     return leaf;
 }
 
+// Whether every box round a point of the polygon meets its leaf over x and z. The point lies
+// between the corners' least and greatest coordinate; the box's rounded sides only grow with
+// it, the low side at most its value at the greatest, the high side at least the truncation at
+// the least.
+bool LeafMeetsAcross(const dtMeshTile& tile, int p, int leaf) {
+    const dtPoly& poly = tile.polys[p];
+    const dtBVNode& node = tile.bvTree[leaf];
+    for (const int axis : {0, 2}) {
+        float least = tile.verts[poly.verts[0] * 3 + axis], greatest = least;
+        for (int i = 1; i < poly.vertCount; ++i) {
+            const float v = tile.verts[poly.verts[i] * 3 + axis];
+            least = std::min(least, v);
+            greatest = std::max(greatest, v);
+        }
+        if (QuantLow(*tile.header, greatest, axis) > node.bmax[axis] ||
+            QuantTruncated(*tile.header, least, axis) < node.bmin[axis])
+            return false;
+    }
+    return true;
+}
+
 // Every tile has a tree, and stays within its grid place, in the range the float test holds.
 bool Covered(const TileLayout& layout, std::vector<Point2>& shape) {
     const dtNavMeshParams& params = layout.Params();
@@ -192,7 +213,7 @@ void TileLayout::KeepInteriors() {
                         !EdgesOf(*tile, tile->polys[p], edges))
                         continue;
                     const int leaf = LeafOf(*tile, p);
-                    if (leaf < 0)
+                    if (leaf < 0 || !LeafMeetsAcross(*tile, p, leaf))
                         continue;
                     ShapeOf(*tile, p, shape);
                     bool alone = true;

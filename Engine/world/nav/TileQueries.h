@@ -40,7 +40,8 @@ void PolygonFlags(const dtNavMesh& nav, std::uint32_t a, std::uint32_t b, unsign
 
 // dtNavMeshQuery::findStraightPath without options: the corners of the corridor's path from
 // start to end, at most `maxCorners`; 0 when it fails. `startInside`/`endInside` say that an end
-// is known to lie over its polygon (FindNearestPolygon's `over` for it).
+// is known to lie over its polygon (FindNearestPolygon's `over` for it). The corridor's polygons
+// are ones a query of this mesh found.
 int FindStraightCorners(const dtNavMeshQuery& query, const float* start, const float* end,
                         const std::uint32_t* corridor, int count, float* corners, int maxCorners,
                         bool startInside = false, bool endInside = false,
