@@ -706,6 +706,10 @@ public:
     // makes alone (a player's click) leaves the slots as every machine has them.
     WorldVec3 GetMoveToPoint(std::uint32_t targetId, std::uint32_t skillId,
                              const WorldVec3& targetPosition, bool holdSlot = true);
+    // The same for a target and skill the caller has just looked up under their ids (the skill
+    // null when none is filed under skillId), with nothing filed or dropped since.
+    WorldVec3 GetMoveToPointOf(Character& target, std::uint32_t skillId, const Skill* skill,
+                               const WorldVec3& targetPosition, bool holdSlot = true);
     void RotateTowards(int ms, const Vec3& direction, const WorldVec3& position);
     // Files the coordinates with the world unless they are the very bits it holds already.
     void PlaceAt(const WorldCoords& coords);

@@ -679,6 +679,23 @@ TEST_F(Movement, EachMoveToPointTakesTheSkillFiledUnderItsIdThen) {
     }
 }
 
+// A caller that has looked up the target and the skill is answered as one that hands their ids.
+TEST_F(Movement, AMoveToPointForFoundObjectsAnswersAsForTheirIds) {
+    const auto [walker, slash, shot] = SpawnSlasher();
+    ASSERT_FALSE(HasFailure());
+    Character* foe = Spawn(44, 40, TeamManager::DefaultPlayerTeam());
+    foe->GetAttackSlots().SetNumSlots(4);
+    for (const std::uint32_t skill : {shot, slash, 0u}) {
+        const Skill* found = Singleton<ObjectManager>::Get().GetObject<Skill>(skill);
+        foe->GetAttackSlots().ReleaseSlot(walker->GetObjectId());
+        const WorldVec3 byId = walker->GetMoveToPoint(foe->GetObjectId(), skill, WorldVec3());
+        foe->GetAttackSlots().ReleaseSlot(walker->GetObjectId());
+        EXPECT_EQ(walker->GetMoveToPointOf(*foe, skill, found, WorldVec3()), byId) << skill;
+    }
+    EXPECT_EQ(walker->GetMoveToPointOf(*walker, 0, nullptr, WorldVec3()),
+              walker->GetPathPosition());
+}
+
 TEST_F(Movement, DisallowedRotationKeepsTheFacing) {
     auto* stiff =
         Singleton<ObjectManager>::Get().CreateObjectFromFile<Character>("Records/Test/Stiff.dbr");

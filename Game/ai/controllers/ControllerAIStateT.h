@@ -261,8 +261,12 @@ bool ControllerAIStateT<TController, TCharacter>::CloseEnough(std::uint32_t enem
         // in a network game it must leave the ring as every machine has it (a holder that died
         // since the shared path update would otherwise be replaced on the server alone).
         const bool hold = !gEngine->IsNetworkEnabled();
-        const WorldVec3 point =
-            answered ? *answered : self->GetMoveToPoint(enemyId, skillId, enemyPosition, hold);
+        // Both found above under their ids; the request changes the ring around the enemy (filed
+        // as a mutable object, the states only hold it const).
+        const WorldVec3 point = answered
+                                    ? *answered
+                                    : self->GetMoveToPointOf(const_cast<Character&>(*enemy),
+                                                             skillId, skill, enemyPosition, hold);
 #ifndef NDEBUG
         if (answered && !(self->GetMoveToPoint(enemyId, skillId, enemyPosition, hold) == point)) {
             gEngine->Log(0, "ControllerAIState: the slot just answered to %s is stale",

@@ -425,6 +425,21 @@ WorldVec3 Character::GetMoveToPoint(std::uint32_t targetId, std::uint32_t skillI
                          holdSlot);
 }
 
+WorldVec3 Character::GetMoveToPointOf(Character& target, std::uint32_t skillId, const Skill* skill,
+                                      const WorldVec3& targetPosition, bool holdSlot) {
+#ifndef NDEBUG
+    if (Singleton<ObjectManager>::Get().GetObject(target.GetObjectId()) != &target ||
+        mSkillManager->FindKept(skillId) != skill) {
+        gEngine->Log(0, "GetMoveToPoint: the target or skill handed to %s is stale",
+                     GetObjectName().c_str());
+        std::abort();
+    }
+#endif
+    if (&target == this)
+        return GetPathPosition();
+    return MoveToPointOf(*this, &target, skillId, skill, targetPosition, holdSlot);
+}
+
 void Character::RotateTowards(int ms, const Vec3& direction, const WorldVec3& position) {
     WorldCoords coords = GetCoords();
     coords.SetPosition(position);

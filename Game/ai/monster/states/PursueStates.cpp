@@ -103,7 +103,10 @@ void ControllerMonsterStatePursue::OnBegin() {
     // Asking for the point also claims an attack slot around the enemy.
     const std::uint64_t slotLosses = ControllerAI::GetSlotLossCount();
     // The enemy validated above: nothing since has filed or dropped an object.
-    const WorldVec3 point = self->GetMoveToPoint(enemy, skill, enemyCharacter->GetPathPosition());
+    const WorldVec3 point = self->GetMoveToPointOf(
+        const_cast<Character&>(*enemyCharacter), skill,
+        skill != 0 ? Singleton<ObjectManager>::Get().GetObject<Skill>(skill) : nullptr,
+        enemyCharacter->GetPathPosition());
     if (!point.IsValid()) {
         Go("WaitToAttack", Data({.enemy = enemy, .skill = skill}));
         return;
