@@ -160,12 +160,13 @@ using SightScreen::kRemembered;
 // within `maxYView` of it vertically (0: any height), in world order, after telling `begin` how
 // many there are (a `begin(entries, count)` takes their grid entries at once instead, see
 // World::SweepSphere). Each is judged from its grid cell's copy in one pass over the cells: the
-// crowd's characters lie far apart in memory.
+// crowd's characters lie far apart in memory. `position` is `self`'s path position and `scratch`
+// the thread's Scratch(): a sight tick has both in hand already.
 template <class Begin, class Use>
-void ForEachCharacterInSphere(const Character& self, float maxYView, Region* region,
+void ForEachCharacterInSphere(SightScratch& scratch, const Character& self,
+                              const WorldVec3& position, float maxYView, Region* region,
                               const Sphere& sphere, bool foes, Begin&& begin, Use&& use) {
     using namespace SightDigest;
-    const WorldVec3 position = self.GetPathPosition();
     const Team team = TeamOutOfLine(self);
     const TeamManager* rules = TeamRules();
     World& world = World::Get();
@@ -179,7 +180,6 @@ void ForEachCharacterInSphere(const Character& self, float maxYView, Region* reg
     const bool derivedAsHeld = team.GetTeamMajor() != Team::Human;
     // Stored teams judged are remembered in the terms the screens compare with.
     SightScreen::ScreenTerms terms{};
-    SightScratch& scratch = Scratch();
     SightScreen::TeamMemo memo(terms, &scratch.seeds);
     const auto judgeStored = [&](std::uint32_t major, std::uint32_t minor) {
         return memo.Keeps(major, minor, [&](std::uint32_t ma, std::uint32_t mi) {
@@ -465,7 +465,8 @@ void ControllerMonster::GetCharactersInSphere(std::vector<Character*>& out, Regi
                                               const Sphere& sphere, bool foes) const {
     if (const Character* self = GetParentCharacter())
         ForEachCharacterInSphere(
-            *self, mMaxYViewDistance, region, sphere, foes, [](std::size_t) {},
+            Scratch(), *self, self->GetPathPosition(), mMaxYViewDistance, region, sphere, foes,
+            [](std::size_t) {},
             [&out](const SightSeen& seen) { out.push_back(seen.GetCharacter()); });
 }
 
@@ -667,7 +668,7 @@ void ControllerMonster::AngerUpdate(int ms) {
                 if (weigh(*foes[next], one, oneReach))
                     list.At(listed++).Put(one, oneReach);
         };
-        ForEachCharacterInSphere(*self, mMaxYViewDistance, position.GetRegion(),
+        ForEachCharacterInSphere(scratch, *self, position, mMaxYViewDistance, position.GetRegion(),
                                  Sphere{position.GetRegionPosition(), GetViewDistance()}, true,
                                  weighAll, [](const SightSeen&) {});
         mAngerManager.SightTick(list.Provocations(), list.Reach(), listed, ticks * kTickMs,
