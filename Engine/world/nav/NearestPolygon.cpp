@@ -122,21 +122,10 @@ void Weigh(const dtNavMeshQuery& query, const dtMeshTile& tile, const dtPoly& po
 [[gnu::always_inline]] inline void QuantizedBox(const dtMeshHeader& header, const float* qmin,
                                                 const float* qmax, unsigned short* bmin,
                                                 unsigned short* bmax) {
-    const float* tmin = header.bmin;
-    const float* tmax = header.bmax;
-    const float q = header.bvQuantFactor;
-    const float minx = dtClamp(qmin[0], tmin[0], tmax[0]) - tmin[0];
-    const float miny = dtClamp(qmin[1], tmin[1], tmax[1]) - tmin[1];
-    const float minz = dtClamp(qmin[2], tmin[2], tmax[2]) - tmin[2];
-    const float maxx = dtClamp(qmax[0], tmin[0], tmax[0]) - tmin[0];
-    const float maxy = dtClamp(qmax[1], tmin[1], tmax[1]) - tmin[1];
-    const float maxz = dtClamp(qmax[2], tmin[2], tmax[2]) - tmin[2];
-    bmin[0] = static_cast<unsigned short>(static_cast<unsigned short>(q * minx) & 0xfffe);
-    bmin[1] = static_cast<unsigned short>(static_cast<unsigned short>(q * miny) & 0xfffe);
-    bmin[2] = static_cast<unsigned short>(static_cast<unsigned short>(q * minz) & 0xfffe);
-    bmax[0] = static_cast<unsigned short>(static_cast<unsigned short>(q * maxx + 1) | 1);
-    bmax[1] = static_cast<unsigned short>(static_cast<unsigned short>(q * maxy + 1) | 1);
-    bmax[2] = static_cast<unsigned short>(static_cast<unsigned short>(q * maxz + 1) | 1);
+    for (int axis = 0; axis < 3; ++axis) {
+        bmin[axis] = navtiles::QuantLow(header, qmin[axis], axis);
+        bmax[axis] = navtiles::QuantHigh(header, qmax[axis], axis);
+    }
 }
 
 // Visits the tile's polygons that overlap the box and pass the filter, in the order of its

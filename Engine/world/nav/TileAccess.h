@@ -31,10 +31,12 @@ class TileLayout;
 
 // One coordinate of a query box in the tile's bounding-volume units, as Detour rounds its low
 // side, and the truncation its high side never falls below (the high side adds 1 first).
+[[gnu::always_inline]] inline float QuantOffset(const dtMeshHeader& header, float v, int axis) {
+    return dtClamp(v, header.bmin[axis], header.bmax[axis]) - header.bmin[axis];
+}
 [[gnu::always_inline]] inline unsigned short QuantTruncated(const dtMeshHeader& header, float v,
                                                             int axis) {
-    const float offset = dtClamp(v, header.bmin[axis], header.bmax[axis]) - header.bmin[axis];
-    return static_cast<unsigned short>(header.bvQuantFactor * offset);
+    return static_cast<unsigned short>(header.bvQuantFactor * QuantOffset(header, v, axis));
 }
 [[gnu::always_inline]] inline unsigned short QuantLow(const dtMeshHeader& header, float v,
                                                       int axis) {
@@ -42,9 +44,8 @@ class TileLayout;
 }
 [[gnu::always_inline]] inline unsigned short QuantHigh(const dtMeshHeader& header, float v,
                                                        int axis) {
-    const float offset = dtClamp(v, header.bmin[axis], header.bmax[axis]) - header.bmin[axis];
     return static_cast<unsigned short>(
-        static_cast<unsigned short>(header.bvQuantFactor * offset + 1) | 1);
+        static_cast<unsigned short>(header.bvQuantFactor * QuantOffset(header, v, axis) + 1) | 1);
 }
 
 // Detour's polygon ref lookups, inline: the mesh keeps its tiles in one array.
