@@ -164,6 +164,11 @@ TEST_F(HostileLevelFiles, ATileWhoseCountsOrIndicesLieIsRefusedBeforeDetour) {
         {"cut short", [](NavMeshData& d) { d.tiles[0].bytes.resize(d.tiles[0].bytes.size() / 2); }},
         {"corner past the vertices", [&](NavMeshData& d) { firstPoly(d)->verts[0] = 60000; }},
         {"seven corners", [&](NavMeshData& d) { firstPoly(d)->vertCount = 7; }},
+        {"factor past the tree", [&](NavMeshData& d) { header(d)->bvQuantFactor = 1.0e6f; }},
+        {"negative factor", [&](NavMeshData& d) { header(d)->bvQuantFactor = -1.0f; }},
+        {"bounds turned over",
+         [&](NavMeshData& d) { header(d)->bmax[1] = header(d)->bmin[1] - 1; }},
+        {"bounds past the tree", [&](NavMeshData& d) { header(d)->bmax[0] += 1.0e5f; }},
     };
     for (const auto& c : cases) {
         NavMeshData damaged = built;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "Engine/world/nav/TileAccess.h"
+
 namespace GAME {
 
 namespace {
@@ -63,6 +65,9 @@ bool NavTileChecksOut(const unsigned char* data, std::size_t size, int expectX, 
                     header.bmax[2], header.bvQuantFactor})
         if (!std::isfinite(v))
             return Fail(why, "bounds not finite");
+    // Every query converts its box into the tile's unsigned shorts, unchecked.
+    if (!navtiles::RoundsIntoShorts(header))
+        return Fail(why, "bounds that do not round into its tree");
 
     const std::size_t parts[] = {
         Align4(sizeof(dtMeshHeader)),

@@ -48,6 +48,18 @@ class TileLayout;
         static_cast<unsigned short>(header.bvQuantFactor * QuantOffset(header, v, axis) + 1) | 1);
 }
 
+// Whether every clamped coordinate of the tile rounds into the tree's unsigned shorts, as each
+// query box must (Detour converts without a check): a damaged file's factor or bounds may not.
+inline bool RoundsIntoShorts(const dtMeshHeader& header) {
+    for (int axis = 0; axis < 3; ++axis) {
+        const float extent = header.bmax[axis] - header.bmin[axis];
+        if (!(extent >= 0.0f) || !(header.bvQuantFactor >= 0.0f) ||
+            !(header.bvQuantFactor * extent + 1.0f < 65535.0f))
+            return false;
+    }
+    return true;
+}
+
 // Detour's polygon ref lookups, inline: the mesh keeps its tiles in one array.
 class TileRefs {
 public:

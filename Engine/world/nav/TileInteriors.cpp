@@ -152,18 +152,6 @@ int LeafOf(const dtMeshTile& tile, int p) {
 // between the corners' least and greatest coordinate; the box's rounded sides only grow with
 // it, the low side at most its value at the greatest, the high side at least the truncation at
 // the least.
-// Whether every clamped coordinate of the tile rounds into the tree's unsigned shorts, as the
-// height of each query over an interior must: a damaged file's factor or bounds may not.
-bool RoundsIntoShorts(const dtMeshHeader& header) {
-    for (int axis = 0; axis < 3; ++axis) {
-        const float extent = header.bmax[axis] - header.bmin[axis];
-        if (!(extent >= 0.0f) || !(header.bvQuantFactor >= 0.0f) ||
-            !(header.bvQuantFactor * extent + 1.0f < 65535.0f))
-            return false;
-    }
-    return true;
-}
-
 bool LeafMeetsAcross(const dtMeshTile& tile, int p, int leaf) {
     if (!RoundsIntoShorts(*tile.header))
         return false;
