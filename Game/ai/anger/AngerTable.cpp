@@ -21,18 +21,20 @@ namespace {
 // created it (-1) or not (0).
 struct BatchScratch {
     std::vector<float> amounts, calms;
-    // The amounts and calms for `count` provocations, with a widest lane group of +0 before the
-    // first and after the last, as ApplyBatch reads them.
+    // The amounts and calms for `count` provocations, with room for a widest lane group before
+    // the first and after the last, as ApplyBatch reads them: the calms +0 there (before the
+    // first from the growth, which nothing else writes), the amounts anything.
     float* Amounts(std::size_t count) { return Padded(amounts, count); }
-    float* Calms(std::size_t count) { return Padded(calms, count); }
-    static float* Padded(std::vector<float>& scratch, std::size_t count) {
-        constexpr std::size_t kPad = AngerLanes::kBatchLanes;
-        if (scratch.size() < count + 2 * kPad)
-            scratch.resize(count + 2 * kPad);
-        float* const first = scratch.data() + kPad;
-        std::fill_n(first - kPad, kPad, 0.0f);
+    float* Calms(std::size_t count) {
+        float* const first = Padded(calms, count);
         std::fill_n(first + count, kPad, 0.0f);
         return first;
+    }
+    static constexpr std::size_t kPad = AngerLanes::kBatchLanes;
+    static float* Padded(std::vector<float>& scratch, std::size_t count) {
+        if (scratch.size() < count + 2 * kPad)
+            scratch.resize(count + 2 * kPad);
+        return scratch.data() + kPad;
     }
     std::vector<std::uint32_t> slots, sizes;
     std::vector<std::uint8_t> created;
@@ -515,7 +517,7 @@ bool AngerTable::ProvokeEach(const ProvokedColumns& list, std::size_t count, flo
             }
         }
         // Placed above.
-        const float* const amounts = batch.amounts.data() + AngerLanes::kBatchLanes;
+        const float* const amounts = batch.amounts.data() + BatchScratch::kPad;
         float* const calms = batch.Calms(count);
         AngerLanes::CalmsOf(amounts, batch.sizes.data(), count, share, calms);
         AngerLanes::ApplyBatch(mValues, mSize, stepOut.data(), batch.fresh.data(), amounts, calms,
