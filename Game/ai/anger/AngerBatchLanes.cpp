@@ -26,12 +26,6 @@ struct BatchSteps {
 // list order (each created by the step of its own index), rising, and `amounts` theirs beside.
 enum class Layout { kSteps, kFilled, kPacked };
 
-// Where a group opening its window finds its amounts.
-enum class Opening {
-    kLooked,   // by each lane's step
-    kInOrder,  // its lanes' steps are lo, lo + 1, ...: side by side from lo
-};
-
 // Tables from this many entries take sixteen lanes where the processor has them.
 constexpr std::size_t kWideFrom = 256;
 
@@ -91,176 +85,6 @@ struct LaneIndex<WideMask> {
     const LaneMask low = __builtin_shufflevector(diff, diff, 0, 1, 2, 3, 4, 5, 6, 7);
     const LaneMask high = __builtin_shufflevector(diff, diff, 8, 9, 10, 11, 12, 13, 14, 15);
     return Same(low | high, LaneMask{});
-}
-
-// The least own step of a group's lanes (`none` when no lane has one) and the greatest (-1 when
-// none has one).
-template <class Mask>
-[[gnu::always_inline]] inline void OwnWindow(const Mask& own, std::int32_t none, std::int32_t& lo,
-                                             std::int32_t& hi) {
-    LowestAndHighest(own >= 0 ? own : Mask{} + none, own, lo, hi);
-}
-
-// Step `k` for a group holding own steps: a lane whose step it is takes its provocation, every
-// other the calm. (Vectors are passed by address: all of this is inlined into each clone.)
-template <class Group, class Mask>
-[[gnu::always_inline]] inline void Choose(Group& v, const Mask& own, const Mask& born,
-                                          std::int32_t k, const BatchSteps<Group>& steps) {
-    const Group base = born ? Group{} : v;
-    Group added = base + steps.amounts[k];
-    added = added > steps.ceiling ? steps.ceiling : added;
-    v = own == k ? added : v - steps.calms[k];
-}
-
-// Steps [from, to) as calms alone for groups `First` to `Upto` (not included) of the block.
-template <std::size_t First, std::size_t Upto, class Group, std::size_t Count>
-[[gnu::always_inline]] inline void CalmGroups(Group (&v)[Count], const BatchSteps<Group>& steps,
-                                              std::int32_t from, std::int32_t to) {
-    static_assert(First <= Upto && Upto <= Count);
-#pragma GCC unroll 8
-    for (std::int32_t k = from; k < to; ++k) {
-        const float calm = steps.calms[k];
-#pragma GCC unroll 16
-        for (std::size_t w = First; w < Upto; ++w)
-            v[w] -= calm;
-    }
-}
-
-template <std::size_t Upto, class Group, std::size_t Count>
-[[gnu::always_inline]] inline void CalmFirst(Group (&v)[Count], const BatchSteps<Group>& steps,
-                                             std::int32_t from, std::int32_t to) {
-    CalmGroups<0, Upto>(v, steps, from, to);
-}
-
-template <class Group, std::size_t Count>
-[[gnu::always_inline]] inline void CalmAll(Group (&v)[Count], const BatchSteps<Group>& steps,
-                                           std::int32_t from, std::int32_t to) {
-    CalmFirst<Count>(v, steps, from, to);
-}
-
-// Lane `Lane` of `a` becomes that of `b` (one blend with the lane fixed).
-template <std::size_t Lane, class Group, std::size_t... L>
-[[gnu::always_inline]] inline void TakeLane(Group& a, const Group& b, std::index_sequence<L...>) {
-    a = __builtin_shufflevector(a, b, static_cast<int>(L == Lane ? L + sizeof...(L) : L)...);
-}
-
-// Step `k` for group `Own` when it is the step of lane `Lane` alone: the lane whose step it is
-// is known, so no lane compares its step.
-template <std::size_t Own, std::size_t Upto, std::size_t Lane, class Group, class Mask,
-          std::size_t Count>
-[[gnu::always_inline]] inline void ChooseLane(Group (&v)[Count], const Mask& born,
-                                              const BatchSteps<Group>& steps, std::int32_t k) {
-    constexpr std::size_t kWidth = sizeof(Group) / sizeof(float);
-    const float calm = steps.calms[k];
-#pragma GCC unroll 16
-    for (std::size_t w = 0; w < Upto; ++w)
-        if (w != Own)
-            v[w] -= calm;
-    const Group base = born ? Group{} : v[Own];
-    Group added = base + steps.amounts[k];
-    added = added > steps.ceiling ? steps.ceiling : added;
-    v[Own] -= calm;
-    TakeLane<Lane>(v[Own], added, std::make_index_sequence<kWidth>{});
-}
-
-// Steps `from` + Lane... for group `Own` whose lane i is provoked by step `from` + i.
-template <std::size_t Own, std::size_t Upto, class Group, class Mask, std::size_t Count,
-          std::size_t... Lane>
-[[gnu::always_inline]] inline void ChooseLanes(Group (&v)[Count], const Mask& born,
-                                               const BatchSteps<Group>& steps, std::int32_t from,
-                                               std::index_sequence<Lane...>) {
-    (ChooseLane<Own, Upto, Lane>(v, born, steps, from + static_cast<std::int32_t>(Lane)), ...);
-}
-
-// Steps [from, to] with a choice per lane in group `Own` only: the others have no own step
-// there. Groups from `Upto` on are left alone.
-template <std::size_t Own, std::size_t Upto, class Group, class Mask, std::size_t Count>
-[[gnu::always_inline]] inline void ChooseIn(Group (&v)[Count], const Mask& own, const Mask& born,
-                                            const BatchSteps<Group>& steps, std::int32_t from,
-                                            std::int32_t to) {
-    static_assert(Own < Upto && Upto <= Count);
-    for (std::int32_t k = from; k <= to; ++k) {
-        const float calm = steps.calms[k];
-#pragma GCC unroll 16
-        for (std::size_t w = 0; w < Upto; ++w) {
-            if (w == Own)
-                Choose(v[w], own, born, k, steps);
-            else
-                v[w] -= calm;
-        }
-    }
-}
-
-// Group after group of a block whose lanes the steps from `from` name one after another.
-template <class Group, class Mask, std::size_t Count, std::size_t... Own>
-[[gnu::always_inline]] inline void ChooseInTurn(Group (&v)[Count], const Mask (&born)[Count],
-                                                const BatchSteps<Group>& steps, std::int32_t from,
-                                                std::index_sequence<Own...>) {
-    constexpr auto kWidth = static_cast<std::int32_t>(sizeof(Group) / sizeof(float));
-    (ChooseLanes<Own, Count>(v, born[Own], steps, from + kWidth * static_cast<std::int32_t>(Own),
-                             std::make_index_sequence<kWidth>{}),
-     ...);
-}
-
-template <class Group, class Mask, std::size_t Count, std::size_t... Own>
-[[gnu::always_inline]] inline void ChooseInGroup(std::size_t group, Group (&v)[Count],
-                                                 const Mask (&own)[Count],
-                                                 const Mask (&born)[Count],
-                                                 const BatchSteps<Group>& steps, std::int32_t from,
-                                                 std::int32_t to, std::index_sequence<Own...>) {
-    (void)((group == Own &&
-            (ChooseIn<Own, Count>(v, own[Own], born[Own], steps, from, to), true)) ||
-           ...);
-}
-
-// Group `Open`'s window in a block whose lanes its steps all create: the groups after it hold
-// nothing yet, so only those before it calm. Each of its lanes takes 0 + its amount, capped,
-// from the start and keeps it through calms of +0 until its own step (x - +0 is x, -0
-// included). False when the group has no own step (it and all after it lie past the table).
-template <std::size_t Open, Opening From, class Group, class Mask, std::size_t Count>
-[[gnu::always_inline]] inline bool OpenGroup(Group (&v)[Count], const Mask& own,
-                                             const BatchSteps<Group>& steps, std::int32_t& k,
-                                             std::int32_t lo, std::int32_t hi) {
-    constexpr std::size_t kWidth = sizeof(Group) / sizeof(float);
-    if (lo > hi)
-        return false;
-    CalmFirst<Open>(v, steps, k, lo + 1);
-    static_assert(sizeof(Mask) == sizeof(Group));
-    Group added{};  // every lane is written below; -O1 cannot see that
-    if (From == Opening::kInOrder || Same(own, LaneIndex<Mask>::kLanes + lo)) {
-        // The usual order: one lane after another.
-        __builtin_memcpy(&added, steps.amounts + lo, sizeof added);
-    } else {
-#pragma GCC unroll 16
-        for (std::size_t i = 0; i < kWidth; ++i)
-            added[i] = steps.amounts[own[i] >= 0 ? own[i] : lo];
-    }
-    added = Group{} + added;
-    v[Open] = added > steps.ceiling ? steps.ceiling : added;
-    Mask at = Mask{} + lo;
-    for (std::int32_t s = lo + 1; s <= hi; ++s) {
-        const float calm = steps.calms[s];
-#pragma GCC unroll 16
-        for (std::size_t w = 0; w < Open; ++w)
-            v[w] -= calm;
-        at += 1;
-        v[Open] -= own < at ? calm : 0.0f;
-    }
-    k = hi + 1;
-    return true;
-}
-
-// The groups of such a block one after another as their windows open, then every group to the
-// last step.
-template <Opening From, class Group, class Mask, std::size_t Count, std::size_t... Open>
-[[gnu::always_inline]] inline void OpenInTurn(Group (&v)[Count], const Mask (&own)[Count],
-                                              const std::int32_t (&lo)[Count],
-                                              const std::int32_t (&hi)[Count],
-                                              const BatchSteps<Group>& steps,
-                                              std::index_sequence<Open...>) {
-    std::int32_t k = lo[0];
-    (void)(OpenGroup<Open, From>(v, own[Open], steps, k, lo[Open], hi[Open]) && ...);
-    CalmAll(v, steps, k, steps.count);
 }
 
 // Steps [from, to) for groups up to `Upto` (not included) whose lane i is step i ahead: each takes
@@ -388,6 +212,178 @@ template <bool Whole, class Group, std::size_t Count>
     }
 }
 
+// The step layout walked skewed: at turn k lane i of every group takes step k + i, so one load
+// of the calms from k serves every group, and a lane's own step falls at turn (its step) - i. A
+// group whose lanes hold steps one after another, as a rising list over the table gives them,
+// takes all its provocations at one turn; a lane with no step of its own, or a step out of
+// turn, only widens its group's window by one turn. The calms are read from a group's width
+// before the first step to as far past the last, +0 there: x - +0 is x, -0 included.
+constexpr std::int32_t kNoTurn = std::numeric_limits<std::int32_t>::min();
+
+// Turn `k` for a group whose window it lies in: a lane whose turn it is takes its provocation
+// (from 0 where the step created it), every other the calm.
+template <class Group, class Mask>
+[[gnu::always_inline]] inline void TakeTurn(Group& v, const Mask& turn, const Mask& born,
+                                            std::int32_t k, const Group& calm, const Group& amount,
+                                            const Group& ceiling) {
+    const Group base = born ? Group{} : v;
+    Group added = base + amount;
+    added = added > ceiling ? ceiling : added;
+    v = turn == k ? added : v - calm;
+}
+
+// Turns [from, to] with a choice in group `Own` alone (`Count`: in every group).
+template <std::size_t Own, class Group, class Mask, std::size_t Count>
+[[gnu::always_inline]] inline void TurnsIn(Group (&v)[Count], const Mask (&turn)[Count],
+                                           const Mask (&born)[Count],
+                                           const BatchSteps<Group>& steps, std::int32_t from,
+                                           std::int32_t to) {
+    for (std::int32_t k = from; k <= to; ++k) {
+        Group calm, amount;
+        __builtin_memcpy(&calm, steps.calms + k, sizeof calm);
+        __builtin_memcpy(&amount, steps.amounts + k, sizeof amount);
+#pragma GCC unroll 16
+        for (std::size_t w = 0; w < Count; ++w) {
+            if (Own == Count || w == Own)
+                TakeTurn(v[w], turn[w], born[w], k, calm, amount, steps.ceiling);
+            else
+                v[w] -= calm;
+        }
+    }
+}
+
+// Group `Own`'s window, when it has one, after the calms alone from `k` up to it.
+template <std::size_t Own, class Group, class Mask, std::size_t Count>
+[[gnu::always_inline]] inline void WindowAfter(Group (&v)[Count], const Mask (&turn)[Count],
+                                               const Mask (&born)[Count], std::int32_t lo,
+                                               std::int32_t hi, const BatchSteps<Group>& steps,
+                                               std::int32_t& k) {
+    if (lo > hi)
+        return;
+    CalmAhead<Count>(v, steps.calms, k, lo);
+    TurnsIn<Own>(v, turn, born, steps, lo, hi);
+    k = hi + 1;
+}
+
+// The windows of a block's groups one after another, calms alone between them.
+template <class Group, class Mask, std::size_t Count, std::size_t... Own>
+[[gnu::always_inline]] inline void WindowsInTurn(Group (&v)[Count], const Mask (&turn)[Count],
+                                                 const Mask (&born)[Count],
+                                                 const std::int32_t (&lo)[Count],
+                                                 const std::int32_t (&hi)[Count],
+                                                 const BatchSteps<Group>& steps, std::int32_t& k,
+                                                 std::index_sequence<Own...>) {
+    (WindowAfter<Own>(v, turn, born, lo[Own], hi[Own], steps, k), ...);
+}
+
+// Turn `k` for group `Own` when it is the turn of all its lanes (lanes past the table too:
+// they are never stored), then, unless it is the last group, the turns up to the next group's.
+template <std::size_t Own, class Group, class Mask, std::size_t Count>
+[[gnu::always_inline]] inline void WholeTurn(Group (&v)[Count], const Mask& born,
+                                             const BatchSteps<Group>& steps, std::int32_t k) {
+    constexpr std::size_t kWidth = sizeof(Group) / sizeof(float);
+    Group calm, amount;
+    __builtin_memcpy(&calm, steps.calms + k, sizeof calm);
+    __builtin_memcpy(&amount, steps.amounts + k, sizeof amount);
+#pragma GCC unroll 16
+    for (std::size_t w = 0; w < Count; ++w)
+        if (w != Own)
+            v[w] -= calm;
+    const Group base = born ? Group{} : v[Own];
+    const Group added = base + amount;
+    v[Own] = added > steps.ceiling ? steps.ceiling : added;
+    if constexpr (Own + 1 < Count) {
+        // A known count: no steps left over from the unrolling.
+#pragma GCC unroll 16
+        for (std::size_t s = 1; s < kWidth; ++s) {
+            __builtin_memcpy(&calm, steps.calms + k + s, sizeof calm);
+#pragma GCC unroll 16
+            for (std::size_t w = 0; w < Count; ++w)
+                v[w] -= calm;
+        }
+    }
+}
+
+template <class Group, class Mask, std::size_t Count, std::size_t... Own>
+[[gnu::always_inline]] inline void WholeTurns(Group (&v)[Count], const Mask (&born)[Count],
+                                              const BatchSteps<Group>& steps, std::int32_t first,
+                                              std::index_sequence<Own...>) {
+    constexpr auto kWidth = static_cast<std::int32_t>(sizeof(Group) / sizeof(float));
+    (WholeTurn<Own>(v, born[Own], steps, first + kWidth * static_cast<std::int32_t>(Own)), ...);
+}
+
+template <bool Whole, class Group, class Mask, std::size_t Count>
+[[gnu::always_inline]] inline void SkewBlock(Group (&v)[Count], float* values, std::size_t first,
+                                             std::size_t count, const std::int32_t* step,
+                                             const std::int32_t* fresh,
+                                             const BatchSteps<Group>& steps) {
+    constexpr std::size_t kWidth = sizeof(Group) / sizeof(float);
+    constexpr auto kFirstTurn = -static_cast<std::int32_t>(kWidth - 1);
+    Mask turn[Count], born[Count];
+    // Lanes each created by its own step (past the table count as such: nothing reads them).
+    Mask created = Mask{} - 1;
+#pragma GCC unroll 16
+    for (std::size_t w = 0; w < Count; ++w) {
+        const std::size_t at = first + w * kWidth;
+        const std::size_t filled = Whole ? kWidth : std::min(kWidth, count - at);
+        Mask own;
+        __builtin_memcpy(&own, step + at, sizeof own);
+        __builtin_memcpy(&born[w], fresh + at, sizeof born[w]);
+        __builtin_memcpy(&v[w], values + at, filled * sizeof(float));
+        turn[w] = own >= 0 ? own - LaneIndex<Mask>::kLanes : Mask{} + kNoTurn;
+        created &= born[w] | (LaneIndex<Mask>::kLanes >= static_cast<std::int32_t>(filled));
+    }
+    // A block made only of lanes their steps create needs no turn before its first window.
+    const bool fromScratch = Same(created, Mask{} - 1);
+    // The list names lane i of the block by step base + i: every lane of group w takes its
+    // provocation at turn base + w * width. In a partial block only the last group's lanes in
+    // the table count.
+    const std::int32_t base = turn[0][0];
+    Mask off{};
+#pragma GCC unroll 16
+    for (std::size_t w = 0; w < Count; ++w) {
+        Mask diff = turn[w] ^ (Mask{} + (base + static_cast<std::int32_t>(w * kWidth)));
+        if (!Whole && w == Count - 1) {
+            const std::size_t filled = std::min(kWidth, count - (first + w * kWidth));
+            diff &= LaneIndex<Mask>::kLanes < static_cast<std::int32_t>(filled);
+        }
+        off |= diff;
+    }
+    std::int32_t k = 0;
+    if (base != kNoTurn && Same(off, Mask{})) {
+        k = fromScratch ? base : kFirstTurn;
+        CalmAhead<Count>(v, steps.calms, k, base);
+        WholeTurns(v, born, steps, base, std::make_index_sequence<Count>{});
+        k = base + static_cast<std::int32_t>((Count - 1) * kWidth) + 1;
+    } else {
+        std::int32_t lo[Count], hi[Count];
+        bool apart = true;
+        std::int32_t low = std::numeric_limits<std::int32_t>::max(), high = kNoTurn;
+#pragma GCC unroll 16
+        for (std::size_t w = 0; w < Count; ++w) {
+            LowestAndHighest(
+                turn[w] != kNoTurn ? turn[w] : Mask{} + std::numeric_limits<std::int32_t>::max(),
+                turn[w], lo[w], hi[w]);
+            if (lo[w] <= hi[w]) {
+                apart = apart && lo[w] > high;
+                low = std::min(low, lo[w]);
+                high = std::max(high, hi[w]);
+            }
+        }
+        k = fromScratch ? low : kFirstTurn;
+        if (apart) {
+            WindowsInTurn(v, turn, born, lo, hi, steps, k, std::make_index_sequence<Count>{});
+        } else {
+            // Windows that overlap: a choice in every group across all of them.
+            CalmAhead<Count>(v, steps.calms, k, low);
+            TurnsIn<Count>(v, turn, born, steps, std::max(k, low), high);
+            k = high + 1;
+        }
+    }
+    CalmAhead<Count>(v, steps.calms, k, steps.count);
+    Store<Whole>(values, first, count, v);
+}
+
 // `Count` groups from lane `first` through every step (the last group may run past `count`,
 // unless `Whole`). Filled, the batch filled an empty table in list order (lane i by step i),
 // which needs no steps read: lanes past the table are never stored.
@@ -397,10 +393,13 @@ template <class Group, class Mask, std::size_t Count, bool Whole, Layout Lay>
                                               const BatchSteps<Group>& steps) {
     constexpr std::size_t kWidth = sizeof(Group) / sizeof(float);
     static_assert(sizeof(Mask) == sizeof(Group));
-    // Every lane of a block made only of lanes its steps create is written before it is read,
-    // so the old values are loaded only once that is ruled out.
     Group v[Count] = {};
-    Mask own[Count], born[Count];
+    if constexpr (Lay == Layout::kSteps) {
+        SkewBlock<Whole, Group, Mask>(v, values, first, count, step, fresh, steps);
+        return;
+    }
+    // The other layouts' lanes are all created by their steps, so no old value is read.
+    Mask own[Count];
     std::int32_t lo[Count], hi[Count];
     if constexpr (Lay == Layout::kPacked) {
         // The list rises, so a run of it spans only as many entries as it lists when they lie side
@@ -434,8 +433,7 @@ template <class Group, class Mask, std::size_t Count, bool Whole, Layout Lay>
             StoreAt<Whole>(values, first, count, lo, v);
         else
             Scatter<Whole>(values, first, count, step, v);
-        return;
-    } else if constexpr (Lay == Layout::kFilled) {
+    } else {
 #pragma GCC unroll 16
         for (std::size_t w = 0; w < Count; ++w)
             lo[w] = static_cast<std::int32_t>(first + w * kWidth);
@@ -443,105 +441,7 @@ template <class Group, class Mask, std::size_t Count, bool Whole, Layout Lay>
         WalkAhead<kLie>(v, own, lo, lo, steps.amounts + first, steps,
                         std::make_index_sequence<Count>{});
         Store<Whole>(values, first, count, v);
-        return;
     }
-    // Lanes each created by its own step (past the table count as such: nothing reads them).
-    Mask created = Mask{} - 1;
-#pragma GCC unroll 16
-    for (std::size_t w = 0; w < Count; ++w) {
-        const std::size_t at = first + w * kWidth;
-        const std::size_t filled = Whole ? kWidth : std::min(kWidth, count - at);
-        __builtin_memcpy(&own[w], step + at, sizeof own[w]);
-        __builtin_memcpy(&born[w], fresh + at, sizeof born[w]);
-        created &= born[w] | (LaneIndex<Mask>::kLanes >= static_cast<std::int32_t>(filled));
-    }
-    // The list names lane i of the block by step base + i: the groups' windows are known
-    // without reducing each. In a partial block only the last group's lanes in the table count.
-    const std::size_t lastFilled =
-        Whole ? kWidth : std::min(kWidth, count - (first + (Count - 1) * kWidth));
-    const std::int32_t base = own[0][0];
-    Mask off{};
-#pragma GCC unroll 16
-    for (std::size_t w = 0; w < Count; ++w) {
-        lo[w] = base + static_cast<std::int32_t>(w * kWidth);
-        hi[w] = lo[w] + static_cast<std::int32_t>(kWidth - 1);
-        Mask diff = own[w] ^ (LaneIndex<Mask>::kLanes + lo[w]);
-        if (!Whole && w == Count - 1) {
-            hi[w] = lo[w] + static_cast<std::int32_t>(lastFilled - 1);
-            diff &= LaneIndex<Mask>::kLanes < static_cast<std::int32_t>(lastFilled);
-        }
-        off |= diff;
-    }
-    const bool listed = base >= 0 && Same(off, Mask{});
-    // Every lane created too: a table the list fills from empty.
-    if (Whole && listed && Same(created, Mask{} - 1)) {
-        OpenInTurn<Opening::kInOrder>(v, own, lo, hi, steps, std::make_index_sequence<Count>{});
-        Store<Whole>(values, first, count, v);
-        return;
-    }
-#pragma GCC unroll 16
-    for (std::size_t w = 0; w < Count; ++w) {
-        const std::size_t at = first + w * kWidth;
-        const std::size_t filled = Whole ? kWidth : std::min(kWidth, count - at);
-        __builtin_memcpy(&v[w], values + at, filled * sizeof(float));
-    }
-    if (listed) {
-        // Some lane held a value before: every step from the first counts.
-        CalmAll(v, steps, 0, lo[0]);
-        if constexpr (Whole) {
-            ChooseInTurn(v, born, steps, lo[0], std::make_index_sequence<Count>{});
-        } else {
-            // The last group's lanes past the table have no step: it compares.
-            ChooseInTurn(v, born, steps, lo[0], std::make_index_sequence<Count - 1>{});
-            ChooseIn<Count - 1, Count>(v, own[Count - 1], born[Count - 1], steps, lo[Count - 1],
-                                       hi[Count - 1]);
-        }
-        CalmAll(v, steps, hi[Count - 1] + 1, steps.count);
-        Store<Whole>(values, first, count, v);
-        return;
-    }
-#pragma GCC unroll 16
-    for (std::size_t w = 0; w < Count; ++w)
-        OwnWindow(own[w], steps.count, lo[w], hi[w]);
-    // A sweep lists its foes in about the order of their ids, so the groups' windows of own
-    // steps follow one another: each is a choice for its group alone while the others calm.
-    bool apart = true;
-    std::int32_t low = steps.count, high = -1;
-    for (std::size_t w = 0; w < Count; ++w) {
-        if (lo[w] > hi[w])
-            continue;
-        apart = apart && lo[w] > high;
-        low = std::min(low, lo[w]);
-        high = std::max(high, hi[w]);
-    }
-    // A lane its step creates ignores the calms before that step, so a block made only of such
-    // lanes (a table the list fills from empty) starts at the first of its steps.
-    std::int32_t least = 0, most = 0;
-    LowestAndHighest(created, created, least, most);
-    const std::int32_t start = most == -1 ? low : 0;
-    if (apart && most == -1) {
-        OpenInTurn<Opening::kLooked>(v, own, lo, hi, steps, std::make_index_sequence<Count>{});
-    } else if (apart) {
-        std::int32_t k = start;
-        for (std::size_t w = 0; w < Count; ++w) {
-            if (lo[w] > hi[w])
-                continue;
-            CalmAll(v, steps, k, lo[w]);
-            ChooseInGroup(w, v, own, born, steps, lo[w], hi[w], std::make_index_sequence<Count>{});
-            k = hi[w] + 1;
-        }
-        CalmAll(v, steps, k, steps.count);
-    } else {
-        // Windows that overlap: a choice for every group over all of them (a group with no own
-        // step there takes the calm either way).
-        CalmAll(v, steps, start, low);
-        for (std::int32_t k = low; k <= high; ++k)
-#pragma GCC unroll 16
-            for (std::size_t w = 0; w < Count; ++w)
-                Choose(v[w], own[w], born[w], k, steps);
-        CalmAll(v, steps, std::max(low, high + 1), steps.count);
-    }
-    Store<Whole>(values, first, count, v);
 }
 
 // The groups from `group` on in one block of `Rest` (fewer than a whole block).

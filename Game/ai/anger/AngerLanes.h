@@ -55,7 +55,8 @@ PackedEntries PackFilled(float* values, std::size_t count, const float* amounts,
 
 // A batch of `steps` provocations over the whole table. By entry: `step`, the provocation of
 // the entry (-1: none), and `fresh`, -1 where that provocation created it (else 0), both run
-// on to a whole kBatchLanes; by step: `amounts` and `calms`. Each value takes every calm in
+// on to a whole kBatchLanes; by step: `amounts` and `calms`, readable kBatchLanes before the
+// first step and after the last, the calms +0 there. Each value takes every calm in
 // order but at its own step, where it takes its provocation instead (from 0 when the step
 // created the entry: what the lane held before is not yet the entry's), capped at `cap`.
 // With no `step` and `fresh`, the batch filled an empty table in list order (entry k created

@@ -21,6 +21,21 @@ namespace {
 // created it (-1) or not (0).
 struct BatchScratch {
     std::vector<float> amounts, calms;
+    // The amounts and calms for `count` provocations, with room for a widest lane group before
+    // the first and after the last, as ApplyBatch reads them: the calms +0 there (before the
+    // first from the growth, which nothing else writes), the amounts anything.
+    float* Amounts(std::size_t count) { return Padded(amounts, count); }
+    float* Calms(std::size_t count) {
+        float* const first = Padded(calms, count);
+        std::fill_n(first + count, kPad, 0.0f);
+        return first;
+    }
+    static constexpr std::size_t kPad = AngerLanes::kBatchLanes;
+    static float* Padded(std::vector<float>& scratch, std::size_t count) {
+        if (scratch.size() < count + 2 * kPad)
+            scratch.resize(count + 2 * kPad);
+        return scratch.data() + kPad;
+    }
     std::vector<std::uint32_t> slots, sizes;
     std::vector<std::uint8_t> created;
     std::vector<std::int32_t> step, fresh;
@@ -85,7 +100,7 @@ ANGER_TARGET_CLONES std::size_t PlaceRising(const std::uint32_t* tableIds,
                                             std::size_t count, std::int32_t* step,
                                             std::int32_t* fresh, BatchScratch& batch) {
     const std::uint32_t* const listIds = list.ids;
-    float* const amounts = Room(batch.amounts, count);
+    float* const amounts = batch.Amounts(count);
     std::uint32_t* const sizes = Room(batch.sizes, count);
     std::uint32_t* const newSlots = Room(batch.newSlots, count);
     std::uint32_t* const newSteps = Room(batch.newSteps, count);
@@ -451,12 +466,12 @@ bool AngerTable::ProvokeEach(const ProvokedColumns& list, std::size_t count, flo
         // one insert after another's). Filled in list order, the step of slot k is k: nobody
         // needs them written.
         Reserve(count);
-        float* const calms = Room(batch.calms, count + AngerLanes::kBatchLanes);
-        if (PlaceFromEmpty(mIds, mHints, list, count, share, Room(batch.amounts, whole), calms)) {
-            std::fill_n(calms + count, AngerLanes::kBatchLanes, 0.0f);
+        float* const amounts = batch.Amounts(count);
+        float* const calms = batch.Calms(count);
+        if (PlaceFromEmpty(mIds, mHints, list, count, share, amounts, calms)) {
             mSize = count;
-            AngerLanes::ApplyBatch(mValues, mSize, nullptr, nullptr, batch.amounts.data(),
-                                   batch.calms.data(), count, cap, dropped);
+            AngerLanes::ApplyBatch(mValues, mSize, nullptr, nullptr, amounts, calms, count, cap,
+                                   dropped);
             news = kFilled;
         }
     } else {
@@ -501,17 +516,17 @@ bool AngerTable::ProvokeEach(const ProvokedColumns& list, std::size_t count, flo
                 hints[slot] = list.worldSlots[k];
             }
         }
-        AngerLanes::CalmsOf(batch.amounts.data(), batch.sizes.data(), count, share,
-                            Room(batch.calms, count));
-        AngerLanes::ApplyBatch(mValues, mSize, stepOut.data(), batch.fresh.data(),
-                               batch.amounts.data(), batch.calms.data(), count, cap, dropped);
+        // Placed above.
+        const float* const amounts = batch.amounts.data() + BatchScratch::kPad;
+        float* const calms = batch.Calms(count);
+        AngerLanes::CalmsOf(amounts, batch.sizes.data(), count, share, calms);
+        AngerLanes::ApplyBatch(mValues, mSize, stepOut.data(), batch.fresh.data(), amounts, calms,
+                               count, cap, dropped);
     } else {
-        batch.amounts.resize(count);
-        batch.calms.resize(count);
         batch.slots.resize(count);
         batch.created.resize(count);
-        float* const amounts = batch.amounts.data();
-        float* const calms = batch.calms.data();
+        float* const amounts = batch.Amounts(count);
+        float* const calms = batch.Calms(count);
         std::uint32_t* const slots = batch.slots.data();
         std::uint8_t* const created = batch.created.data();
         // Every entry first, so the values are walked once; an entry put in before others moves

@@ -330,6 +330,10 @@ struct KernelCase {
     // (no later lane of its group takes fewer calms).
     bool lineOnLifted = false;
     bool endlessCalm = false;  // one calm midway is +inf
+    // Every this many lanes one has no step and the others take theirs one after another, as a
+    // rising list over a table holding entries it does not name lays them (0: none).
+    std::size_t unlistedEvery = 0;
+    bool allOld = false;  // every lane was there before its step
 };
 
 // The batch kernel alone, on steps laid out by hand: blocks whose lanes their steps all create,
@@ -378,6 +382,21 @@ TEST(AngerBatchLanes, MatchesEachValueWalkedAlone) {
          SIZE_MAX, 1.0f, 297},
         {"wide, a partial block, a pair late in its first group", 300, Own::InOrder, SIZE_MAX,
          SIZE_MAX, 1.0f, 270},
+        // Entries the list does not name among those it does: a group's lanes after one take
+        // their steps a turn early.
+        {"unlisted among the listed", 150, Own::InOrder, SIZE_MAX, SIZE_MAX, 1.0f, SIZE_MAX, false,
+         -std::numeric_limits<float>::infinity(), false, false, false, 37},
+        {"unlisted among the listed, none created", 150, Own::InOrder, SIZE_MAX, SIZE_MAX, 90.0f,
+         SIZE_MAX, false, -std::numeric_limits<float>::infinity(), false, false, false, 11, true},
+        {"every third unlisted, none created", 100, Own::InOrder, SIZE_MAX, SIZE_MAX, 1.0f,
+         SIZE_MAX, false, -std::numeric_limits<float>::infinity(), false, false, false, 3, true},
+        {"none created", 89, Own::InOrder, SIZE_MAX, SIZE_MAX, 1.0f, SIZE_MAX, false,
+         -std::numeric_limits<float>::infinity(), false, false, false, 0, true},
+        {"wide, unlisted among the listed, none created", 300, Own::InOrder, SIZE_MAX, SIZE_MAX,
+         1.0f, SIZE_MAX, false, -std::numeric_limits<float>::infinity(), false, false, false, 29,
+         true},
+        {"wide, none created", 333, Own::InOrder, SIZE_MAX, SIZE_MAX, 90.0f, SIZE_MAX, false,
+         -std::numeric_limits<float>::infinity(), false, false, false, 0, true},
         {"filled: one entry", 1, Own::InOrder, SIZE_MAX, SIZE_MAX, 1.0f, SIZE_MAX, true},
         {"filled: one group", 8, Own::InOrder, SIZE_MAX, SIZE_MAX, 1.0f, SIZE_MAX, true},
         {"filled: a part group", 13, Own::InOrder, SIZE_MAX, SIZE_MAX, 1.0f, SIZE_MAX, true},
@@ -435,11 +454,26 @@ TEST(AngerBatchLanes, MatchesEachValueWalkedAlone) {
             fresh[c.oldLane] = 0;
         if (c.idleLane < c.count)
             step[c.idleLane] = -1, fresh[c.idleLane] = 0;
-        const std::size_t steps = c.own == Own::EveryThird ? 3 * c.count : c.count;
+        std::size_t listed = c.count;
+        if (c.unlistedEvery != 0) {
+            listed = 0;
+            for (std::size_t i = 0; i < c.count; ++i) {
+                const bool unlisted = i % c.unlistedEvery == c.unlistedEvery / 2;
+                step[i] = unlisted ? -1 : static_cast<std::int32_t>(listed++);
+                fresh[i] = unlisted ? 0 : fresh[i];
+            }
+        }
+        if (c.allOld)
+            std::fill_n(fresh.begin(), c.count, 0);
+        const std::size_t steps = c.own == Own::EveryThird ? 3 * c.count : listed;
         // Past the table, amounts run on to whole groups, and spare lanes must stay as they are.
         constexpr float kUnread = std::numeric_limits<float>::quiet_NaN();
-        std::vector<float> amounts(std::max(steps, lanes), kUnread),
-            calms(steps + AngerLanes::kBatchLanes);
+        // The step layout reads a widest group before the first step and after the last.
+        constexpr std::size_t kPad = AngerLanes::kBatchLanes;
+        std::vector<float> amountRoom(kPad + std::max(steps, lanes) + kPad, kUnread),
+            calmRoom(kPad + steps + kPad);
+        float* const amounts = amountRoom.data() + kPad;
+        float* const calms = calmRoom.data() + kPad;
         std::vector<float> values(c.count + AngerLanes::kBatchLanes, -7.5f);
         std::fill_n(values.begin(), c.count, kUnread);
         for (std::size_t k = 0; k < steps; ++k) {
@@ -473,8 +507,8 @@ TEST(AngerBatchLanes, MatchesEachValueWalkedAlone) {
             after += calms[i];
         }
         AngerLanes::ApplyBatch(values.data(), c.count, c.filled ? nullptr : step.data(),
-                               c.filled ? nullptr : fresh.data(), amounts.data(), calms.data(),
-                               steps, kKernelCap, dropped);
+                               c.filled ? nullptr : fresh.data(), amounts, calms, steps, kKernelCap,
+                               dropped);
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (i < c.count && values[i] < dropped && walked[i] < dropped)
                 continue;
