@@ -21,6 +21,8 @@ protected:
     void SetUp() override {
         std::ofstream(data.Root() + "/Records/AI/Ranged.dbr")
             << R"({"Class": "Skill", "distanceProfile": "Long"})";
+        std::ofstream(data.Root() + "/Records/AI/Near.dbr")
+            << R"({"Class": "Skill", "distanceProfile": "Short"})";
         std::ofstream(data.Root() + "/Records/AI/Ally.dbr") << R"({"Class": "Character"})";
         InitializeObjects();
         ASSERT_TRUE(World::Get().LoadLevel("Levels/Sample/Sample.level"));
@@ -128,6 +130,51 @@ TEST_F(ControllerStateHelpers, CloseEnoughToUseASkillIsStrictlyInsideTheReach) {
     EXPECT_FALSE(state->CloseEnoughToUseSkill(0x7777, skillId));
     EXPECT_EQ(tm.CountLog("invalid skill used by Records/AI/Foe.dbr.  This is most likely"), 1);
     EXPECT_EQ(tm.CountLog("invalid enemy being attacked by Records/AI/Foe.dbr."), 1);
+}
+
+// The character keeps the skill a chase asks for: asked for one skill after another, for one
+// destroyed since and for an object that is no skill, the answer is the one a fresh lookup of the
+// asked skill gives (a missing skill reaches nothing, however near the foe stands).
+TEST_F(ControllerStateHelpers, TheReachFollowsTheSkillAskedForThoughTheCharacterKeepsOne) {
+    ObjectManager& objects = Singleton<ObjectManager>::Get();
+    auto* ranged = objects.CreateObjectFromFile<Skill>("Records/AI/Ranged.dbr");
+    auto* shortSkill = objects.CreateObjectFromFile<Skill>("Records/AI/Near.dbr");
+    auto* gone = objects.CreateObjectFromFile<Skill>("Records/AI/Near.dbr");
+    ASSERT_TRUE(ranged && shortSkill && gone);
+    Character* foe = Place("Records/AI/Foe.dbr", Team::Human, 50, 25);
+    const std::uint32_t foeId = foe->GetObjectId(), heroId = hero->GetObjectId();
+    const std::uint32_t rangedId = ranged->GetObjectId(), shortId = shortSkill->GetObjectId(),
+                        goneId = gone->GetObjectId();
+    const float reach = Character::GetTargetDistance(heroId, foeId, shortId) + 0.5f;
+    const float inside = reach - 0.1f, outside = reach + 0.1f;
+    struct Ask {
+        std::uint32_t skill;
+        float distance;
+        bool destroyFirst;
+        bool reaches;
+    };
+    const Ask asks[] = {
+        {rangedId, inside, false, true}, {shortId, outside, false, false},
+        {shortId, inside, false, true},  {goneId, inside, false, true},
+        {goneId, inside, true, false},   {rangedId, inside, false, true},
+        {heroId, inside, false, false},  {shortId, inside, false, true},
+        {0, inside, false, false},       {rangedId, outside, false, false},
+    };
+    for (std::size_t i = 0; i < std::size(asks); ++i) {
+        const Ask& ask = asks[i];
+        if (ask.destroyFirst)
+            objects.DestroyObject(gone);
+        WorldVec3 p = hero->GetPathPosition();
+        p.Translate(Vec3(ask.distance, 0, 0));
+        foe->SetPathPosition(p);
+        const Skill* asked = objects.GetObject<Skill>(ask.skill);
+        const bool expected =
+            asked && hero->GetPathPosition().DistanceTo(foe->GetPathPosition()) <
+                         Character::GetTargetDistance(heroId, foeId, ask.skill) + 0.5f;
+        ASSERT_EQ(expected, ask.reaches) << i;
+        EXPECT_EQ(state->CloseEnoughToUseSkill(foeId, ask.skill), expected) << i;
+        EXPECT_EQ(state->CloseEnoughToUseSkillOn(*foe, ask.skill), expected) << i;
+    }
 }
 
 // A replaced, destroyed or foreign object under the controller id, asked for as each class, gets

@@ -232,7 +232,15 @@ bool ControllerAIStateT<TController, TCharacter>::CloseEnough(std::uint32_t enem
     if (!self)
         return false;
     ObjectManager& objects = Singleton<ObjectManager>::Get();
-    const Skill* skill = objects.GetObject<Skill>(skillId);
+    // The manager keeps the skill a chase asks for every frame: no search, no class test.
+    const Skill* skill = self->GetSkillManager().FindKept(skillId);
+#ifndef NDEBUG
+    if (skill != objects.GetObject<Skill>(skillId)) {
+        gEngine->Log(0, "ControllerAIState: the skill kept for %s is stale",
+                     self->GetObjectName().c_str());
+        std::abort();
+    }
+#endif
     if (!skill) {
         gEngine->Log(2,
                      "ControllerAIState::CloseEnoughToUseSkill() - invalid skill used by %s.  "
