@@ -87,46 +87,73 @@ float DefenseSlotRadius(const Character& owner, const Character& defender) {
     return owner.GetExtents() + defender.GetExtents() + 2.0f;
 }
 
+// Within `reach` of the goal: the point away from it where the mover can go, else the point that
+// far short of it along the straight line.
+WorldVec3 ApproachPoint(Character& self, const WorldVec3& goal, float reach) {
+    const WorldVec3 candidate = self.GetMovementManager().GetPointAwayFromGoal(goal, reach);
+    if (candidate.IsValid() && self.CanMoveTo(candidate, 0.5f))
+        return candidate;
+    WorldVec3 from = self.GetPathPosition();
+    if (!from.IsValid() || !goal.IsValid())
+        return WorldVec3();
+    const Vec3 toGoal = from.VectorTo(goal);
+    const float distance = toGoal.Length() - reach;
+    if (!from.TranslateToFloor(toGoal.Unit() * distance))
+        return WorldVec3();
+    return from;
+}
+
+// GetMoveToPoint once the target character and the skill are found (the character filed under
+// its id, not the mover; the skill filed under skillId). The chase's callers hold a character:
+// no class test.
+WorldVec3 MoveToPointOfCharacter(Character& self, Character& target,
+                                 [[maybe_unused]] std::uint32_t skillId, const Skill* skill,
+                                 bool holdSlot) {
+    float range = 0.0f;
+    bool needsSlot = false;
+    const bool hasSkill = ReadSkill(skill, range, needsSlot);
+    const float extents = self.GetExtents() + target.GetExtents();
+    if (self.GetTeam().IsFriend(target.GetTeam())) {
+        WorldVec3 point;
+        if (self.GetActionState() == Character_ActionState::Walk) {
+            point = target.GetPosition();
+            point.Translate(point.VectorTo(self.GetPosition()).Unit() * (extents + 1.0f));
+            return self.CanMoveTo(point, 0.5f) ? point : WorldVec3();
+        }
+        target.RequestDefenseSlot(point, self.GetObjectId(), false, holdSlot);
+        return point;
+    }
+    if (hasSkill && needsSlot && !self.IsA<Player>()) {
+        // RequestAttackSlot's radius, GetTargetDistance summed in its order from what is at
+        // hand: both are filed under their ids.
+        const float radius = range + target.GetExtents() + self.GetExtents();
+#ifndef NDEBUG
+        if (!(radius ==
+              Character::GetTargetDistance(target.GetObjectId(), self.GetObjectId(), skillId))) {
+            gEngine->Log(0, "GetMoveToPoint: the attack slot radius at hand differs");
+            std::abort();
+        }
+#endif
+        WorldVec3 point;
+        target.GetAttackSlots().RequestSlot(point, self, radius, false, holdSlot);
+        return point;
+    }
+    return ApproachPoint(self, target.GetPathPosition(), hasSkill ? range + extents : extents);
+}
+
 // GetMoveToPoint once the target and the skill are found (the object filed under its id, not
 // the mover; the skill filed under skillId).
-WorldVec3 MoveToPointOf(Character& self, Object* object, [[maybe_unused]] std::uint32_t skillId,
-                        const Skill* skill, const WorldVec3& targetPosition, bool holdSlot) {
+WorldVec3 MoveToPointOf(Character& self, Object* object, std::uint32_t skillId, const Skill* skill,
+                        const WorldVec3& targetPosition, bool holdSlot) {
+    if (object && object->IsA<Character>())
+        return MoveToPointOfCharacter(self, static_cast<Character&>(*object), skillId, skill,
+                                      holdSlot);
     float range = 0.0f;
     bool needsSlot = false;
     const bool hasSkill = ReadSkill(skill, range, needsSlot);
     WorldVec3 goal;
     float reach = 0.0f;
-    if (object && object->IsA<Character>()) {
-        auto& target = static_cast<Character&>(*object);
-        const float extents = self.GetExtents() + target.GetExtents();
-        if (self.GetTeam().IsFriend(target.GetTeam())) {
-            WorldVec3 point;
-            if (self.GetActionState() == Character_ActionState::Walk) {
-                point = target.GetPosition();
-                point.Translate(point.VectorTo(self.GetPosition()).Unit() * (extents + 1.0f));
-                return self.CanMoveTo(point, 0.5f) ? point : WorldVec3();
-            }
-            target.RequestDefenseSlot(point, self.GetObjectId(), false, holdSlot);
-            return point;
-        }
-        if (hasSkill && needsSlot && !self.IsA<Player>()) {
-            // RequestAttackSlot's radius, GetTargetDistance summed in its order from what is at
-            // hand: both are filed under their ids.
-            const float radius = range + target.GetExtents() + self.GetExtents();
-#ifndef NDEBUG
-            if (!(radius == Character::GetTargetDistance(target.GetObjectId(), self.GetObjectId(),
-                                                         skillId))) {
-                gEngine->Log(0, "GetMoveToPoint: the attack slot radius at hand differs");
-                std::abort();
-            }
-#endif
-            WorldVec3 point;
-            target.GetAttackSlots().RequestSlot(point, self, radius, false, holdSlot);
-            return point;
-        }
-        goal = target.GetPathPosition();
-        reach = hasSkill ? range + extents : extents;
-    } else if (object && object->IsA<FixedItem>()) {
+    if (object && object->IsA<FixedItem>()) {
         return static_cast<FixedItem&>(*object).GetMoveToPoint(self.GetObjectId());
     } else if (object && object->IsA<StrategicMovementBase>()) {
         return static_cast<StrategicMovementBase&>(*object).GetMoveToPoint(self.GetObjectId());
@@ -139,18 +166,7 @@ WorldVec3 MoveToPointOf(Character& self, Object* object, [[maybe_unused]] std::u
         goal = targetPosition;
         reach = hasSkill ? range : 0.0f;
     }
-
-    const WorldVec3 candidate = self.GetMovementManager().GetPointAwayFromGoal(goal, reach);
-    if (candidate.IsValid() && self.CanMoveTo(candidate, 0.5f))
-        return candidate;
-    WorldVec3 from = self.GetPathPosition();
-    if (!from.IsValid() || !goal.IsValid())
-        return WorldVec3();
-    const Vec3 toGoal = from.VectorTo(goal);
-    const float distance = toGoal.Length() - reach;
-    if (!from.TranslateToFloor(toGoal.Unit() * distance))
-        return WorldVec3();
-    return from;
+    return ApproachPoint(self, goal, reach);
 }
 
 // The axis-aligned rotation of a vector about +y by `angle`, turning +z towards +x.
@@ -401,8 +417,8 @@ void Character::UpdatePath() {
     const WorldVec3 point =
         mAttackTargetId == GetObjectId()
             ? GetPathPosition()
-            : MoveToPointOf(*this, target, mAttackSkillId, mSkillManager->FindKept(mAttackSkillId),
-                            target->GetPathPosition(), true);
+            : MoveToPointOfCharacter(*this, *target, mAttackSkillId,
+                                     mSkillManager->FindKept(mAttackSkillId), true);
     const WorldVec3 at = GetPathPosition();
     if (point.IsValid() && !(point == at)) {
         const float distance = at.DistanceTo(point);
@@ -425,8 +441,10 @@ WorldVec3 Character::GetMoveToPoint(std::uint32_t targetId, std::uint32_t skillI
                          holdSlot);
 }
 
+// A character is reached where it stands: the position handed along goes unread.
 WorldVec3 Character::GetMoveToPointOf(Character& target, std::uint32_t skillId, const Skill* skill,
-                                      const WorldVec3& targetPosition, bool holdSlot) {
+                                      [[maybe_unused]] const WorldVec3& targetPosition,
+                                      bool holdSlot) {
 #ifndef NDEBUG
     if (Singleton<ObjectManager>::Get().GetObject(target.GetObjectId()) != &target ||
         mSkillManager->FindKept(skillId) != skill) {
@@ -437,7 +455,7 @@ WorldVec3 Character::GetMoveToPointOf(Character& target, std::uint32_t skillId, 
 #endif
     if (&target == this)
         return GetPathPosition();
-    return MoveToPointOf(*this, &target, skillId, skill, targetPosition, holdSlot);
+    return MoveToPointOfCharacter(*this, target, skillId, skill, holdSlot);
 }
 
 void Character::RotateTowards(int ms, const Vec3& direction, const WorldVec3& position) {
