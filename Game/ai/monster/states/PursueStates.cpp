@@ -102,11 +102,11 @@ void ControllerMonsterStatePursue::OnBegin() {
     const std::uint32_t skill = GetCurrentSkillID();
     // Asking for the point also claims an attack slot around the enemy.
     const std::uint64_t slotLosses = ControllerAI::GetSlotLossCount();
-    // The enemy validated above: nothing since has filed or dropped an object.
-    const WorldVec3 point = self->GetMoveToPointOf(
-        const_cast<Character&>(*enemyCharacter), skill,
-        skill != 0 ? Singleton<ObjectManager>::Get().GetObject<Skill>(skill) : nullptr,
-        enemyCharacter->GetPathPosition());
+    // The enemy validated above: nothing since has filed or dropped an object. The skill as the
+    // character's manager keeps it for the chase (GetMoveToPointOf checks it in debug builds).
+    const WorldVec3 point = self->GetMoveToPointOf(const_cast<Character&>(*enemyCharacter), skill,
+                                                   self->GetSkillManager().FindKept(skill),
+                                                   enemyCharacter->GetPathPosition());
     if (!point.IsValid()) {
         Go("WaitToAttack", Data({.enemy = enemy, .skill = skill}));
         return;
