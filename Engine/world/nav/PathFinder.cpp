@@ -167,32 +167,31 @@ void PathFinder::Clear() {
     mNearestMask = kNearestMemo - 1;
 }
 
-std::uint32_t PathFinder::Nearest(const NavMesh& mesh, const Vec3& p, const float* extents,
-                                  const dtQueryFilter& filter, Vec3& onMesh, bool* over) const {
-    const auto query = [&](Vec3& found, bool& above, bool& onIt) -> std::uint32_t {
-        float nearest[3] = {p.x, p.y, p.z};
-        const float center[3] = {p.x, p.y, p.z};
-        const std::uint32_t ref = FindNearestPolygon(*mesh.GetQuery(), center, extents, filter,
-                                                     nearest, &above, &onIt, mesh.GetTileLayout());
-        if (ref != 0)
-            found = Vec3(nearest[0], nearest[1], nearest[2]);
-        return ref;
-    };
-    bool above = false, onIt = false;
-    if (&filter != mAnyFilter.get()) {
-        const std::uint32_t ref = query(onMesh, above, onIt);
-        if (over)
-            *over = above;
-        return ref;
-    }
+std::uint32_t PathFinder::QueryNearest(const NavMesh& mesh, const Vec3& p, const float* extents,
+                                       const dtQueryFilter& filter, Vec3& found, bool& above,
+                                       bool& onIt) {
+    float nearest[3] = {p.x, p.y, p.z};
+    const float center[3] = {p.x, p.y, p.z};
+    const std::uint32_t ref = FindNearestPolygon(*mesh.GetQuery(), center, extents, filter,
+                                                 nearest, &above, &onIt, mesh.GetTileLayout());
+    if (ref != 0)
+        found = Vec3(nearest[0], nearest[1], nearest[2]);
+    return ref;
+}
+
+// Inline where it is asked: most answers are kept, and the call's own cost is most of theirs.
+[[gnu::always_inline]] inline std::uint32_t PathFinder::Nearest(const NavMesh& mesh, const Vec3& p,
+                                                                const float* extents,
+                                                                const dtQueryFilter& filter,
+                                                                Vec3& onMesh, bool* over) const {
+    if (&filter != mAnyFilter.get() || mNearestMemo.empty())
+        return NearestMiss(mesh, p, extents, filter, onMesh, over, nullptr);
     const std::array<std::uint32_t, 3> point{std::bit_cast<std::uint32_t>(p.x),
                                              std::bit_cast<std::uint32_t>(p.y),
                                              std::bit_cast<std::uint32_t>(p.z)};
     const std::array<std::uint32_t, 3> box{std::bit_cast<std::uint32_t>(extents[0]),
                                            std::bit_cast<std::uint32_t>(extents[1]),
                                            std::bit_cast<std::uint32_t>(extents[2])};
-    if (mNearestMemo.empty())
-        mNearestMemo.resize(kNearestMemo);
     NearestMemo& memo = mNearestMemo[MemoIndex(&mesh, point, mNearestMask)];
     const bool samePoint = memo.mesh == &mesh && SameKey(memo.point, point);
     // A polygon at distance 0 holds the point within its bounds, so it is the first one any
@@ -203,35 +202,56 @@ std::uint32_t PathFinder::Nearest(const NavMesh& mesh, const Vec3& p, const floa
     const bool kept = samePoint && (SameKey(memo.box, box) ||
                                     (memo.onIt && memo.box[1] == box[1] && keptX > 0 && keptZ > 0 &&
                                      extents[0] >= keptX && extents[2] >= keptZ));
-    if (kept) {
+    if (!kept)
+        return NearestMiss(mesh, p, extents, filter, onMesh, over, &memo);
 #ifndef NDEBUG
-        Vec3 again;
-        bool againAbove = false, againOnIt = false;
-        const std::uint32_t ref = query(again, againAbove, againOnIt);
-        if (ref != memo.ref || (ref != 0 && (std::memcmp(&again, &memo.onMesh, sizeof again) != 0 ||
-                                             againAbove != memo.over))) {
-            gEngine->Log(0, "PathFinder: a kept nearest polygon is stale");
-            std::abort();
-        }
-#endif
-        if (memo.ref != 0)
-            onMesh = memo.onMesh;
-        if (over)
-            *over = memo.ref != 0 && memo.over;
-        return memo.ref;
+    Vec3 again;
+    bool againAbove = false, againOnIt = false;
+    const std::uint32_t ref = QueryNearest(mesh, p, extents, filter, again, againAbove, againOnIt);
+    if (ref != memo.ref || (ref != 0 && (std::memcmp(&again, &memo.onMesh, sizeof again) != 0 ||
+                                         againAbove != memo.over))) {
+        gEngine->Log(0, "PathFinder: a kept nearest polygon is stale");
+        std::abort();
     }
-    const std::uint32_t ref = query(onMesh, above, onIt);
+#endif
+    if (memo.ref != 0)
+        onMesh = memo.onMesh;
+    if (over)
+        *over = memo.ref != 0 && memo.over;
+    return memo.ref;
+}
+
+std::uint32_t PathFinder::NearestMiss(const NavMesh& mesh, const Vec3& p, const float* extents,
+                                      const dtQueryFilter& filter, Vec3& onMesh, bool* over,
+                                      NearestMemo* memo) const {
+    bool above = false, onIt = false;
+    if (&filter != mAnyFilter.get()) {
+        const std::uint32_t ref = QueryNearest(mesh, p, extents, filter, onMesh, above, onIt);
+        if (over)
+            *over = above;
+        return ref;
+    }
+    const std::array<std::uint32_t, 3> point{std::bit_cast<std::uint32_t>(p.x),
+                                             std::bit_cast<std::uint32_t>(p.y),
+                                             std::bit_cast<std::uint32_t>(p.z)};
+    if (!memo) {
+        if (mNearestMemo.empty())
+            mNearestMemo.resize(kNearestMemo);
+        memo = &mNearestMemo[MemoIndex(&mesh, point, mNearestMask)];
+    }
+    const std::uint32_t ref = QueryNearest(mesh, p, extents, filter, onMesh, above, onIt);
     if (over)
         *over = ref != 0 && above;
     // Misses are kept too: a character standing off the mesh asks from the same place for
     // every slot it weighs.
-    memo.mesh = &mesh;
-    memo.point = point;
-    memo.box = box;
-    memo.ref = ref;
-    memo.onMesh = onMesh;
-    memo.over = ref != 0 && above;
-    memo.onIt = ref != 0 && onIt;
+    memo->mesh = &mesh;
+    memo->point = point;
+    memo->box = {std::bit_cast<std::uint32_t>(extents[0]), std::bit_cast<std::uint32_t>(extents[1]),
+                 std::bit_cast<std::uint32_t>(extents[2])};
+    memo->ref = ref;
+    memo->onMesh = onMesh;
+    memo->over = ref != 0 && above;
+    memo->onIt = ref != 0 && onIt;
     return ref;
 }
 

@@ -196,6 +196,13 @@ private:
         bool onIt = false;  // the polygon is at distance 0 (FindNearestPolygon's `onIt`)
     };
     // At least kNearestMemo, and more for wide regions (see SetNavMesh); a power of two.
+    // Nearest's search when the memo does not answer; `memo` is the point's entry when known.
+    std::uint32_t NearestMiss(const NavMesh& mesh, const Vec3& p, const float* extents,
+                              const dtQueryFilter& filter, Vec3& onMesh, bool* over,
+                              NearestMemo* memo) const;
+    static std::uint32_t QueryNearest(const NavMesh& mesh, const Vec3& p, const float* extents,
+                                      const dtQueryFilter& filter, Vec3& found, bool& above,
+                                      bool& onIt);
     static constexpr std::size_t kNearestMemo = 8192;
     mutable std::vector<NearestMemo> mNearestMemo;
     std::size_t mNearestMask = kNearestMemo - 1;  // the memo's length less one
