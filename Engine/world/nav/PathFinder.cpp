@@ -91,7 +91,9 @@ typename std::vector<T>::iterator FindFromBack(std::vector<T>& items, const T& v
 }  // namespace
 
 PathFinder::PathFinder()
-    : mFilter(std::make_unique<dtQueryFilter>()), mAnyFilter(std::make_unique<dtQueryFilter>()) {
+    : mFilter(std::make_unique<dtQueryFilter>()),
+      mAnyFilter(std::make_unique<dtQueryFilter>()),
+      mUnfinished(std::make_unique<Path>()) {
     mFilter->setIncludeFlags(kFlagWalk);
     mFilter->setExcludeFlags(kFlagClosed);
     mAnyFilter->setIncludeFlags(kFlagWalk);
@@ -172,8 +174,8 @@ std::uint32_t PathFinder::QueryNearest(const NavMesh& mesh, const Vec3& p, const
                                        bool& onIt) {
     float nearest[3] = {p.x, p.y, p.z};
     const float center[3] = {p.x, p.y, p.z};
-    const std::uint32_t ref = FindNearestPolygon(*mesh.GetQuery(), center, extents, filter,
-                                                 nearest, &above, &onIt, mesh.GetTileLayout());
+    const std::uint32_t ref = FindNearestPolygon(*mesh.GetQuery(), center, extents, filter, nearest,
+                                                 &above, &onIt, mesh.GetTileLayout());
     if (ref != 0)
         found = Vec3(nearest[0], nearest[1], nearest[2]);
     return ref;

@@ -207,7 +207,7 @@ private:
     mutable std::vector<NearestMemo> mNearestMemo;
     std::size_t mNearestMask = kNearestMemo - 1;  // the memo's length less one
     CorridorSearch mCorridor;
-    Path mUnfinished;                   // SearchUnfinished's path
+    std::unique_ptr<Path> mUnfinished;  // SearchUnfinished's path, never null
     std::vector<std::uint32_t> mPolys;  // scratch corridor
     std::vector<float> mStraight;       // scratch corners
     std::vector<Vec3> mCorners;         // scratch merged corners

@@ -19,9 +19,10 @@ std::unique_ptr<Path> PathFinder::FindUnfinishedPath(int pathingSize, const Worl
 }
 
 void PathFinder::KeepUnfinished(std::unique_ptr<Path>& kept) {
-    if (!kept)
-        kept = TakeSpare();
-    std::swap(*kept, mUnfinished);
+    // The paths trade places, not contents: a crowd keeps thousands of answers a frame.
+    kept.swap(mUnfinished);
+    if (!mUnfinished)
+        mUnfinished = TakeSpare();
 }
 
 Path* PathFinder::SearchUnfinished(int pathingSize, const WorldVec3& from, const WorldVec3& to,
@@ -46,9 +47,9 @@ Path* PathFinder::SearchUnfinished(int pathingSize, const WorldVec3& from, const
         ground && ground->FloorBelow(last, height, nullptr))
         last.y = height;
     ends.end = WorldVec3(from.region, last);
-    mUnfinished.AssignUnfinished(from.region, mStraight.data(), static_cast<std::size_t>(corners),
-                                 mPolys.data(), static_cast<std::size_t>(polygons));
-    return &mUnfinished;
+    mUnfinished->AssignUnfinished(from.region, mStraight.data(), static_cast<std::size_t>(corners),
+                                  mPolys.data(), static_cast<std::size_t>(polygons));
+    return mUnfinished.get();
 }
 
 #ifndef NDEBUG
