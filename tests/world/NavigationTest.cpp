@@ -541,6 +541,48 @@ TEST_F(Navigation, UnfinishedPathsTellTheEndAndFinishAsTheSearchedPath) {
     }
 }
 
+// A kept answer is the searched path itself, handed over whole: the path finder searches on in
+// other storage, and nothing later (another search, another path kept) changes a kept one.
+TEST_F(Navigation, KeptUnfinishedPathsAreTheSearchedPathsAndStayAsSearched) {
+    PathFinder& finder = World::Get().GetPathFinder();
+    struct Case {
+        WorldVec3 from, to;
+        int keepIn;  // which of the kept paths takes it; -1 for none
+    };
+    // Into empty places, over a path held (round the wall, then straight), and one not kept.
+    const Case cases[] = {{At(10, 25), At(32, 25), 0},
+                          {At(10, 25), At(10, 5), 1},
+                          {At(12, 27), At(32, 25), -1},
+                          {At(12, 27), At(10, 5), 0},
+                          {At(32, 25), At(10, 25), 1}};
+    std::unique_ptr<Path> kept[2];
+    const Case* keptCase[2] = {nullptr, nullptr};
+    for (const Case& c : cases) {
+        UnfinishedPathEnds ends;
+        Path* found = finder.SearchUnfinished(0, c.from, c.to, PathGenerationParams(), 30, ends);
+        ASSERT_NE(found, nullptr) << c.to.local.x;
+        for (const std::unique_ptr<Path>& held : kept)
+            EXPECT_NE(found, held.get()) << c.to.local.x;
+        if (c.keepIn >= 0) {
+            finder.KeepUnfinished(kept[c.keepIn]);
+            EXPECT_EQ(kept[c.keepIn].get(), found) << c.to.local.x;
+            keptCase[c.keepIn] = &c;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (!keptCase[i])
+                continue;
+            UnfinishedPathEnds again;
+            const std::unique_ptr<Path> fresh = finder.FindUnfinishedPath(
+                0, keptCase[i]->from, keptCase[i]->to, PathGenerationParams(), 30, again);
+            ASSERT_NE(fresh, nullptr) << i;
+            EXPECT_EQ(kept[i]->GetCorners(), fresh->GetCorners()) << i << " " << c.to.local.x;
+            EXPECT_EQ(kept[i]->GetPolygons(), fresh->GetPolygons()) << i << " " << c.to.local.x;
+        }
+    }
+    for (std::unique_ptr<Path>& held : kept)
+        finder.Recycle(std::move(held));
+}
+
 TEST_F(Navigation, SearchesUpOntoTheWallTopAreSkippedOnlyWhenNoEndCouldReach) {
     PathFinder& finder = World::Get().GetPathFinder();
     const NavMesh& mesh = *finder.GetNavMesh(meadow, 0);
