@@ -239,61 +239,94 @@ template <std::size_t kWhole, std::size_t kKept, std::size_t kRefused, bool kLis
     const int x0 = walk.x0, x1 = walk.x1, z1 = walk.z1;
     // Cleared once: each block writes the sphere's byte of every pack it has.
     alignas(32) PackBytes bytes = {};
-    int x = walk.x;
-    std::size_t first = walk.first;
-    for (int z = walk.z; z <= z1; ++z, x = x0) {
-        for (EntityGrid::RowCursor row = grid.RowFrom(x, z); x <= x1; ++x, first = 0, row.Next()) {
-            const EntityGrid::EntryList& cell = row.Entries();
-            // Stepped a block at a time: taken from an index, an entry's address costs an add
-            // per mark.
-            const EntityGrid::Entry* blockEntries = cell.data();
-            const EntityGrid::Pack* block = row.Packs().data();
-            std::size_t rest = cell.size();
-            // Only a call's first cell may be taken up inside.
-            if (first != 0) [[unlikely]] {
-                blockEntries += first;
-                block += first / EntityGrid::Pack::kWidth;
-                rest -= first;
-            }
-            if (rest == 0)
-                continue;
-            if constexpr (kList)
-                if (found >= marker.listed) [[unlikely]] {
-                    walk = WorldCells::CellWalk{x, z, x0, x1, z1, first};
-                    marker.found = found;
-                    return MarkBoxFrom<kWhole, kKept, kRefused, false, kHere>(
-                        grid, walk, toQuery, sphere, t, marker, left);
-                }
-            for (;; rest -= kBlock) {
-                const ScreenBits bits =
-                    rest >= kBlock ? ScreenPacks<kWhole, kKept, kRefused, true, kHere>(
-                                         block, kBlock, toQuery, sphere, t, bytes)
-                                   : ScreenPacks<kWhole, kKept, kRefused, false, kHere, true>(
-                                         block, rest, toQuery, sphere, t, bytes);
-                MarkSure<kList>(bits.sure, blockEntries, at, marks, ranks, found);
-                const std::uint64_t passes = bits.passes & ~bits.sure;
-                if ((passes | bits.unknown) != 0) [[unlikely]] {
-                    leftovers[left++] =
-                        WorldCells::Leftover{block, blockEntries, passes, 0, bits.unknown};
-                    // Teams not judged yet end the call (judged, they are known to the next
-                    // block), as does a full list of leftovers: the walk goes on from the next
-                    // block.
-                    if ((bits.unknown != 0) | (left == WorldCells::kLeftovers)) {
-                        const bool last = rest <= kBlock;
-                        walk.z = z;
-                        walk.x = last ? x + 1 : x;
-                        walk.first = last ? 0 : cell.size() - rest + kBlock;
-                        marker.found = found;
-                        return left;
-                    }
-                }
-                if (rest <= kBlock)
-                    break;
-                blockEntries += kBlock;
-                block += kPacks;
+    // Marks a block's sure lanes and leaves it to the filter when it must (`rest` entries of its
+    // cell of `size` from it on): true when the call ends there, `walk` left where the next one
+    // goes on.
+    const auto settle = [&](const ScreenBits& bits, const EntityGrid::Pack* block,
+                            const EntityGrid::Entry* blockEntries, std::size_t rest,
+                            std::size_t size, int x, int z)
+        __attribute__((target("avx2,bmi,bmi2"), always_inline)) {
+        MarkSure<kList>(bits.sure, blockEntries, at, marks, ranks, found);
+        const std::uint64_t passes = bits.passes & ~bits.sure;
+        if ((passes | bits.unknown) != 0) [[unlikely]] {
+            leftovers[left++] = WorldCells::Leftover{block, blockEntries, passes, 0, bits.unknown};
+            // Teams not judged yet end the call (judged, they are known to the next block), as
+            // does a full list of leftovers: the walk goes on from the next block.
+            if ((bits.unknown != 0) | (left == WorldCells::kLeftovers)) {
+                const bool last = rest <= kBlock;
+                walk.z = z;
+                walk.x = last ? x + 1 : x;
+                walk.first = last ? 0 : size - rest + kBlock;
+                marker.found = found;
+                return true;
             }
         }
+        return false;
+    };
+    enum class Went { kOn, kEnded, kHandedOver };
+    // The blocks of the cell at `row` from entry `first` on (not 0 only in a call's first cell:
+    // the others take no step for it).
+    const auto screenCell = [&](const EntityGrid::RowCursor& row, int x, int z, std::size_t first)
+        __attribute__((target("avx2,bmi,bmi2"), always_inline)) {
+        const EntityGrid::EntryList& cell = row.Entries();
+        const std::size_t size = cell.size();
+        // Stepped a block at a time: taken from an index, an entry's address costs an add per
+        // mark.
+        const EntityGrid::Entry* blockEntries = cell.data() + first;
+        const EntityGrid::Pack* block = row.Packs().data() + first / EntityGrid::Pack::kWidth;
+        std::size_t rest = size - first;
+        if (rest == 0)
+            return Went::kOn;
+        if constexpr (kList)
+            if (found >= marker.listed) [[unlikely]] {
+                walk = WorldCells::CellWalk{x, z, x0, x1, z1, first};
+                marker.found = found;
+                return Went::kHandedOver;
+            }
+        // A crowd's cells hold less than a block: one short screen, and no loop.
+        if (rest < kBlock) [[likely]]
+            return settle(ScreenPacks<kWhole, kKept, kRefused, false, kHere, true>(
+                              block, rest, toQuery, sphere, t, bytes),
+                          block, blockEntries, rest, size, x, z)
+                       ? Went::kEnded
+                       : Went::kOn;
+        for (;; rest -= kBlock, blockEntries += kBlock, block += kPacks) {
+            const ScreenBits bits = rest >= kBlock
+                                        ? ScreenPacks<kWhole, kKept, kRefused, true, kHere>(
+                                              block, kBlock, toQuery, sphere, t, bytes)
+                                        : ScreenPacks<kWhole, kKept, kRefused, false, kHere, true>(
+                                              block, rest, toQuery, sphere, t, bytes);
+            if (settle(bits, block, blockEntries, rest, size, x, z))
+                return Went::kEnded;
+            if (rest <= kBlock)
+                return Went::kOn;
+        }
+    };
+    int x = walk.x, z = walk.z;
+    // A call that takes a cell up inside.
+    if (walk.first != 0 && z <= z1) [[unlikely]] {
+        const Went went = screenCell(grid.RowFrom(x, z), x, z, walk.first);
+        if (went == Went::kEnded)
+            return left;
+        if (went == Went::kHandedOver)
+            return MarkBoxFrom<kWhole, kKept, kRefused, false, kHere>(grid, walk, toQuery, sphere,
+                                                                      t, marker, left);
+        if (++x > x1) {
+            x = x0;
+            ++z;
+        }
     }
+    for (; z <= z1; ++z, x = x0)
+        for (EntityGrid::RowCursor row = grid.RowFrom(x, z); x <= x1; ++x, row.Next()) {
+            const Went went = screenCell(row, x, z, 0);
+            if (went == Went::kOn) [[likely]]
+                continue;
+            if (went == Went::kEnded)
+                return left;
+            // A walk that lists hands over with the list at `listed`.
+            return MarkBoxFrom<kWhole, kKept, kRefused, false, kHere>(grid, walk, toQuery, sphere,
+                                                                      t, marker, left);
+        }
     walk.z = z1 + 1;
     walk.x = x0;
     walk.first = 0;
