@@ -200,13 +200,17 @@ inline std::size_t LowestBitPlain(std::uint64_t bits) {
     return static_cast<unsigned>(std::countr_zero(bits));
 }
 
-#if defined(__x86_64__)
 // BMI2's shifts as well (every processor with AVX2 so far has them).
 inline bool HasEightLanesScansAndShifts() {
+#if defined(__x86_64__)
     static const bool all = HasEightLanesAndScans() && __builtin_cpu_supports("bmi2");
     return all;
+#else
+    return false;
+#endif
 }
 
+#if defined(__x86_64__)
 [[gnu::target("bmi,bmi2")]] inline const EntityGrid::Entry** ReadListedRanksScans(
     unsigned char* marks, std::uint64_t* bits, std::uint64_t* words, std::size_t wordCount,
     const std::uint32_t* ranks, std::size_t count, const EntityGrid::Entry* const* at,

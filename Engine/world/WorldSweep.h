@@ -146,6 +146,30 @@ static_assert(EntityGrid::Pack::kWidth == 8);
     return OctBits(SphereLanesOct(p, toQuery, sphere));
 }
 
+// Whether a grid's packs lie in the query's own space: a zero offset (of either sign), taken as
+// SphereBitsOctHere takes it.
+inline bool IsHere(const Vec3& toQuery) {
+    return toQuery.x == 0.0f && toQuery.y == 0.0f && toQuery.z == 0.0f;
+}
+
+// SphereBitsOct where IsHere(toQuery), the same bits three operations sooner: x + 0 is x but for
+// a zero's sign, and center - x is x - center negated to the bit (a subtraction rounds alike
+// either way), so each square is the same.
+[[gnu::target("avx2"), gnu::always_inline]] inline unsigned SphereBitsOctHere(
+    const EntityGrid::Pack& p, const Sphere& sphere) {
+    OctFloats x, y, z, radius;
+    __builtin_memcpy(&x, p.x, sizeof x);
+    __builtin_memcpy(&y, p.y, sizeof y);
+    __builtin_memcpy(&z, p.z, sizeof z);
+    __builtin_memcpy(&radius, p.radius, sizeof radius);
+    const OctFloats dx = sphere.center.x - x;
+    const OctFloats dy = sphere.center.y - y;
+    const OctFloats dz = sphere.center.z - z;
+    const OctFloats squared = dx * dx + dy * dy + dz * dz;
+    const OctFloats reach = sphere.radius + radius;
+    return OctBits(reinterpret_cast<OctMask>(_mm256_cmp_ps(squared, reach * reach, _CMP_NGT_US)));
+}
+
 // The bits of the first `count` (at most 64) entries.
 inline std::uint64_t FirstBits(std::size_t count) {
     return count < 64 ? (std::uint64_t{1} << count) - 1 : ~std::uint64_t{0};

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -350,6 +351,47 @@ TEST(AngerTableQueue, ComparingAndClearingSeeTheQueuedChanges) {
     a.Provoke(a.FindOrInsert(9), 2.0f, 100.0f, false, 0.0f);
     EXPECT_EQ(a.size(), 1u);
     EXPECT_FLOAT_EQ(a.ValueAt(0), 2.0f);
+}
+
+// A look-up after any other (the cursor anywhere) finds an id where it lies and renews its hint,
+// or puts it in where it belongs at 0 anger, every other entry keeping its value and hint.
+TEST(AngerTableLookUp, FindsOrInsertsFromAnyCursor) {
+    struct Case {
+        std::uint32_t before;  // looked up first, which leaves the cursor after it
+        std::uint32_t id;
+        std::size_t slot;  // where `id` lies after
+        bool inserted;
+    };
+    const Case cases[] = {
+        {10, 10, 0, false}, {10, 50, 4, false}, {50, 10, 0, false}, {30, 40, 3, false},
+        {10, 5, 0, true},   {50, 5, 0, true},   {10, 25, 2, true},  {50, 25, 2, true},
+        {20, 45, 4, true},  {40, 15, 1, true},  {10, 60, 5, true},  {50, 60, 5, true},
+    };
+    const std::uint32_t ids[] = {10, 20, 30, 40, 50};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "after " << c.before << ", id " << c.id);
+        AngerTable table;
+        for (std::uint32_t id : ids) {
+            const std::size_t slot = table.FindOrInsert(id, id + 1);
+            table.ValueAt(slot) = static_cast<float>(id) * 0.5f;
+        }
+        table.FindOrInsert(c.before, c.before + 1);
+        ASSERT_EQ(table.FindOrInsert(c.id, 1000u), c.slot);
+        ASSERT_EQ(table.size(), std::size(ids) + (c.inserted ? 1 : 0));
+        EXPECT_EQ(table.IdAt(c.slot), c.id);
+        EXPECT_EQ(table.HintAt(c.slot), 1000u);
+        EXPECT_EQ(table.ValueAt(c.slot), c.inserted ? 0.0f : static_cast<float>(c.id) * 0.5f);
+        for (std::size_t slot = 0; slot < table.size(); ++slot) {
+            if (slot == c.slot)
+                continue;
+            const std::uint32_t id = table.IdAt(slot);
+            EXPECT_TRUE(std::find(std::begin(ids), std::end(ids), id) != std::end(ids)) << id;
+            EXPECT_EQ(table.HintAt(slot), id + 1);
+            EXPECT_EQ(table.ValueAt(slot), static_cast<float>(id) * 0.5f);
+            if (slot != 0)
+                EXPECT_LT(table.IdAt(slot - 1), id);
+        }
+    }
 }
 
 }  // namespace

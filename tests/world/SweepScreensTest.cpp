@@ -57,6 +57,79 @@ TEST(SweepScreens, EightLanesMeetTheSphereAsFour) {
             << (i < kRows ? rows[i].name : "past");
     EXPECT_EQ(eight, four);
 }
+
+// The pack's sphere tests of eight lanes, of the processor's wider target.
+[[gnu::target("avx2")]] unsigned BitsHere(const EntityGrid::Pack& pack, const Sphere& sphere) {
+    return WorldCells::SphereBitsOctHere(pack, sphere);
+}
+[[gnu::target("avx2")]] unsigned BitsThrough(const EntityGrid::Pack& pack, const Vec3& toQuery,
+                                             const Sphere& sphere) {
+    return WorldCells::SphereBitsOct(pack, toQuery, sphere);
+}
+
+// A pack of the query's own space meets a sphere as through a zero offset of either sign, to the
+// bit: at the edge, for zeros of either sign on either side, and where no compare orders.
+TEST(SweepScreens, APackHereMeetsTheSphereAsThroughAZeroOffset) {
+    if (!WorldCells::HasEightLanes())
+        GTEST_SKIP() << "no eight lanes";
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    struct Row {
+        const char* name;
+        Vec3 center;
+        float radius;
+        // Lane k stands at (x[k], y[k], z[k]).
+        float x[8], y[8], z[8];
+    };
+    const Row rows[] = {
+        {"zeros of both signs about the origin",
+         Vec3(),
+         0.0f,
+         {0.0f, -0.0f, 0.0f, -0.0f, tiny, -tiny, 0.0f, -0.0f},
+         {-0.0f, 0.0f, 0.0f, -0.0f, 0.0f, 0.0f, tiny, -tiny},
+         {0.0f, 0.0f, -0.0f, -0.0f, -0.0f, 0.0f, 0.0f, 0.0f}},
+        {"zeros of both signs about a centre of negative zeros",
+         Vec3(-0.0f, -0.0f, -0.0f),
+         1.0f,
+         {0.0f, -0.0f, 1.0f, -1.0f, std::nextafter(1.0f, 2.0f), 0.0f, -0.0f, 0.5f},
+         {-0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, -1.0f, 0.5f},
+         {0.0f, -0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, std::nextafter(0.70710677f, 1.0f)}},
+        {"at the edge of a far centre",
+         Vec3(3.0e7f, -7.25f, 1.0e-3f),
+         5.0f,
+         {3.0e7f, 3.0e7f + 4.0f, 3.0e7f - 4.0f, 3.0e7f + 8.0f, 3.0e7f, 3.0e7f, 0.0f, -3.0e7f},
+         {-7.25f, -7.25f, -7.25f, -7.25f, -2.25f, std::nextafter(-2.25f, 0.0f), -7.25f, -7.25f},
+         {1.0e-3f, 1.0e-3f, 1.0e-3f, 1.0e-3f, 1.0e-3f, 1.0e-3f, 1.0e-3f, 1.0e-3f}},
+        {"at no number and infinitely far",
+         Vec3(1.0f, 2.0f, 3.0f),
+         2.0f,
+         {nan, 1.0f, 1.0f, inf, -inf, 1.0f, 1.0f, 1.0f},
+         {2.0f, nan, 2.0f, 2.0f, 2.0f, inf, 2.0f, -inf},
+         {3.0f, 3.0f, nan, 3.0f, 3.0f, 3.0f, inf, 3.0f}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EntityGrid::Pack pack = {};
+        for (std::size_t k = 0; k < 8; ++k) {
+            pack.x[k] = row.x[k];
+            pack.y[k] = row.y[k];
+            pack.z[k] = row.z[k];
+            // Lanes 6 and 7 reach by a radius of no number.
+            pack.radius[k] = k < 6 ? 0.25f * static_cast<float>(k % 3) : nan;
+        }
+        const Sphere sphere{row.center, row.radius};
+        const unsigned here = BitsHere(pack, sphere);
+        for (const Vec3& zero : {Vec3(), Vec3(-0.0f, -0.0f, -0.0f), Vec3(0.0f, -0.0f, 0.0f)}) {
+            ASSERT_TRUE(WorldCells::IsHere(zero));
+            EXPECT_EQ(here, BitsThrough(pack, zero, sphere));
+            EXPECT_EQ(here, WorldCells::SphereMask(&pack, 8, zero, sphere));
+        }
+    }
+    // Any other offset is not here.
+    for (const Vec3& away : {Vec3(tiny, 0, 0), Vec3(0, -tiny, 0), Vec3(0, 0, nan), Vec3(inf, 0, 0)})
+        EXPECT_FALSE(WorldCells::IsHere(away));
+}
 #endif
 
 TEST(SweepScreens, WalksABoxOnceAcrossCalls) {

@@ -203,6 +203,8 @@ ANGER_TARGET_CLONES void ApplyNow(float* values, std::size_t count, std::size_t 
     if (calms) {
         // Every entry calms in whole groups of lanes; the provoked one is put right after.
         const std::size_t whole = count / kLanes * kLanes;
+        // Unrolled: a group's own work is three operations, the loop's as many again.
+#pragma GCC unroll 4
         for (std::size_t i = 0; i < whole; i += kLanes) {
             Lanes v;
             __builtin_memcpy(&v, values + i, sizeof v);

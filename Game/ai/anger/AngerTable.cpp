@@ -403,12 +403,18 @@ std::size_t AngerTable::FindOrInsertFrom(std::uint32_t id, std::uint32_t worldSl
         hi = mCursor;
     }
     const std::size_t slot = LowerBound(mIds, lo, hi, id);
-    const std::uint32_t* const it = mIds + slot;
     mCursor = slot + 1;
-    if (slot != count && *it == id) {
+    if (slot != count && mIds[slot] == id) {
         mHints[slot] = worldSlot;
         return slot;
     }
+    return InsertAt(slot, id, worldSlot);
+}
+
+// Out of line: most look-ups find their id, and need none of the room an insert takes.
+[[gnu::noinline]] std::size_t AngerTable::InsertAt(std::size_t slot, std::uint32_t id,
+                                                   std::uint32_t worldSlot) {
+    const std::size_t count = mSize;
     if (count == mCapacity)
         Grow();
     // A new last entry is beyond every queued provocation's reach; any other shifts entries

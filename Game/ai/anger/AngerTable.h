@@ -199,6 +199,8 @@ private:
         sizeof(std::uint32_t) + sizeof(float) + sizeof(std::uint32_t);
 
     std::size_t FindOrInsertFrom(std::uint32_t id, std::uint32_t worldSlot);
+    // Puts `id` in at `slot` (where it belongs) at 0 anger.
+    std::size_t InsertAt(std::size_t slot, std::uint32_t id, std::uint32_t worldSlot);
     void ProvokeNow(std::size_t slot, float amount, float cap, bool calms, float calm);
     void Apply() const;
     // Moves the entries into a block with room for at least `count`.

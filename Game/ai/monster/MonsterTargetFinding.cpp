@@ -253,8 +253,9 @@ void ForEachCharacterInSphere(SightScratch& scratch, const Character& self,
     // Without heights, a plain lane the screen keeps is one the filter below keeps, reading
     // nothing more on the way.
     const Lanes vouches = Lanes{} - static_cast<std::int32_t>(!heights);
-    // Eight lanes where the screen can mark what it vouches for too (see SphereScreenMarkOct).
-    [[maybe_unused]] const bool eight = WorldCells::HasEightLanesAndScans();
+    // Eight lanes where the screen of a box can mark what it vouches for too (see
+    // SphereScreenMarkBoxOct).
+    [[maybe_unused]] const bool eight = WorldCells::HasEightLanesScansAndShifts();
     // Where eight lanes are, only debug builds screen four at a time.
 #ifdef NDEBUG
     if (!eight)

@@ -32,8 +32,9 @@ using PackBytes = std::uint8_t[4][EntityGrid::Pack::kWidth];
 
 // The screen of pack k of a block against the judged teams: kKept kept ones in the first slots,
 // kRefused refused ones in the last, and the major judged whole. A pack the sphere misses leaves
-// its other bytes as they were: its sphere byte says they answer for nothing.
-template <std::size_t kWhole, std::size_t kKept, std::size_t kRefused>
+// its other bytes as they were: its sphere byte says they answer for nothing. (kHere: the grid
+// lies in the query's own space, see WorldCells::IsHere.)
+template <std::size_t kWhole, std::size_t kKept, std::size_t kRefused, bool kHere = false>
 [[gnu::target("avx2"), gnu::always_inline]] inline void ScreenPack(const EntityGrid::Pack& p,
                                                                    std::size_t k, PackBytes& bytes,
                                                                    const Vec3& toQuery,
@@ -41,7 +42,8 @@ template <std::size_t kWhole, std::size_t kKept, std::size_t kRefused>
                                                                    const OctTerms& t) {
     using WorldCells::OctMask;
     using WorldCells::OctWords;
-    const unsigned lanesIn = WorldCells::SphereBitsOct(p, toQuery, sphere);
+    const unsigned lanesIn = kHere ? WorldCells::SphereBitsOctHere(p, sphere)
+                                   : WorldCells::SphereBitsOct(p, toQuery, sphere);
     bytes[0][k] = static_cast<std::uint8_t>(lanesIn);
     if (lanesIn == 0)
         return;
@@ -84,7 +86,9 @@ template <std::size_t kWhole, std::size_t kKept, std::size_t kRefused>
 // of one: as a part, it costs GCC registers the rest of the walk needs.
 // `bytes` may hold an earlier block's answers: each pack here writes its sphere byte, and the
 // count cuts the lanes past them, so none of those answers counts.
-template <std::size_t kWhole, std::size_t kKept, std::size_t kRefused, bool kFull = false>
+// kShort: fewer entries than a block.
+template <std::size_t kWhole, std::size_t kKept, std::size_t kRefused, bool kFull = false,
+          bool kHere = false, bool kShort = false>
 [[gnu::target("avx2"), gnu::always_inline]] inline ScreenBits ScreenPacks(
     const EntityGrid::Pack* packs, std::size_t count, const Vec3& toQuery, const Sphere& sphere,
     const OctTerms& t, PackBytes& bytes) {
@@ -93,14 +97,18 @@ template <std::size_t kWhole, std::size_t kKept, std::size_t kRefused, bool kFul
     if constexpr (kFull) {
 #pragma GCC unroll 8
         for (std::size_t k = 0; k < WorldCells::kBlock / kWidth; ++k)
-            ScreenPack<kWhole, kKept, kRefused>(packs[k], k, bytes, toQuery, sphere, t);
+            ScreenPack<kWhole, kKept, kRefused, kHere>(packs[k], k, bytes, toQuery, sphere, t);
     } else {
         // Entered at its last pack.
         const auto screen = [&](std::size_t k) __attribute__((target("avx2"), always_inline)) {
-            ScreenPack<kWhole, kKept, kRefused>(packs[k], k, bytes, toQuery, sphere, t);
+            ScreenPack<kWhole, kKept, kRefused, kHere>(packs[k], k, bytes, toQuery, sphere, t);
         };
-        switch ((count + kWidth - 1) / kWidth) {
-            case 8:
+        const std::size_t packCount = (count + kWidth - 1) / kWidth;
+        // Fewer than a block but some (kShort): eight packs at most, taken as 0, so the jump
+        // needs no range check.
+        constexpr std::size_t kEightPacks = kShort ? 0 : 8;
+        switch (kShort ? packCount % 8 : packCount) {
+            case kEightPacks:
                 screen(7);
                 [[fallthrough]];
             case 7:
@@ -134,7 +142,10 @@ template <std::size_t kWhole, std::size_t kKept, std::size_t kRefused, bool kFul
     __builtin_memcpy(&fresh, bytes[3], sizeof fresh);
     // Lanes past the cell's last entry hold what left it.
     ScreenBits bits;
-    bits.inSphere = kFull ? meets : meets & WorldCells::FirstBits(count);
+    // (Fewer than a block when kShort: BMI2 cuts them in one step.)
+    bits.inSphere = kFull    ? meets
+                    : kShort ? meets & ~(~std::uint64_t{0} << (count % WorldCells::kBlock))
+                             : meets & WorldCells::FirstBits(count);
     bits.sure = keeps & t.vouches & bits.inSphere;
     bits.unknown = fresh & bits.inSphere;
     bits.passes = (keeps | ~held) & bits.inSphere;
@@ -208,13 +219,12 @@ template <std::size_t kWhole, std::size_t kKept, std::size_t kRefused>
 // MarkBoxOf from `walk` on, `left` blocks left so far, listing the kept ranks when kList. A walk
 // that lists hands the rest of the box over to one that does not at the first cell of entries it
 // starts with `marker.listed` listed: past them the list is not read back, and a crowd's marks
-// spare its stores. (Not at a block: the choice there costs the walk a register.)
-template <std::size_t kWhole, std::size_t kKept, std::size_t kRefused, bool kList>
-[[gnu::target("avx2,bmi")]] std::size_t MarkBoxFrom(const EntityGrid& grid,
-                                                    WorldCells::CellWalk& walk, const Vec3& query,
-                                                    const Sphere& inView, const OctTerms& t,
-                                                    WorldCells::SweepMarker& marker,
-                                                    std::size_t left) {
+// spare its stores. (Not at a block: the choice there costs the walk a register.) kHere: the
+// grid lies in the query's own space (WorldCells::IsHere).
+template <std::size_t kWhole, std::size_t kKept, std::size_t kRefused, bool kList, bool kHere>
+[[gnu::target("avx2,bmi,bmi2")]] std::size_t MarkBoxFrom(
+    const EntityGrid& grid, WorldCells::CellWalk& walk, const Vec3& query, const Sphere& inView,
+    const OctTerms& t, WorldCells::SweepMarker& marker, std::size_t left) {
     using WorldCells::kBlock;
     // Held here for the whole box, as MarkOf holds them for a block (the sphere too: each
     // block would take it again after the marks' stores).
@@ -229,61 +239,94 @@ template <std::size_t kWhole, std::size_t kKept, std::size_t kRefused, bool kLis
     const int x0 = walk.x0, x1 = walk.x1, z1 = walk.z1;
     // Cleared once: each block writes the sphere's byte of every pack it has.
     alignas(32) PackBytes bytes = {};
-    int x = walk.x;
-    std::size_t first = walk.first;
-    for (int z = walk.z; z <= z1; ++z, x = x0) {
-        for (EntityGrid::RowCursor row = grid.RowFrom(x, z); x <= x1; ++x, first = 0, row.Next()) {
-            const EntityGrid::EntryList& cell = row.Entries();
-            // Stepped a block at a time: taken from an index, an entry's address costs an add
-            // per mark.
-            const EntityGrid::Entry* blockEntries = cell.data();
-            const EntityGrid::Pack* block = row.Packs().data();
-            std::size_t rest = cell.size();
-            // Only a call's first cell may be taken up inside.
-            if (first != 0) [[unlikely]] {
-                blockEntries += first;
-                block += first / EntityGrid::Pack::kWidth;
-                rest -= first;
-            }
-            if (rest == 0)
-                continue;
-            if constexpr (kList)
-                if (found >= marker.listed) [[unlikely]] {
-                    walk = WorldCells::CellWalk{x, z, x0, x1, z1, first};
-                    marker.found = found;
-                    return MarkBoxFrom<kWhole, kKept, kRefused, false>(grid, walk, toQuery, sphere,
-                                                                       t, marker, left);
-                }
-            for (;; rest -= kBlock) {
-                const ScreenBits bits = rest >= kBlock
-                                            ? ScreenPacks<kWhole, kKept, kRefused, true>(
-                                                  block, kBlock, toQuery, sphere, t, bytes)
-                                            : ScreenPacks<kWhole, kKept, kRefused>(
-                                                  block, rest, toQuery, sphere, t, bytes);
-                MarkSure<kList>(bits.sure, blockEntries, at, marks, ranks, found);
-                const std::uint64_t passes = bits.passes & ~bits.sure;
-                if ((passes | bits.unknown) != 0) [[unlikely]] {
-                    leftovers[left++] =
-                        WorldCells::Leftover{block, blockEntries, passes, 0, bits.unknown};
-                    // Teams not judged yet end the call (judged, they are known to the next
-                    // block), as does a full list of leftovers: the walk goes on from the next
-                    // block.
-                    if ((bits.unknown != 0) | (left == WorldCells::kLeftovers)) {
-                        const bool last = rest <= kBlock;
-                        walk.z = z;
-                        walk.x = last ? x + 1 : x;
-                        walk.first = last ? 0 : cell.size() - rest + kBlock;
-                        marker.found = found;
-                        return left;
-                    }
-                }
-                if (rest <= kBlock)
-                    break;
-                blockEntries += kBlock;
-                block += kPacks;
+    // Marks a block's sure lanes and leaves it to the filter when it must (`rest` entries of its
+    // cell of `size` from it on): true when the call ends there, `walk` left where the next one
+    // goes on.
+    const auto settle = [&](const ScreenBits& bits, const EntityGrid::Pack* block,
+                            const EntityGrid::Entry* blockEntries, std::size_t rest,
+                            std::size_t size, int x, int z)
+        __attribute__((target("avx2,bmi,bmi2"), always_inline)) {
+        MarkSure<kList>(bits.sure, blockEntries, at, marks, ranks, found);
+        const std::uint64_t passes = bits.passes & ~bits.sure;
+        if ((passes | bits.unknown) != 0) [[unlikely]] {
+            leftovers[left++] = WorldCells::Leftover{block, blockEntries, passes, 0, bits.unknown};
+            // Teams not judged yet end the call (judged, they are known to the next block), as
+            // does a full list of leftovers: the walk goes on from the next block.
+            if ((bits.unknown != 0) | (left == WorldCells::kLeftovers)) {
+                const bool last = rest <= kBlock;
+                walk.z = z;
+                walk.x = last ? x + 1 : x;
+                walk.first = last ? 0 : size - rest + kBlock;
+                marker.found = found;
+                return true;
             }
         }
+        return false;
+    };
+    enum class Went { kOn, kEnded, kHandedOver };
+    // The blocks of the cell at `row` from entry `first` on (not 0 only in a call's first cell:
+    // the others take no step for it).
+    const auto screenCell = [&](const EntityGrid::RowCursor& row, int x, int z, std::size_t first)
+        __attribute__((target("avx2,bmi,bmi2"), always_inline)) {
+        const EntityGrid::EntryList& cell = row.Entries();
+        const std::size_t size = cell.size();
+        // Stepped a block at a time: taken from an index, an entry's address costs an add per
+        // mark.
+        const EntityGrid::Entry* blockEntries = cell.data() + first;
+        const EntityGrid::Pack* block = row.Packs().data() + first / EntityGrid::Pack::kWidth;
+        std::size_t rest = size - first;
+        if (rest == 0)
+            return Went::kOn;
+        if constexpr (kList)
+            if (found >= marker.listed) [[unlikely]] {
+                walk = WorldCells::CellWalk{x, z, x0, x1, z1, first};
+                marker.found = found;
+                return Went::kHandedOver;
+            }
+        // A crowd's cells hold less than a block: one short screen, and no loop.
+        if (rest < kBlock) [[likely]]
+            return settle(ScreenPacks<kWhole, kKept, kRefused, false, kHere, true>(
+                              block, rest, toQuery, sphere, t, bytes),
+                          block, blockEntries, rest, size, x, z)
+                       ? Went::kEnded
+                       : Went::kOn;
+        for (;; rest -= kBlock, blockEntries += kBlock, block += kPacks) {
+            const ScreenBits bits = rest >= kBlock
+                                        ? ScreenPacks<kWhole, kKept, kRefused, true, kHere>(
+                                              block, kBlock, toQuery, sphere, t, bytes)
+                                        : ScreenPacks<kWhole, kKept, kRefused, false, kHere, true>(
+                                              block, rest, toQuery, sphere, t, bytes);
+            if (settle(bits, block, blockEntries, rest, size, x, z))
+                return Went::kEnded;
+            if (rest <= kBlock)
+                return Went::kOn;
+        }
+    };
+    int x = walk.x, z = walk.z;
+    // A call that takes a cell up inside.
+    if (walk.first != 0 && z <= z1) [[unlikely]] {
+        const Went went = screenCell(grid.RowFrom(x, z), x, z, walk.first);
+        if (went == Went::kEnded)
+            return left;
+        if (went == Went::kHandedOver)
+            return MarkBoxFrom<kWhole, kKept, kRefused, false, kHere>(grid, walk, toQuery, sphere,
+                                                                      t, marker, left);
+        if (++x > x1) {
+            x = x0;
+            ++z;
+        }
     }
+    for (; z <= z1; ++z, x = x0)
+        for (EntityGrid::RowCursor row = grid.RowFrom(x, z); x <= x1; ++x, row.Next()) {
+            const Went went = screenCell(row, x, z, 0);
+            if (went == Went::kOn) [[likely]]
+                continue;
+            if (went == Went::kEnded)
+                return left;
+            // A walk that lists hands over with the list at `listed`.
+            return MarkBoxFrom<kWhole, kKept, kRefused, false, kHere>(grid, walk, toQuery, sphere,
+                                                                      t, marker, left);
+        }
     walk.z = z1 + 1;
     walk.x = x0;
     walk.first = 0;
@@ -291,12 +334,14 @@ template <std::size_t kWhole, std::size_t kKept, std::size_t kRefused, bool kLis
     return left;
 }
 
-template <std::size_t kWhole, std::size_t kKept, std::size_t kRefused>
-[[gnu::target("avx2,bmi")]] std::size_t MarkBoxOf(const EntityGrid& grid,
-                                                  WorldCells::CellWalk& walk, const Vec3& query,
-                                                  const Sphere& inView, const OctTerms& t,
-                                                  WorldCells::SweepMarker& marker) {
-    return MarkBoxFrom<kWhole, kKept, kRefused, true>(grid, walk, query, inView, t, marker, 0);
+template <std::size_t kWhole, std::size_t kKept, std::size_t kRefused, bool kHere>
+[[gnu::target("avx2,bmi,bmi2")]] std::size_t MarkBoxOf(const EntityGrid& grid,
+                                                       WorldCells::CellWalk& walk,
+                                                       const Vec3& query, const Sphere& inView,
+                                                       const OctTerms& t,
+                                                       WorldCells::SweepMarker& marker) {
+    return MarkBoxFrom<kWhole, kKept, kRefused, true, kHere>(grid, walk, query, inView, t, marker,
+                                                             0);
 }
 
 // By (whole * (kRemembered + 1) + kept) * (kRemembered + 1) + refused, chosen as the terms are
@@ -324,14 +369,15 @@ constexpr auto MarkTable(std::index_sequence<kShape...>) {
     return std::array{&MarkOf<WholeOf(kShape), KeptOf(kShape), RefusedOf(kShape)>...};
 }
 
-template <std::size_t... kShape>
+template <bool kHere, std::size_t... kShape>
 constexpr auto BoxTable(std::index_sequence<kShape...>) {
-    return std::array{&MarkBoxOf<WholeOf(kShape), KeptOf(kShape), RefusedOf(kShape)>...};
+    return std::array{&MarkBoxOf<WholeOf(kShape), KeptOf(kShape), RefusedOf(kShape), kHere>...};
 }
 
 constexpr auto kScreens = ScreenTable(std::make_index_sequence<kShapes>());
 constexpr auto kMarks = MarkTable(std::make_index_sequence<kShapes>());
-constexpr auto kBoxes = BoxTable(std::make_index_sequence<kShapes>());
+constexpr auto kBoxes = BoxTable<false>(std::make_index_sequence<kShapes>());
+constexpr auto kBoxesHere = BoxTable<true>(std::make_index_sequence<kShapes>());
 
 }  // namespace
 
@@ -365,6 +411,7 @@ constexpr auto kBoxes = BoxTable(std::make_index_sequence<kShapes>());
     out.screen = kScreens[shape];
     out.markingScreen = kMarks[shape];
     out.boxScreen = kBoxes[shape];
+    out.boxScreenHere = kBoxesHere[shape];
 }
 #endif
 }  // namespace GAME::SightScreen

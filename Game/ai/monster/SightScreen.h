@@ -185,6 +185,9 @@ struct OctTerms {
     OctScreen screen = nullptr;
     OctMarkingScreen markingScreen = nullptr;
     OctBoxScreen boxScreen = nullptr;
+    // The same where the grid lies in the query's own space (WorldCells::IsHere), a sweep's own
+    // region nearly always: its sphere tests take three operations fewer.
+    OctBoxScreen boxScreenHere = nullptr;
 };
 
 // Spreads `t` into every lane (only where HasEightLanes).
@@ -213,11 +216,12 @@ inline ScreenPasses SphereScreenMarkOct(const EntityGrid::Pack* packs, std::size
 // SphereScreenMarkOct of each block of the grid's box of cells from `walk` on (see
 // World::SweepSphere's screens of a box), the blocks with lanes passed or unknown left in
 // `marker.leftovers` (their `sure` clear): a crowd's blocks, mostly settled by their marks, cost
-// no call each. Only where HasEightLanesAndScans.
+// no call each. Only where HasEightLanesScansAndShifts.
 inline std::size_t SphereScreenMarkBoxOct(const EntityGrid& grid, WorldCells::CellWalk& walk,
                                           const Vec3& toQuery, const Sphere& sphere,
                                           const OctTerms& t, WorldCells::SweepMarker& marker) {
-    return t.boxScreen(grid, walk, toQuery, sphere, t, marker);
+    return (WorldCells::IsHere(toQuery) ? t.boxScreenHere : t.boxScreen)(grid, walk, toQuery,
+                                                                         sphere, t, marker);
 }
 #endif
 
