@@ -295,6 +295,9 @@ private:
     };
 
     static Skill* Find(std::uint32_t id);
+    // The frame past the quiet test (the walk, the buffs and the item skills), apart: the quiet
+    // frame of most characters then saves and restores few registers.
+    void UpdateBusy(int ms, GameEngine* engine);
     // The buff table (SkillManagerBuffs.cpp). An entry's objects are reset, the buff uninstalled
     // and all three destroyed; the caller has taken the entry out of the table.
     void RemoveBuffEntry(const BuffEntry& entry, bool replica);
