@@ -271,13 +271,13 @@ bool ControllerAIStateT<TController, TCharacter>::CloseEnough(std::uint32_t enem
         // Both found above under their ids; the request changes the ring around the enemy (filed
         // as a mutable object, the states only hold it const).
         // A character is reached where it stands: GetMoveToPointOf leaves the position unread.
-        const WorldVec3 point =
-            answered ? *answered
-                     : self->GetMoveToPointOf(const_cast<Character&>(*enemy), skillId, skill,
-                                              WorldVec3(), hold);
+        const WorldVec3 point = answered
+                                    ? *answered
+                                    : self->GetMoveToPointOf(const_cast<Character&>(*enemy),
+                                                             skillId, skill, WorldVec3(), hold);
 #ifndef NDEBUG
-        if (answered && !(self->GetMoveToPoint(enemyId, skillId, enemy->GetPathPosition(), hold) ==
-                          point)) {
+        if (answered &&
+            !(self->GetMoveToPoint(enemyId, skillId, enemy->GetPathPosition(), hold) == point)) {
             gEngine->Log(0, "ControllerAIState: the slot just answered to %s is stale",
                          self->GetObjectName().c_str());
             std::abort();

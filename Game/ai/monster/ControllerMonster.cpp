@@ -285,9 +285,9 @@ void ControllerMonster::Update(int ms) {
     const Character* const self = monster ? monster : GetParentCharacter();
 #ifndef NDEBUG
     const Character* const parent = GetParentCharacter();
-    if (self != parent || monster != (parent && parent->IsA<Monster>()
-                                          ? static_cast<const Monster*>(parent)
-                                          : nullptr)) {
+    if (self != parent ||
+        monster !=
+            (parent && parent->IsA<Monster>() ? static_cast<const Monster*>(parent) : nullptr)) {
         gEngine->Log(0, "ControllerMonster: the monster kept for the frame is stale");
         std::abort();
     }

@@ -151,13 +151,7 @@ public:
     // The skill filed under the id (null for none), kept for a caller that asks with the same
     // one frame after frame (a chase's move-to points, the attack target's skill). Inline while
     // the kept answer stands: out of line the call cost as much as the answer.
-    [[gnu::always_inline]] const Skill* FindKept(std::uint32_t id) const {
-#ifdef NDEBUG
-        if (id != 0 && Objects().StillKept(id, mKept))
-            return mKept.object;
-#endif
-        return FindKeptFresh(id);
-    }
+    [[gnu::always_inline]] inline const Skill* FindKept(std::uint32_t id) const;
     bool IsSkillValidForUse(std::uint32_t skillId, bool allowItemSkill) const;
     std::uint32_t GetDefaultSkillId() const { return mDefaultSkillId; }
     const std::vector<std::uint32_t>& GetUISkillList() const { return mUISkills; }
@@ -429,5 +423,13 @@ private:
     std::uint32_t mCurrentFxPakSkill = 0;
     std::vector<std::unique_ptr<CharFxPak>> mCurrentFxPaks;
 };
+
+[[gnu::always_inline]] inline const Skill* SkillManager::FindKept(std::uint32_t id) const {
+#ifdef NDEBUG
+    if (id != 0 && Objects().StillKept(id, mKept))
+        return mKept.object;
+#endif
+    return FindKeptFresh(id);
+}
 
 }  // namespace GAME

@@ -186,8 +186,8 @@ TEST_F(MonsterController, RandomAngerFiresOnceAndTheLifetimeEndsTheMonster) {
 TEST_F(MonsterController, OnlyAMonsterDiesOfAFoeWithinItsDeathRange) {
     ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
         "Records/AI/Fragile.dbr", R"({"Class": "Monster", "deathFromEnemyRange": 5.0})"));
-    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
-        "Records/AI/Sturdy.dbr", R"({"Class": "Monster"})"));
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText("Records/AI/Sturdy.dbr",
+                                                               R"({"Class": "Monster"})"));
     const struct {
         const char* record;
         float foeOffset;
