@@ -278,16 +278,12 @@ void ControllerMonster::Update(int ms) {
             }
         }
     }
-    // Looked up once: nothing a frame of the brain does replaces the character it drives. The
-    // kept monster lookup answers both: a monster is the parent character, with no class test.
-    const Monster* const monster =
-        Singleton<ObjectManager>::Get().GetObject(GetParentId(), mMonster);
-    const Character* const self = monster ? monster : GetParentCharacter();
+    // Looked up once: nothing a frame of the brain does replaces the character it drives.
+    const Character* const self = GetParentCharacter();
+    const Monster* monster =
+        self && self->IsA<Monster>() ? static_cast<const Monster*>(self) : nullptr;
 #ifndef NDEBUG
-    const Character* const parent = GetParentCharacter();
-    if (self != parent ||
-        monster !=
-            (parent && parent->IsA<Monster>() ? static_cast<const Monster*>(parent) : nullptr)) {
+    if (monster != GetMonster()) {
         gEngine->Log(0, "ControllerMonster: the monster kept for the frame is stale");
         std::abort();
     }

@@ -181,8 +181,8 @@ TEST_F(MonsterController, RandomAngerFiresOnceAndTheLifetimeEndsTheMonster) {
     EXPECT_FALSE(me->IsAlive());
 }
 
-// Only a monster dies of a foe within its death range, checked every 200 ms: the frame takes the
-// monster from its kept lookup (the parent itself when it is one), a plain character none.
+// Only a monster dies of a foe within its death range, checked every 200 ms: the frame finds the
+// monster in its parent, and a plain character's frame finds none.
 TEST_F(MonsterController, OnlyAMonsterDiesOfAFoeWithinItsDeathRange) {
     ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
         "Records/AI/Fragile.dbr", R"({"Class": "Monster", "deathFromEnemyRange": 5.0})"));
