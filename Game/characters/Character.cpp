@@ -384,7 +384,9 @@ void Character::UpdateSelf(int ms) {
     // Never below zero: a call is allowed again exactly when the countdown has run out.
     if (mDistressCountdown > 0)
         mDistressCountdown = std::max(mDistressCountdown - ms, 0);
-    mFxManager.Update(static_cast<int>(mFrameElapsed));
+    // Most characters show no effect: the pass over none is not called.
+    if (!mFxManager.GetParticleSlots().empty())
+        mFxManager.Update(static_cast<int>(mFrameElapsed));
     if (mLifeState != Character_LifeState::Dead) {
         // Tested here: most of a crowd is not attacking, and the call would only say so.
         if (GetActionState() == Character_ActionState::Attack)
@@ -395,7 +397,9 @@ void Character::UpdateSelf(int ms) {
         FollowPath(ms);
         if (gEngine->IsCharacterDataLogEnabled())
             DebugRender();
-        UpdateDeathManager(static_cast<int>(mFrameElapsed));
+        // Asked here: a living character's death seldom runs, and the call would only say so.
+        if (mDeathManager && mDeathManager->IsRunning())
+            UpdateDeathManager(static_cast<int>(mFrameElapsed));
         Update_TweakPose(ms);
     }
     mPlayStats.Update(ms);

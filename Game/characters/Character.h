@@ -128,7 +128,10 @@ public:
         return !IsVisible() || mHiddenFromCombat || mLifeState == Character_LifeState::Unknown;
     }
     virtual bool IsImmobilized() const { return mActionState == Character_ActionState::Immobilize; }
-    bool IsMoving() const;
+    bool IsMoving() const {
+        return mActionState == Character_ActionState::Move ||
+               mActionState == Character_ActionState::Walk;
+    }
     bool IsTrapped() const { return mTrapped; }
     void SetInitialStateInfo(Character_ActionState state, const WorldVec3& pathTarget,
                              std::uint32_t attackTarget, std::uint32_t attackSkill);

@@ -69,11 +69,6 @@ bool Character::PlayDeathAnimation() {
            mAnimationSet->PlayAnimation(*this, AnimationSet_Type::Die, Name(), 1.0f, false, 0);
 }
 
-bool Character::IsMoving() const {
-    return mActionState == Character_ActionState::Move ||
-           mActionState == Character_ActionState::Walk;
-}
-
 void Character::ExecuteStun() {
     if (mActionState == Character_ActionState::Stun)
         return;

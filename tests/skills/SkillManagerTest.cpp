@@ -316,6 +316,41 @@ TEST_F(SkillManagerFrame, ASkillDestroyedWhileListedIsPassedOverAndTheOtherWalks
     }
 }
 
+// The kept lookup a chase asks every frame answers as a fresh lookup would, as the table files
+// and drops objects and the asked id changes.
+TEST_F(SkillManagerFrame, TheKeptSkillLookupAnswersAsAFreshOneWhileObjectsComeAndGo) {
+    ObjectManager& objects = Singleton<ObjectManager>::Get();
+    LoadSkills();
+    const std::uint32_t cleave = Id(kCleave);
+    const std::uint32_t bolt = Id(kBolt);
+    ASSERT_TRUE(cleave != 0 && bolt != 0 && cleave != bolt);
+    const struct {
+        const char* step;
+        std::function<void()> apply;
+        std::uint32_t asked;
+        bool found;
+    } rows[] = {
+        {"no id", [] {}, 0, false},
+        {"a skill", [] {}, cleave, true},
+        {"the same skill again", [] {}, cleave, true},
+        {"another skill", [] {}, bolt, true},
+        {"the character, no skill", [] {}, warrior->GetObjectId(), false},
+        {"a skill after an object was filed", [&] { ASSERT_NE(MakeCharacter(kWarrior), nullptr); },
+         bolt, true},
+        {"the first skill, destroyed", [&] { objects.DestroyObject(Get(kCleave)); }, cleave, false},
+        {"the other skill after the drop", [] {}, bolt, true},
+        {"the destroyed skill again", [] {}, cleave, false},
+    };
+    for (const auto& row : rows) {
+        row.apply();
+        const Skill* kept = manager().FindKept(row.asked);
+        EXPECT_EQ(kept, row.asked != 0 ? objects.GetObject<Skill>(row.asked) : nullptr) << row.step;
+        EXPECT_EQ(kept != nullptr, row.found) << row.step;
+        // Asked twice in a row: the kept answer read back.
+        EXPECT_EQ(manager().FindKept(row.asked), kept) << row.step;
+    }
+}
+
 TEST_F(SkillManagerFrame, SkillsWeighTheirManaCostAgainstTheParentsManaClampedAtZero) {
     auto& records = Singleton<RecordDatabase>::Get();
     ASSERT_TRUE(

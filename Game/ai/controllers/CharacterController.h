@@ -1,6 +1,9 @@
 #pragma once
 // A character's controller as the class asked for, by the character's controller id (a controller
 // can be replaced while the character lives; the character keeps where it last found it).
+#include <cstdlib>
+
+#include "Engine/Engine.h"
 #include "Engine/object/ObjectManager.h"
 #include "Game/ai/controllers/ControllerAI.h"
 #include "Game/characters/Character.h"
@@ -12,8 +15,23 @@ template <class T>
 [[gnu::always_inline]] inline T* FindController(const Character& character) {
     const RTTI_ClassInfo* classInfo = nullptr;
     Object* object = character.FindControllerObject(classInfo);
-    if (!object || (classInfo != &T::classInfo && !classInfo->IsA(T::classInfo)))
+    if (!object)
         return nullptr;
+    // The class last found to be a T: a crowd's controllers are of a few classes, and a class
+    // is a T for good, so the class test runs only when another class comes.
+    thread_local const RTTI_ClassInfo* tProven = nullptr;
+    if (classInfo != tProven) {
+        if (!classInfo->IsA(T::classInfo))
+            return nullptr;
+        tProven = classInfo;
+    }
+#ifndef NDEBUG
+    if (!classInfo->IsA(T::classInfo)) {
+        gEngine->Log(0, "FindController: the class kept as a %s is none",
+                     T::classInfo.GetClassName());
+        std::abort();
+    }
+#endif
     return static_cast<T*>(object);
 }
 

@@ -263,7 +263,6 @@ bool ControllerAIStateT<TController, TCharacter>::CloseEnough(std::uint32_t enem
                      self->GetObjectName().c_str());
         return false;
     }
-    const WorldVec3 enemyPosition = enemy->GetPathPosition();
     if (skill->NeedsAttackSlot() && !enemy->IsMoving()) {
         // Only a game of one may hold here: nothing tells the other machines of this look, so
         // in a network game it must leave the ring as every machine has it (a holder that died
@@ -271,12 +270,14 @@ bool ControllerAIStateT<TController, TCharacter>::CloseEnough(std::uint32_t enem
         const bool hold = !gEngine->IsNetworkEnabled();
         // Both found above under their ids; the request changes the ring around the enemy (filed
         // as a mutable object, the states only hold it const).
+        // A character is reached where it stands: GetMoveToPointOf leaves the position unread.
         const WorldVec3 point = answered
                                     ? *answered
                                     : self->GetMoveToPointOf(const_cast<Character&>(*enemy),
-                                                             skillId, skill, enemyPosition, hold);
+                                                             skillId, skill, WorldVec3(), hold);
 #ifndef NDEBUG
-        if (answered && !(self->GetMoveToPoint(enemyId, skillId, enemyPosition, hold) == point)) {
+        if (answered &&
+            !(self->GetMoveToPoint(enemyId, skillId, enemy->GetPathPosition(), hold) == point)) {
             gEngine->Log(0, "ControllerAIState: the slot just answered to %s is stale",
                          self->GetObjectName().c_str());
             std::abort();
@@ -286,7 +287,7 @@ bool ControllerAIStateT<TController, TCharacter>::CloseEnough(std::uint32_t enem
             return false;
         return self->GetPathPosition().DistanceTo(point) < GetSkillUseTolerance(enemyId);
     }
-    const float d = self->GetPathPosition().DistanceTo(enemyPosition);
+    const float d = self->GetPathPosition().DistanceTo(enemy->GetPathPosition());
     // Character::GetTargetDistance summed in its order from what is at hand: the three are
     // filed under their ids.
     const float r = skill->GetRange() + self->GetExtents() + enemy->GetExtents();

@@ -63,7 +63,7 @@ Skill* SkillManager::Find(std::uint32_t id) {
     return FindAs<Skill>(id);
 }
 
-const Skill* SkillManager::FindKept(std::uint32_t id) const {
+const Skill* SkillManager::FindKeptFresh(std::uint32_t id) const {
     return id != 0 ? Objects().GetObject(id, mKept) : nullptr;
 }
 

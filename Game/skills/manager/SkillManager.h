@@ -149,8 +149,9 @@ public:
     std::uint32_t GetSkillReferenceNumber(std::uint32_t skillId) const;
     std::uint32_t GetSkillIdFromReference(std::uint32_t reference) const;
     // The skill filed under the id (null for none), kept for a caller that asks with the same
-    // one frame after frame (a chase's move-to points, the attack target's skill).
-    const Skill* FindKept(std::uint32_t id) const;
+    // one frame after frame (a chase's move-to points, the attack target's skill). Inline while
+    // the kept answer stands: out of line the call cost as much as the answer.
+    [[gnu::always_inline]] inline const Skill* FindKept(std::uint32_t id) const;
     bool IsSkillValidForUse(std::uint32_t skillId, bool allowItemSkill) const;
     std::uint32_t GetDefaultSkillId() const { return mDefaultSkillId; }
     const std::vector<std::uint32_t>& GetUISkillList() const { return mUISkills; }
@@ -295,6 +296,12 @@ private:
     };
 
     static Skill* Find(std::uint32_t id);
+    // FindKept past a kept answer that stands; in debug builds every time, so that the kept
+    // answer is checked.
+    const Skill* FindKeptFresh(std::uint32_t id) const;
+    // The frame past the quiet test (the walk, the buffs and the item skills), apart: the quiet
+    // frame of most characters then saves and restores few registers.
+    void UpdateBusy(int ms, GameEngine* engine);
     // The buff table (SkillManagerBuffs.cpp). An entry's objects are reset, the buff uninstalled
     // and all three destroyed; the caller has taken the entry out of the table.
     void RemoveBuffEntry(const BuffEntry& entry, bool replica);
@@ -416,5 +423,13 @@ private:
     std::uint32_t mCurrentFxPakSkill = 0;
     std::vector<std::unique_ptr<CharFxPak>> mCurrentFxPaks;
 };
+
+[[gnu::always_inline]] inline const Skill* SkillManager::FindKept(std::uint32_t id) const {
+#ifdef NDEBUG
+    if (id != 0 && Objects().StillKept(id, mKept))
+        return mKept.object;
+#endif
+    return FindKeptFresh(id);
+}
 
 }  // namespace GAME

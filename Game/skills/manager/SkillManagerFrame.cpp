@@ -66,7 +66,12 @@ void SkillManager::Update(int ms) {
             engine->GetRandomGen().Skip(mQuietDraws);
         return;
     }
-#else
+#endif
+    UpdateBusy(ms, engine);
+}
+
+[[gnu::noinline]] void SkillManager::UpdateBusy(int ms, GameEngine* engine) {
+#ifndef NDEBUG
     // Debug builds take the whole frame and check that it only drew.
     const QuietFrameCheck check = StartQuietFrameCheck(engine);
 #endif

@@ -9,6 +9,7 @@
 #include "Engine/records/RecordDatabase.h"
 #include "Engine/sys/Machine.h"
 #include "Game/characters/DistressCall.h"
+#include "Game/characters/monster/Monster.h"
 #include "Game/skills/Skill.h"
 #include "ai/monster/MonsterControllerTestSupport.h"
 
@@ -178,6 +179,39 @@ TEST_F(MonsterController, RandomAngerFiresOnceAndTheLifetimeEndsTheMonster) {
     EXPECT_TRUE(me->IsAlive());
     controller->Update(1);
     EXPECT_FALSE(me->IsAlive());
+}
+
+// Only a monster dies of a foe within its death range, checked every 200 ms: the frame finds the
+// monster in its parent, and a plain character's frame finds none.
+TEST_F(MonsterController, OnlyAMonsterDiesOfAFoeWithinItsDeathRange) {
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+        "Records/AI/Fragile.dbr", R"({"Class": "Monster", "deathFromEnemyRange": 5.0})"));
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText("Records/AI/Sturdy.dbr",
+                                                               R"({"Class": "Monster"})"));
+    const struct {
+        const char* record;
+        float foeOffset;
+        bool dies;
+    } rows[] = {
+        {"Records/AI/Fragile.dbr", 3.0f, true},
+        {"Records/AI/Fragile.dbr", 8.0f, false},  // beyond the range
+        {"Records/AI/Sturdy.dbr", 3.0f, false},   // no range
+        {"Records/AI/Foe.dbr", 3.0f, false},      // no monster
+    };
+    float x = 40.0f;  // each row far from the others' characters
+    for (const auto& row : rows) {
+        me = Place(row.record, Team::Monster, x);
+        ASSERT_NE(me, nullptr) << row.record;
+        test::SetLife(*me, 100.0f, 100.0f);
+        EXPECT_EQ(me->IsA<Monster>(), row.record != std::string("Records/AI/Foe.dbr"));
+        Place("Records/AI/Foe.dbr", Team::Human, x + row.foeOffset);
+        MakeController(R"({"Class": "ControllerMonster"})");
+        controller->Update(150);
+        EXPECT_TRUE(me->IsAlive()) << row.record << " before its first check";
+        controller->Update(100);
+        EXPECT_EQ(!me->IsAlive(), row.dies) << row.record << " at " << row.foeOffset;
+        x += 30.0f;
+    }
 }
 
 TEST_F(MonsterController, DistressCallsAreAnsweredByKindAndFearOnlyGrows) {
