@@ -388,8 +388,9 @@ TEST(AngerTableLookUp, FindsOrInsertsFromAnyCursor) {
             EXPECT_TRUE(std::find(std::begin(ids), std::end(ids), id) != std::end(ids)) << id;
             EXPECT_EQ(table.HintAt(slot), id + 1);
             EXPECT_EQ(table.ValueAt(slot), static_cast<float>(id) * 0.5f);
-            if (slot != 0)
+            if (slot != 0) {
                 EXPECT_LT(table.IdAt(slot - 1), id);
+            }
         }
     }
 }
