@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Engine/anim/SkeletalPose.h"
+#include "Engine/sys/RecycledBlocks.h"
 
 namespace GAME {
 
@@ -15,7 +16,8 @@ class GraphicsAnim;
 class Name;
 class Skeleton;
 
-class AnimationChannels {
+// Read by every frame of its owner: recycled blocks keep a crowd's channels on huge pages.
+class AnimationChannels : public RecycledStorage {
 public:
     static constexpr int kChannelCount = 4;
     // Receives the owner's events (owner, channel, event name).

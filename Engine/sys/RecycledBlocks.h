@@ -25,7 +25,7 @@ namespace RecycledBlocksState {
 inline constexpr std::size_t kGranule = 16;
 inline constexpr std::size_t kSmallKept = 512;
 inline constexpr std::size_t kLargeGranule = 64;
-inline constexpr std::size_t kLargestKept = 4096;
+inline constexpr std::size_t kLargestKept = 8192;
 inline constexpr std::size_t kSmallClasses = kSmallKept / kGranule;
 inline constexpr std::size_t kClasses = kSmallClasses + (kLargestKept - kSmallKept) / kLargeGranule;
 

@@ -6,6 +6,7 @@
 #include "Engine/media/sound/SoundPak.h"
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
+#include "Engine/sys/RecycledBlocks.h"
 #include "Engine/text/LocalizationManager.h"
 #include "Game/ai/controllers/CharacterController.h"
 #include "Game/ai/controllers/Controller.h"
@@ -23,6 +24,10 @@
 #include "Game/items/inventory/PlayerInventoryCtrl.h"
 
 namespace GAME {
+
+// A crowd's characters live in recycled blocks, on huge pages: one on the heap costs a TLB miss
+// for nearly every read of it.
+static_assert(sizeof(Player) <= RecycledBlocks::kLargestKept);
 
 RTTI_IMPLEMENT(Player, Character)
 

@@ -5,6 +5,7 @@
 #include "Engine/media/sound/SoundPak.h"
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
+#include "Engine/sys/RecycledBlocks.h"
 #include "Engine/text/LocalizationManager.h"
 #include "Engine/world/Math.h"
 #include "Game/ai/controllers/CharacterController.h"
@@ -19,6 +20,10 @@
 #include "Game/world/volumes/BoundingVolumeMultiple.h"
 
 namespace GAME {
+
+// A crowd's characters live in recycled blocks, on huge pages: one on the heap costs a TLB miss
+// for nearly every read of it.
+static_assert(sizeof(Monster) <= RecycledBlocks::kLargestKept);
 
 RTTI_IMPLEMENT(Monster, Character)
 

@@ -8,6 +8,7 @@
 #include "Engine/object/MinimapGameNugget.h"
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
+#include "Engine/sys/RecycledBlocks.h"
 #include "Engine/text/LocalizationManager.h"
 #include "Engine/world/World.h"
 #include "Game/ai/controllers/ControllerBaseCharacter.h"
@@ -28,6 +29,10 @@
 #include "Game/world/props/Decoration.h"
 
 namespace GAME {
+
+// A crowd's characters live in recycled blocks, on huge pages: one on the heap costs a TLB miss
+// for nearly every read of it.
+static_assert(sizeof(Npc) <= RecycledBlocks::kLargestKept);
 
 RTTI_IMPLEMENT(Npc, Character)
 
