@@ -456,11 +456,10 @@ void Character::PrefetchOwnLines(bool preAnimation) const {
     PrefetchLines(hot,
                   static_cast<std::size_t>(reinterpret_cast<const char*>(&mMovement + 1) - hot));
     if (preAnimation) {
-        PrefetchLines(&mBio, sizeof mBio);
-        mExperience.PrefetchLevel();
-        // The combat controller asks whether the character is invincible; the controller is
-        // found through the kept lookup.
-        __builtin_prefetch(&mInvincible);
+        // The level the bio's settled test reads lies on the first of the lines above, the
+        // invincible flag the combat controller asks for beside the life state.
+        mBio.PrefetchSettledLines();
+        // The controller is found through the kept lookup.
         PrefetchLines(&mController, sizeof mController);
         return;
     }
@@ -486,7 +485,7 @@ void Character::PrefetchFrameData(bool preAnimation) const {
             PrefetchLines(controller, kControllerPrefetchBytes);
         return;
     }
-    PrefetchLines(mCombatManager.get(), sizeof(CombatManager));
+    mCombatManager->PrefetchUpdateLines();
     if (mMovement)
         PrefetchLines(mMovement.get(), sizeof(CharacterMovementManager));
     if (mDeathManager)

@@ -82,33 +82,40 @@ protected:
     CharacterFields(const CharacterFields&) = delete;
     CharacterFields& operator=(const CharacterFields&) = delete;
 
-    LootStruct mLoot;
-    RandomizerWeightModifiers mLootWeightModifiers{};
-    bool mNoBrokenItems = false;
-
+    // The fields lead with 16 bytes on the line of the character's combat bases, which the self
+    // update reads: the life state and the flags every sight sweep and the combat controller
+    // read, then the effects manager, whose particle count the self update reads on the next
+    // line. The bio follows 200 bytes in, its first values at the start of a line.
 private:
-    // What every monster's sight sweep reads of each character in view, side by side: in a
-    // crowd these are cache misses, one per line touched.
     Character_LifeState mLifeState = Character_LifeState::Alive;
     bool mObserver = false;
     bool mInvisible = false;
     bool mCausesAnger = true;
     bool mTeamDerived = false;
     float mAngerMultiplier = 1.0f;
+    bool mInvincible = false;
+
+protected:
+    bool mNoBrokenItems = false;
+
+private:
+    PFxManager mFxManager;
     Team mTeam;
 
-    PFxManager mFxManager;
+protected:
+    RandomizerWeightModifiers mLootWeightModifiers{};
+    LootStruct mLoot;
 
+private:
     CharacterBio mBio;
-    ExperienceLevelControl mExperience;
-    PlayStats mPlayStats;
-    WorldCoords mSpawnPoint;
+    // Before the play statistics, so that their clock's tallies share a line with the spawn point.
     float mTurnRate = 0.0f;
     float mAvoidForce = 0.0f;
     Character_Gender mGender = Character_Gender::Unknown;
+    PlayStats mPlayStats;
+    WorldCoords mSpawnPoint;
     std::vector<std::string> mRaces;
     bool mTouched = false;
-    bool mInvincible = false;
     bool mGod = false;
     bool mOmnipotent = false;
     float mWeaponScale = 0.0f;
@@ -175,6 +182,9 @@ private:
     std::uint32_t mMoney = 0;
     std::array<std::unique_ptr<AnimationSet>, 6> mAnimSets;
     AnimationSound mAnimationSounds;
+    // The level ends it, on the first line of the frame's fields that follow: the bio's settled
+    // test asks for it.
+    ExperienceLevelControl mExperience;
     // What a frame reads of every character, side by side from here to mMovement, so that the
     // frame loop asks for a few adjacent lines instead of one line per field. The combat manager
     // is made here, still before the skill manager that keeps a pointer to it.
@@ -200,6 +210,9 @@ private:
     float mSpineTurnRate = 3.14159265f;  // 180 degrees a second
     float mSpineCurveMax = 0.6981317f;   // 40 degrees
     float mOverrideRagdollSpeed = 0.0f;
+    // In the hole before the pointer: seldom read.
+    bool mHasPointOfInterest = false;
+    bool mChangeOfEquipment = false;
     AnimationSet* mAnimationSet = nullptr;
     // Set by the combat manager's frame (its hit reaction), with what overrides it.
     RecordText mOverrideRagdollBehavior;
@@ -215,23 +228,21 @@ private:
     std::unique_ptr<CharacterMovementManager> mMovement;
     std::unique_ptr<SlotManager> mAttackSlots;
     std::unique_ptr<SlotManager> mDefenseSlots;
-    std::unique_ptr<Inventory> mInventory;
-    mutable std::unique_ptr<GarmentManager> mGarments;
-    bool mChangeOfEquipment = false;
-    std::map<std::string, std::vector<std::string>> mItemSets;
-    Vec3 mPointOfInterest;
-    bool mHasPointOfInterest = false;
-    WorldVec3 mAttackTargetPosition;
-    std::uint32_t mAttackSkillId = 0;
-    // Where the attack target was last found: attacking and pursuing ask for it every frame.
-    ObjectManager::Kept<Character> mAttackTarget;
     // Where the controller was last found, and its class: FindController<T> is asked ~10 times a
-    // frame per character, for as many Ts.
+    // frame per character, for as many Ts. Its 56 bytes start a line here, read as one.
     struct KeptController {
         ObjectManager::Kept<Object> object;
         const RTTI_ClassInfo* classInfo = nullptr;
     };
     mutable KeptController mController;
+    std::unique_ptr<Inventory> mInventory;
+    mutable std::unique_ptr<GarmentManager> mGarments;
+    std::map<std::string, std::vector<std::string>> mItemSets;
+    // From here packed without holes: a monster's own frame fields follow the character's, on
+    // the line the character ends in.
+    WorldVec3 mAttackTargetPosition;
+    Vec3 mPointOfInterest;
+    std::uint32_t mAttackSkillId = 0;
     // The way the last turn that faced its way at once faced, and the axes that left. None yet:
     // a way with a NaN never passes the turn's test of the angle.
     struct KeptFacing {
@@ -240,6 +251,8 @@ private:
         std::array<Vec3, 3> axes{};
     };
     KeptFacing mFacing;
+    // Where the attack target was last found: attacking and pursuing ask for it every frame.
+    ObjectManager::Kept<Character> mAttackTarget;
     RecordText mDistressCallGroup;
 };
 

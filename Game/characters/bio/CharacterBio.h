@@ -109,12 +109,23 @@ public:
     float GetManaDrainPool() const { return mManaDrain; }
     bool HasLifeRegenFormula() const { return mLifeRegenFormula != nullptr; }
     // Asks for the regeneration formulas a frame's update runs (each its own heap object): a
-    // kept value mostly stands, and its formula is then not read.
+    // kept value mostly stands, and its formula is then not read. A settled bio mostly runs
+    // neither, and its lead line tells so without reading the kept values' line.
     void PrefetchUpdateData() const {
+        if (mSettle != Settle::None)
+            return;
         if (!mLifeRegenKept.keepable)
             __builtin_prefetch(mLifeRegenFormula.get());
         if (!mManaRegenKept.keepable)
             __builtin_prefetch(mManaRegenFormula.get());
+    }
+    // Asks for the two lines a settled update reads: its lead, and the limits' modifiers.
+    void PrefetchSettledLines() const {
+        static_assert(sizeof mTotals == 2 * kCharAttributeTypeCount * sizeof(float),
+                      "the totals hold the values, then the modifiers");
+        __builtin_prefetch(&mLife);
+        __builtin_prefetch(reinterpret_cast<const float*>(&mTotals) + kCharAttributeTypeCount +
+                           static_cast<unsigned>(CharAttributeType::Mana));
     }
     // False once the base values differ from the record's (the bio holds a copy of its own).
     bool SharesRecordBase() const { return mOwnBase == nullptr; }
@@ -198,61 +209,64 @@ private:
     static KeptRegen KeepableRegen(const DesignerEquation<float>* formula);
     float RunRegen(const DesignerEquation<float>* formula, KeptRegen& kept) const;
 
+    // What the last update showed about the next while nothing outside it changes the bio
+    // (every setter unsettles it) and the totals stand: Top, an update that does not regenerate
+    // (untainted, no time, no life) leaves everything as it is; Regen, so does one that
+    // regenerates over the same time (full life and mana, no pools, kept formulas).
+    enum class Settle : std::uint8_t { None, Top, Regen };
+    // All that a settled frame reads leads the object, on the line the life and mana limits'
+    // values in mTotals end (their modifiers lie 188 bytes on): in a crowd each line is a miss.
+    float mLife = 0.0f;
+    std::uint32_t mCharLevel = 0;
+    unsigned mBaseLevel = 0;
+    std::uint32_t mTotalsInputs = 0;
+    unsigned mTotalsBalance = 0;
+    float mElapsedTime = 0.0f;
+    float mManaTotal = 0.0f;
+    // Read by the skills' quiet test, after this update.
+    float mMana = 0.0f;
+    bool mBaseStale = true;
+    // mTotals stay while neither the character's sources (its change count) nor the balance
+    // level moved since they were summed.
+    bool mTotalsKept = false;
+    bool mTainted = false;
+    Settle mSettle = Settle::None;
+    CharAttributeAccumulator mTotals;
     float mHealthOverStorageLimit = 0.0f;
     float mHealthFeedRate = 0.0f;
     float mManaOverStorageLimit = 0.0f;
     float mManaFeedRate = 0.0f;
     float mManaDrainRate = 0.0f;
-    float mLife = 0.0f;
     float mSlowLife = 0.0f;
     float mLifeLost = 0.0f;
     float mAcceleratedLifeRegenPercent = 0.0f;
     bool mAcceleratedLifeRegen = false;
-    float mMana = 0.0f;
     float mSlowMana = 0.0f;
     float mManaDrain = 0.0f;
     // The stores the record gives, shared by every bio of the record; mOwnBase once the base
     // values differ from it.
     std::shared_ptr<const CharacterBioRecord> mRecord;
     std::unique_ptr<CharAttributeStore_Bio> mOwnBase;
-    CharAttributeAccumulator mTotals;
     // The base store's sums at mBaseLevel, worked out again only after the store changed (or
     // the level it is read at). The base values read between updates, and while the totals are
     // summed (new sums wait on the stack until then). The record's while the bio shares its
     // store, else mOwnSums; never null.
     const CharAttributeAccumulator* mBaseSums;
     std::unique_ptr<CharAttributeAccumulator> mOwnSums;
-    bool mBaseStale = true;
-    unsigned mBaseLevel = 0;
-    // mTotals stay while neither the character's sources (its change count) nor the balance
-    // level moved since they were summed.
-    bool mTotalsKept = false;
     float mLifeLimitBefore = 0.0f;
     float mManaLimitBefore = 0.0f;
-    std::uint32_t mTotalsInputs = 0;
-    unsigned mTotalsBalance = 0;
     std::unique_ptr<DesignerEquation<float>> mLifeRegenFormula;
     std::unique_ptr<DesignerEquation<float>> mManaRegenFormula;
     KeptRegen mLifeRegenKept;
     KeptRegen mManaRegenKept;
-    float mElapsedTime = 0.0f;
     float mManaRegen = 0.0f;
     float mLifeRegen = 0.0f;
     float mManaRegenMod = 0.0f;
     float mLifeRegenMod = 0.0f;
-    float mManaTotal = 0.0f;
     float mLifeTotal = 0.0f;
     float mIntelligence = 0.0f;
-    std::uint32_t mCharLevel = 0;
-    bool mTainted = false;
     bool mReloadValues = false;
     bool mBalanceChanged = false;
-    // What the last update showed about the next while nothing outside it changes the bio
-    // (every setter unsettles it) and the totals stand: Top, an update that does not regenerate
-    // (untainted, no time, no life) leaves everything as it is; Regen, so does one that
-    // regenerates over the same time (full life and mana, no pools, kept formulas).
-    enum class Settle : std::uint8_t { None, Top, Regen };
-    Settle mSettle = Settle::None;
     float mLastLifeModifier = 0.0f;
     bool mLifeModifierChanged = false;
     float mLastManaModifier = 0.0f;

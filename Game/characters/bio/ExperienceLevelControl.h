@@ -30,8 +30,6 @@ public:
     void DumpLevelTable();
 
     std::uint32_t GetLevel() const { return mLevel; }
-    // Asks for the level's line: the bio reads it every frame.
-    void PrefetchLevel() const { __builtin_prefetch(&mLevel); }
     // Replication and tests set it directly.
     void SetLevel(std::uint32_t level) { mLevel = level; }
     std::uint32_t GetExperiencePoints() const { return mExperience; }
@@ -86,10 +84,11 @@ private:
     std::uint32_t mStrengthIncrement = 1;
     std::uint32_t mIntelligenceIncrement = 1;
     std::uint32_t mMaxLevel = 0;
-    std::uint32_t mLevel = 1;
     std::uint32_t mExperience = 0;
     std::uint32_t mModifierPoints = 0;
     std::uint32_t mSkillPoints = 0;
+    // Last: the character places the object so that the level lies beside its frame's fields.
+    std::uint32_t mLevel = 1;
 };
 
 }  // namespace GAME

@@ -206,13 +206,14 @@ private:
     // Controller calls that have nothing to do without a ControllerMonster.
     void ControllerNewLeader(std::uint32_t leaderId);
 
-    // What each frame reads of a monster, side by side: the frame loop asks for these lines ahead.
+    // What each frame reads of a monster, side by side on the line the character ends in: the
+    // frame loop asks for it ahead.
     float mAmbientCountdown = 0.0f;
-    float mDeathFromEnemyRange = 0.0f;
     std::uint32_t mLeaderId = 0;
-    bool mAliveSoundWanted = false;
     RecordText mMonsterMusic;
     std::array<std::uint32_t, MonsterSoundCount> mSoundIds{};  // SoundPak object ids
+    bool mAliveSoundWanted = false;
+    float mDeathFromEnemyRange = 0.0f;
     float mAmbientPeriodMin = 0.0f;
     float mAmbientPeriodMax = 0.0f;
     float mAlertSoundChance = 0.0f;

@@ -162,17 +162,18 @@ private:
     bool RepeatTakenPath(PathFinder& finder, const WorldVec3& from, const WorldVec3& to,
                          float reach, float ratio);
 
+    // What a standing character's Update reads first, in 56 bytes: the object starts on 16.
     Character* mCharacter;
+    WorldVec3 mLocalPosition;
+    mutable WorldVec3 mPathPosition;
     std::unique_ptr<Path> mPath;
     // mPath is still as CanMoveTo kept it: GetPath finishes it.
     mutable bool mPathUnfinished = false;
     float mStep = 0.0f;
-    mutable WorldVec3 mPathPosition;
     Vec3 mHeading;
     WorldVec3 mPathTarget;
     WorldVec3 mPreviousPathPosition;
     std::unique_ptr<Path> mLocalPath;
-    WorldVec3 mLocalPosition;
     int mLocalCountdown = 0;
     // A network game's re-plan intervals: the same sequence for this character on every machine.
     CrtGenerator mReplanDraws;

@@ -123,11 +123,6 @@ private:
 
     std::vector<std::string> mRealTimeStrings;
     std::vector<std::string> mLogStrings;
-    // Beside the clock's tallies: each frame's Update writes both.
-    bool mStringsStale = true;
-    int mMsAccumulator = 0;
-    int mMsRemainder = 0;
-    std::uint32_t mPlayTimeSeconds = 0;
     std::uint32_t mDeaths = 0;
     std::uint32_t mKills = 0;
     std::uint32_t mExperienceFromKills = 0;
@@ -158,6 +153,12 @@ private:
     std::unique_ptr<DesignerEquation<float>> mScoreFormula;
     SmallMap<Name, int, 4> mSkillsUsed;
     GameEventListener<PlayStats, GameEvent_PreRun> mPreRunListener;
+    // Last, beside the clock's tallies (each frame's Update writes both): the character's
+    // spawn point follows, which a monster's frame reads too, so the two share a line.
+    bool mStringsStale = true;
+    int mMsAccumulator = 0;
+    int mMsRemainder = 0;
+    std::uint32_t mPlayTimeSeconds = 0;
 };
 
 }  // namespace GAME

@@ -87,6 +87,11 @@ public:
     void Load(const LoadTable& table);
     void LoadRecord(const std::string& fileName);
     void Update(int ms);
+    // Asks for the two lines a quiet frame's Update reads, ahead of it.
+    void PrefetchUpdateLines() const {
+        mDurationDamage.PrefetchIdleLead();
+        __builtin_prefetch(&mState);
+    }
 
     // Resolves one attack on the character; true when it hit.
     bool TakeAttack(ParametersCombat& params);
@@ -203,15 +208,18 @@ private:
                      float blunt);
 
     Character* mCharacter = nullptr;
-    EquipManager mEquipManager;
+    // What a quiet frame's Update reads, from the duration manager's map count (at 64) to the
+    // block recovery: two lines of an object that starts on one.
     DurationDamageManager mDurationDamage;
+    CombatManager_State mState = CombatManager_State::NotInCombat;
+    int mInCombatLeft = 0;
+    int mBlockRecoveryLeft = 0;
+    int mInCombatDuration = kInCombatDuration;
+    EquipManager mEquipManager;
     float mHandMin = 0.0f;
     float mHandMax = 0.0f;
     float mFootMin = 0.0f;
     float mFootMax = 0.0f;
-    CombatManager_State mState = CombatManager_State::NotInCombat;
-    int mInCombatDuration = kInCombatDuration;
-    int mInCombatLeft = 0;
     std::uint32_t mLastAttacker = 0;
     float mLifeLeechPercent = 0.0f;
     std::vector<std::pair<CombatAttributeRegion, std::uint32_t>> mRegionChances;
@@ -229,7 +237,6 @@ private:
     std::array<float, kThresholds> mModifiers{};
     std::vector<CombatFilter*> mFilters;
     RacialBonus_Defense mRacialDefense;
-    int mBlockRecoveryLeft = 0;
 };
 
 }  // namespace GAME

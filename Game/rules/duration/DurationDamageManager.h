@@ -42,6 +42,8 @@ public:
     void EndAttack();
     bool IsPoisoned() const;
     bool GetSpeedUpdate() const { return mAttackSpeedChanged || mRunSpeedChanged; }
+    // Asks for the first of the two lines an idle frame reads (the map's count, the owner).
+    void PrefetchIdleLead() const { __builtin_prefetch(&mOwner); }
 
     void GetDamageReplica(std::vector<DurationDamageReplication>& out) const;
     void GetFixedDamageReplica(std::vector<FixedDurationDamageReplication>& out) const;
@@ -73,18 +75,20 @@ private:
     // The owner's speeds worked out again when a slow or a skill changed them.
     void ApplySpeedUpdate();
 
+    // An idle frame reads the map's count, which ends it, and everything from there to the
+    // entries' ends: 80 bytes, two lines where the combat manager places it.
+    // Type -> stale mark.
+    std::map<CombatAttributeType, bool> mRunningEffects;
     DurationDamageOwner* mOwner = nullptr;
     float mLastAttackSpeedSlow = 0.0f;
     float mLastRunSpeedSlow = 0.0f;
     bool mAttackSpeedChanged = false;
     bool mRunSpeedChanged = false;
-    std::uint32_t mAttacker = 0;
-    CombatAttributeType mInvoluntaryEffect = CombatAttributeType::BasePhysical;
-    // Type -> stale mark.
-    std::map<CombatAttributeType, bool> mRunningEffects;
-    int mDelayedClearCountdown = 0;
     // The owner took the crumple and holds it still: an idle frame has nothing to set.
     bool mHitReactionKept = false;
+    int mDelayedClearCountdown = 0;
+    CombatAttributeType mInvoluntaryEffect = CombatAttributeType::BasePhysical;
+    std::uint32_t mAttacker = 0;
     std::vector<DurationDamageEntry> mEntries;
     std::vector<FixedDurationDamageEntry> mFixedEntries;
 };
