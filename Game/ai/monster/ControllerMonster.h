@@ -386,9 +386,17 @@ private:
     // AngerUpdate's `ticks` sight ticks, come due this frame.
     void AngerTicks(int ticks);
 
-    // What every frame reads, right after ControllerAI's frame fields: together they take the
-    // controller's lines 8 to 11 (the frame loop prefetches the controller's first lines).
+    // Read by events and ticks: they fill the line ControllerAI's frame fields end in, so that
+    // what every frame reads starts a line of its own (ControllerMonster() checks it).
     bool mRallyOrAlertPending = true;
+    float mEnemyTooClose = 0.0f;
+    // That call when it is a character's (its attacker looked up once for all who answer).
+    const DistressCall* mAnsweredCall = nullptr;
+    // The ally whose call for help the executing state is answering; 0 when none.
+    std::uint32_t mAnsweredAlly = 0;
+    float mAngerTolerance = 10.0f;
+    // What every frame reads: with ControllerAI's frame fields the controller's lines 8, 10 and
+    // 11 (the frame loop prefetches the controller's first lines).
     bool mEnemySeen = false;
     bool mRandomAngerDone = false;
     // The special attacks before this were set; those after it never were, so their countdowns
@@ -407,22 +415,16 @@ private:
     int mRoamBehavior = NeverRoam;
     int mPursuitTime = 10000;
     // The character IsEnemyValid last looked up: states ask for the same enemy every frame, so
-    // it lies with the call below among the frame's lines, which the frame loop prefetches.
+    // it lies among the frame's lines, which the frame loop prefetches.
     ObjectManager::Kept<Character> mEnemy;
-    // That call when it is a character's (its attacker looked up once for all who answer).
-    const DistressCall* mAnsweredCall = nullptr;
-    // The ally whose call for help the executing state is answering; 0 when none.
-    std::uint32_t mAnsweredAlly = 0;
     // Counted down every frame up to mSpecialAttacksSet.
     std::array<SpecialAttack, kSpecialAttackCount> mSpecialAttacks{};
-    float mAngerTolerance = 10.0f;
     float mAttackedAnger = 100.0f;
     float mAllyAttackedAnger = 40.0f;
     float mSightAngerRate = 20.0f;
     float mForgiveRate = 50.0f;
     float mInnerSightAngerRate = 50.0f;
     float mProjectileAnger = 20.0f;
-    float mEnemyTooClose = 0.0f;
     AngerManager mAngerManager;
     // What every ally told of a call for help reads: sixteen bytes on a sixteen-byte boundary
     // share one line wherever the members before them end.
