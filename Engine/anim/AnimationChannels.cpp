@@ -44,7 +44,7 @@ bool AnimationChannels::Play(int channel, const GraphicsAnim* anim, bool loop, f
     c.speed = std::isfinite(speed) && speed > 0.0f ? speed : 0.0f;
     c.blendMs = blendMs;
     c.loop = loop;
-    c.playing = true;
+    SetPlaying(channel, true);
     c.atStart = true;
     ++c.generation;
     if (channel == 0) {
@@ -67,9 +67,8 @@ void AnimationChannels::SetSpeedMultiplier(int channel, float multiplier) {
 void AnimationChannels::Stop(int channel) {
     if (!ValidChannel(channel))
         return;
-    Channel& c = mChannels[static_cast<std::size_t>(channel)];
-    c.playing = false;
-    ++c.generation;
+    SetPlaying(channel, false);
+    ++mChannels[static_cast<std::size_t>(channel)].generation;
 }
 
 void AnimationChannels::StopAll() {
@@ -99,11 +98,28 @@ bool AnimationChannels::IsPlaying(int channel) const {
 }
 
 bool AnimationChannels::IsAnyPlaying() const {
-    for (const Channel& c : mChannels)
-        if (c.playing)
-            return true;
-    return false;
+#ifndef NDEBUG
+    CheckPlayingMask();
+#endif
+    return mPlayingMask != 0;
 }
+
+void AnimationChannels::SetPlaying(int index, bool playing) {
+    mChannels[static_cast<std::size_t>(index)].playing = playing;
+    const auto bit = static_cast<std::uint8_t>(1u << index);
+    mPlayingMask = static_cast<std::uint8_t>(playing ? mPlayingMask | bit : mPlayingMask & ~bit);
+}
+
+#ifndef NDEBUG
+void AnimationChannels::CheckPlayingMask() const {
+    unsigned mask = 0;
+    for (int i = 0; i < kChannelCount; ++i)
+        if (mChannels[static_cast<std::size_t>(i)].playing)
+            mask |= 1u << i;
+    if (mask != mPlayingMask)
+        std::abort();  // a playing flag changed past SetPlaying
+}
+#endif
 
 void AnimationChannels::Advance(int elapsedMs) {
     AdvanceInStep(elapsedMs, AnimationSystem::Get().GetRunningStep());
@@ -115,14 +131,19 @@ void AnimationChannels::AdvanceInStep(int elapsedMs, std::uint64_t step) {
 #ifndef NDEBUG
     if (step != AnimationSystem::Get().GetRunningStep())
         std::abort();
+    CheckPlayingMask();
 #endif
     bool alive = true;
     mAlive = &alive;
     for (int i = 0; i < kChannelCount; ++i) {
+        // The mask, not the flag: a channel that does not play leaves its lines unread. Asked
+        // anew for each channel, as a callback may start or stop any of them.
+        if ((mPlayingMask & (1u << i)) == 0)
+            continue;
         Channel& c = mChannels[static_cast<std::size_t>(i)];
         // A clip started by a callback of this step (any owner's) waits for the next, wherever
         // its owner stands in the order.
-        if (!c.playing || !c.anim || (step != 0 && c.startedInStep == step))
+        if (!c.anim || (step != 0 && c.startedInStep == step))
             continue;
         const double stepMs =
             static_cast<double>(elapsedMs) * c.speed * c.multiplier * c.anim->GetAnimSpeed();
@@ -174,7 +195,7 @@ bool AnimationChannels::AdvanceChannel(int index, double stepMs) {
         }
         c.timeMs = length;
         if (!c.loop)
-            c.playing = false;
+            SetPlaying(index, false);
         Deliver(index, EndEvent());
         if (!*alive)
             return false;

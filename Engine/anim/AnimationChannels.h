@@ -37,20 +37,21 @@ public:
     AnimationChannels(const AnimationChannels&) = delete;
     AnimationChannels& operator=(const AnimationChannels&) = delete;
 
+    // What a quiet step reads comes first: channel 0's share the first line with the mask.
     struct Channel {
         const GraphicsAnim* anim = nullptr;
         double timeMs = 0.0;  // into the current pass
-        float speed = 1.0f;
-        float multiplier = 1.0f;
-        int blendMs = 0;  // kept for callers; nothing is blended headless
-        bool loop = false;
-        bool playing = false;
-        bool atStart = false;  // events at the pass's first instant are still due
-        std::uint32_t generation = 0;
-        std::uint64_t startedInStep = 0;  // the animation step it started in (0: between steps)
         // A step that ends before this passes no event and no end of pass: most steps only move
         // the time. Set where the time is (Play, the end of an advance).
         double quietUntil = 0.0;
+        std::uint64_t startedInStep = 0;  // the animation step it started in (0: between steps)
+        float speed = 1.0f;
+        float multiplier = 1.0f;
+        bool playing = false;
+        bool atStart = false;  // events at the pass's first instant are still due
+        bool loop = false;
+        std::uint32_t generation = 0;
+        int blendMs = 0;  // kept for callers; nothing is blended headless
     };
 
     // Starts a clip and joins the machine's AnimationSystem. False (nothing changes) for a
@@ -113,17 +114,25 @@ private:
     void MakePoseBounds(const Skeleton* fallback, Vec3& min, Vec3& max) const;
     bool TweaksPose() const;
 
+    // Sets a channel's playing flag and its bit of mPlayingMask together.
+    void SetPlaying(int index, bool playing);
+#ifndef NDEBUG
+    // Stops when mPlayingMask and the channels' flags part.
+    void CheckPlayingMask() const;
+#endif
+
+    // Set while Advance runs: a callback that destroys these channels clears it.
+    bool* mAlive = nullptr;
+    // Bit i: channel i plays. A step then reads only the lines of the channels that play.
+    std::uint8_t mPlayingMask = 0;
+    // Whether the AnimationSystem lists these channels (kept by it, so joining is no search).
+    friend class AnimationSystem;
+    bool mListed = false;
+    std::array<Channel, kChannelCount> mChannels{};
     void* mOwner;
     Callback mCallback;
     PoseTweak mTweak;
     PoseTweakActive mTweakActive;
-    // Set while Advance runs: a callback that destroys these channels clears it.
-    bool* mAlive = nullptr;
-    // Whether the AnimationSystem lists these channels (kept by it, so joining is no search).
-    friend class AnimationSystem;
-    bool mListed = false;
-
-    std::array<Channel, kChannelCount> mChannels{};
     SkeletalPose mExplicitPose;
     mutable SkeletalPose mShownPose;
     // Counts explicit pose and tweak changes.

@@ -37,10 +37,10 @@ void AnimationSystem::Unregister(AnimationChannels& channels) {
 }
 
 void AnimationSystem::PrefetchAdvance(const AnimationChannels& channels) {
+    // The mask and what a quiet step reads of channel 0; other channels seldom play.
     const auto* from = reinterpret_cast<const char*>(&channels);
-    const auto* to = reinterpret_cast<const char*>(&channels.mChannels + 1);
-    for (const char* at = from; at < to; at += 64)
-        __builtin_prefetch(at);
+    const auto* to = reinterpret_cast<const char*>(&channels.mChannels[0].multiplier + 1);
+    __builtin_prefetch(from);
     __builtin_prefetch(to - 1);
 }
 

@@ -168,5 +168,25 @@ TEST_F(ControllerActions, DyingAndDeadCharactersAcceptOnlyWhatTheRulesLet) {
     EXPECT_EQ(tm.CountLog("Can't execute action because parent does not exist."), 1);
 }
 
+// The debug text is made by the first line pushed: before it, and after a flush, the list reads
+// empty; lines keep their order.
+TEST_F(ControllerActions, DebugTextKeepsItsLinesInOrderUntilFlushed) {
+    struct Step {
+        const char* push;  // null: flush
+        std::vector<std::string> text;
+    };
+    const Step steps[] = {
+        {nullptr, {}}, {"a", {"a"}}, {"b", {"a", "b"}}, {nullptr, {}}, {"c", {"c"}},
+    };
+    EXPECT_TRUE(controller->GetDebugRenderText().empty());
+    for (const Step& step : steps) {
+        if (step.push)
+            controller->PushDebugRenderText(step.push);
+        else
+            controller->FlushDebugRender();
+        EXPECT_EQ(controller->GetDebugRenderText(), step.text) << (step.push ? step.push : "flush");
+    }
+}
+
 }  // namespace
 }  // namespace GAME::test

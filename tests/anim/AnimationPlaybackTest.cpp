@@ -244,6 +244,65 @@ TEST_F(AnimationPlaybackTest, RestartedChannelsAreListedOnceAndAdvanceOncePerSte
     EXPECT_EQ(actor->GetAnimationChannels().GetChannel(0)->timeMs, 300.0);
 }
 
+// A step reads only the channels that play: every way a channel starts or stops must leave
+// the other channels as they were, and a stopped channel must not advance (debug builds also
+// stop when the kept mask parts from the channels).
+TEST_F(AnimationPlaybackTest, OnlyPlayingChannelsAdvanceWhateverStartsOrStopsThem) {
+    enum class Op { Play, PlayOnce, Stop, StopAll, Frame };
+    struct Step {
+        Op op;
+        int channel;
+        unsigned playing;   // bit i: channel i plays after the step
+        const char* heard;  // the events of the step, as channel:name, or ""
+    };
+    // Frames are 500 ms of Test/Swing.anm (1000 ms, "Hit" at 400).
+    const Step steps[] = {
+        {Op::Play, 2, 0b0100, ""},
+        {Op::Frame, 0, 0b0100, "2:Hit"},
+        {Op::PlayOnce, 0, 0b0101, ""},
+        {Op::Play, 3, 0b1101, ""},
+        {Op::Stop, 2, 0b1001, ""},
+        {Op::Frame, 0, 0b1001, "0:Hit 3:Hit"},
+        {Op::Frame, 0, 0b1000, "0:End 3:End"},
+        {Op::Stop, 1, 0b1000, ""},
+        {Op::PlayOnce, 1, 0b1010, ""},
+        {Op::StopAll, 0, 0b0000, ""},
+        {Op::Frame, 0, 0b0000, ""},
+        {Op::PlayOnce, 3, 0b1000, ""},
+        {Op::Frame, 0, 0b1000, "3:Hit"},
+        {Op::Frame, 0, 0b0000, "3:End"},
+    };
+    GraphicsAnim* swing = Load("Test/Swing.anm");
+    AnimationChannels& channels = actor->GetAnimationChannels();
+    int index = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(index++);
+        actor->heard.clear();
+        switch (step.op) {
+            case Op::Play:
+            case Op::PlayOnce:
+                actor->PlayAnimation(step.channel, swing, step.op == Op::Play, 1.0f, 0);
+                break;
+            case Op::Stop:
+                channels.Stop(step.channel);
+                break;
+            case Op::StopAll:
+                channels.StopAll();
+                break;
+            case Op::Frame:
+                RunFrames(1, 500);
+                break;
+        }
+        std::string heard;
+        for (const ProbeActor::Heard& h : actor->heard)
+            heard += (heard.empty() ? "" : " ") + std::to_string(h.channel) + ":" + h.event;
+        EXPECT_EQ(heard, step.heard);
+        for (int i = 0; i < AnimationChannels::kChannelCount; ++i)
+            EXPECT_EQ(channels.IsPlaying(i), ((step.playing >> i) & 1u) != 0) << "channel " << i;
+        EXPECT_EQ(channels.IsAnyPlaying(), step.playing != 0);
+    }
+}
+
 TEST_F(AnimationPlaybackTest, UnknownClipsAreNullAndLoggedOnceAndUsesAreCounted) {
     EXPECT_EQ(Load("Test/Missing.anm"), nullptr);
     EXPECT_EQ(Load("TEST\\missing.anm"), nullptr);

@@ -21,7 +21,9 @@ ControllerAI::ControllerAI()
     : mCurrentState(::new (mPreStartState) ControllerAIStatePreStart(this)) {
     static_assert(sizeof(ControllerAIStatePreStart) <= sizeof mPreStartState &&
                   alignof(ControllerAIStatePreStart) <= alignof(void*));
-    // Controllers take 64-byte aligned blocks: the words every event reads stay one line.
+    // Controllers take 64-byte aligned blocks: the words every event reads stay one line. Debug
+    // builds' state sets and pre-start state are larger, and their lines are not measured.
+#ifdef NDEBUG
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
     constexpr std::size_t line = offsetof(ControllerAI, mCurrentState) / 64;
@@ -29,6 +31,7 @@ ControllerAI::ControllerAI()
                       offsetof(ControllerAI, mCurrentData) / 64 == line,
                   "the executing state, its queue and the current enemy left their line");
 #pragma GCC diagnostic pop
+#endif
 }
 
 ControllerAI::~ControllerAI() {

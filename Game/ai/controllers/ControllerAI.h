@@ -196,7 +196,8 @@ private:
     // update (often a whole crowd's in one frame) takes nothing from the heap for them.
     void ReserveStates();
 
-    int mConversationDisinterest = 0;
+    // What a frame seldom reads comes first: the frame's fields then lie next to those of the
+    // monster controller, which follow them (ControllerMonster.h).
     // The pre-start state, ended by the destructor after the others. Made in place: every
     // controller has one from its construction on, and a crowd's would each be an allocation of
     // their own. Debug builds' states keep one more pointer.
@@ -210,23 +211,26 @@ private:
     ControllerAIStateSet mStates;
     // Until the first update places the states in it.
     ControllerAIStateSet::Block mReservedStates;
+    // The state whose OnEnd runs: a SetState from inside it does not end it again.
+    ControllerAIState* mEndingState = nullptr;
+    // For the next SetState, and for the OnBegin it calls (each call of an OnBegin sets it).
+    HandedEnemy mHanded;
+    HandedEnemy mBegunWith;
+    float mViewDistance = 20.0f;
+    float mStunTime = 0.0f;
+    AnimationSet_Type mQuestAnimation{};
+    bool mQuestAnimationLooping = false;
+    bool mAllowQuestInterruptions = false;
     // The executing state, the queue in front of it and the current enemy side by side: every
     // event a crowd's controllers are told (~80 at a time for a call for help) reads all three.
     ControllerAIState* mCurrentState = nullptr;
     LazyDeque<TemporaryEntry> mActiveTemporaryStates;
     ControllerAIStateData mCurrentData;
-    // The state whose OnEnd runs: a SetState from inside it does not end it again.
-    ControllerAIState* mEndingState = nullptr;
+    // Counted down every frame.
+    int mConversationDisinterest = 0;
+    // Asked by the executing state every frame.
     StateCharacter mStateCharacter;
-    float mViewDistance = 20.0f;
-    float mStunTime = 0.0f;
     WorldVec3 mMoveTerrainPoint;
-    AnimationSet_Type mQuestAnimation{};
-    bool mQuestAnimationLooping = false;
-    bool mAllowQuestInterruptions = false;
-    // For the next SetState, and for the OnBegin it calls (each call of an OnBegin sets it).
-    HandedEnemy mHanded;
-    HandedEnemy mBegunWith;
 };
 
 template <class TState, class TOwner>

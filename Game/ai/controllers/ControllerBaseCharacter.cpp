@@ -43,9 +43,21 @@ void ControllerBaseCharacter::DebugRender() {
                         std::to_string(static_cast<int>(p.z)));
 }
 
+void ControllerBaseCharacter::PushDebugRenderText(std::string text) {
+    if (!mDebugText)
+        mDebugText = std::make_unique<std::vector<std::string>>();
+    mDebugText->push_back(std::move(text));
+}
+
 void ControllerBaseCharacter::FlushDebugRender() {
     // A headless machine draws no text; the lines are dropped as a drawn frame would drop them.
-    mDebugText.clear();
+    if (mDebugText)
+        mDebugText->clear();
+}
+
+const std::vector<std::string>& ControllerBaseCharacter::GetDebugRenderText() const {
+    static const std::vector<std::string> kNone;
+    return mDebugText ? *mDebugText : kNone;
 }
 
 void ControllerBaseCharacter::GetActionsAsStrings(std::vector<std::string>& out) {

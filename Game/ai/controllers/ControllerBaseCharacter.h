@@ -64,9 +64,9 @@ public:
     static std::uint32_t FindClosestActor(const WorldVec3& point,
                                           const std::vector<std::uint32_t>& ids);
 
-    void PushDebugRenderText(std::string text) { mDebugText.push_back(std::move(text)); }
+    void PushDebugRenderText(std::string text);
     void FlushDebugRender();
-    const std::vector<std::string>& GetDebugRenderText() const { return mDebugText; }
+    const std::vector<std::string>& GetDebugRenderText() const;
     void GetActionsAsStrings(std::vector<std::string>& out);
 
 protected:
@@ -83,17 +83,22 @@ protected:
     void ExecuteOrStartPreAction(Character& character, std::unique_ptr<CharacterAction> action);
 
 private:
-    std::uint32_t mTarget = 0;
-    bool mShowIdle = false;
-    std::unique_ptr<CharacterAction> mPendingAction;
-    std::unique_ptr<CharacterAction> mQueuedAction;
-    std::vector<std::string> mDebugText;
-    bool mFirstUpdate = true;
     // GetParentCharacter past a kept answer that stands; in debug builds every time, so that the
     // kept answer is checked.
     Character* FindParentCharacter() const;
+
+    // What every frame reads fills the first two lines: the derived controllers' frame counters
+    // follow in the second.
+    std::uint32_t mTarget = 0;
+    bool mShowIdle = false;
+    bool mFirstUpdate = true;
+    std::unique_ptr<CharacterAction> mPendingAction;
+    std::unique_ptr<CharacterAction> mQueuedAction;
     // Asked for several times a frame.
     mutable ObjectManager::Kept<Character> mParent;
+    // Made by the first text pushed: one pointer, where the list would push the frame's
+    // counters to a third line.
+    std::unique_ptr<std::vector<std::string>> mDebugText;
 };
 
 }  // namespace GAME

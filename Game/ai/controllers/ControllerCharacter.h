@@ -49,9 +49,10 @@ public:
     void IncrementCharacterMana(int amount);
 
 private:
-    EquipmentCtrl mEquipment;
+    // Counted every frame: in the base's second line, ahead of the equipment.
     int mAttributeRefreshCountdown = 0;
     int mAttributeRefreshInterval = kAttributeRefreshInterval;
+    EquipmentCtrl mEquipment;
 };
 
 }  // namespace GAME

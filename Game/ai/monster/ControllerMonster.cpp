@@ -65,6 +65,13 @@ ControllerMonster::ControllerMonster() {
                       offsetof(ControllerMonster, mChanceToRespondToDistressCall) / 64 == line &&
                       offsetof(ControllerMonster, mHealSkill) / 64 == line,
                   "the fields a call for help's answer reads left their line");
+#ifdef NDEBUG
+    // Debug builds' controllers are larger: their lines are not measured.
+    static_assert(offsetof(ControllerMonster, mEnemySeen) % 64 == 0 &&
+                      offsetof(ControllerMonster, mPursuitTime) / 64 ==
+                          offsetof(ControllerMonster, mEnemySeen) / 64,
+                  "what every frame reads left its line");
+#endif
 #pragma GCC diagnostic pop
 }
 

@@ -386,14 +386,23 @@ private:
     // AngerUpdate's `ticks` sight ticks, come due this frame.
     void AngerTicks(int ticks);
 
+    // Read by events and ticks: they fill the line ControllerAI's frame fields end in, so that
+    // what every frame reads starts a line of its own (ControllerMonster() checks it).
     bool mRallyOrAlertPending = true;
+    float mEnemyTooClose = 0.0f;
+    // That call when it is a character's (its attacker looked up once for all who answer).
+    const DistressCall* mAnsweredCall = nullptr;
+    // The ally whose call for help the executing state is answering; 0 when none.
+    std::uint32_t mAnsweredAlly = 0;
+    float mAngerTolerance = 10.0f;
+    // What every frame reads: with ControllerAI's frame fields the controller's lines 8, 10 and
+    // 11 (the frame loop prefetches the controller's first lines).
+    bool mEnemySeen = false;
+    bool mRandomAngerDone = false;
     // The special attacks before this were set; those after it never were, so their countdowns
     // stay 0 and the frame passes them over.
     std::uint8_t mSpecialAttacksSet = 0;
     int mFindEnemyTimer = 0;
-    // What every frame counts down, together near the front: the frame loop prefetches the
-    // controller's first lines.
-    std::array<SpecialAttack, kSpecialAttackCount> mSpecialAttacks{};
     int mDodgeCountdown = 0;
     int mFleeTimer = 0;
     int mScaredTime = 0;
@@ -401,26 +410,22 @@ private:
     int mHealCountdown = 0;
     int mRandomAngerCountdown = 3000;
     int mDeathFromEnemyCountdown = 200;
-    bool mEnemySeen = false;
-    bool mRandomAngerDone = false;
-    float mAngerTolerance = 10.0f;
+    float mAngerAccumulator = 0.0f;
+    // Asked every frame by the idle and the pursuing states.
+    int mRoamBehavior = NeverRoam;
+    int mPursuitTime = 10000;
+    // The character IsEnemyValid last looked up: states ask for the same enemy every frame, so
+    // it lies among the frame's lines, which the frame loop prefetches.
+    ObjectManager::Kept<Character> mEnemy;
+    // Counted down every frame up to mSpecialAttacksSet.
+    std::array<SpecialAttack, kSpecialAttackCount> mSpecialAttacks{};
     float mAttackedAnger = 100.0f;
     float mAllyAttackedAnger = 40.0f;
     float mSightAngerRate = 20.0f;
     float mForgiveRate = 50.0f;
     float mInnerSightAngerRate = 50.0f;
     float mProjectileAnger = 20.0f;
-    float mAngerAccumulator = 0.0f;
-    float mEnemyTooClose = 0.0f;
-    // The character IsEnemyValid last looked up: states ask for the same enemy every frame, so
-    // it lies with the call below in the first lines, which the frame loop prefetches.
-    ObjectManager::Kept<Character> mEnemy;
-    // The ally whose call for help the executing state is answering; 0 when none.
-    std::uint32_t mAnsweredAlly = 0;
-    // That call when it is a character's (its attacker looked up once for all who answer).
-    const DistressCall* mAnsweredCall = nullptr;
     AngerManager mAngerManager;
-    int mPursuitTime = 10000;
     // What every ally told of a call for help reads: sixteen bytes on a sixteen-byte boundary
     // share one line wherever the members before them end.
     alignas(16) float mMaxPursuitDistance = 20.0f;
@@ -435,7 +440,6 @@ private:
     int mFleeDelay = 2000;
     float mFleeDistance = 5.0f;
     bool mClearAngerWhenFleeing = false;
-    int mRoamBehavior = NeverRoam;
     int mBuffSelfBehavior = WhenEnemyIsSeen;
     int mBuffAllyBehavior = WhenEnemyIsSeen;
     int mBuffAllyTargeting = BuffClosest;
