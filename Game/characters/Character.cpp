@@ -434,8 +434,12 @@ void PrefetchLines(const void* from, std::size_t bytes) {
     constexpr std::uintptr_t kLine = 64;
     const auto first = reinterpret_cast<std::uintptr_t>(from) & ~(kLine - 1);
     const auto last = reinterpret_cast<std::uintptr_t>(from) + bytes - 1;
-    for (std::uintptr_t line = first; line <= last; line += kLine)
+    for (std::uintptr_t line = first; line <= last; line += kLine) {
         __builtin_prefetch(reinterpret_cast<const void*>(line));
+        // A loop of prefetches alone has no effect the optimiser must keep, and GCC drops it
+        // whole; this empty statement is one it must.
+        asm volatile("" : : "r"(line));
+    }
 }
 
 // Of a controller only its first part: the state machine and the timers lie there.
