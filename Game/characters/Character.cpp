@@ -14,6 +14,7 @@
 #include "Engine/records/LoadTable.h"
 #include "Engine/sys/HugePageSpans.h"
 #include "Engine/sys/Machine.h"
+#include "Engine/sys/Prefetch.h"
 #include "Engine/world/World.h"
 #include "Game/ai/controllers/CharacterController.h"
 #include "Game/ai/monster/ControllerMonster.h"
@@ -426,22 +427,7 @@ void Character::PreAnimationUpdate(int) {
 namespace {
 
 // The crowd's objects lie apart in memory and a frame reads each once: asked for a character
-// ahead, they arrive while the one before it updates. Every line the span touches: a span seldom
-// starts on a line, and stepping from its start would leave out the line its end lies in.
-void PrefetchLines(const void* from, std::size_t bytes) {
-    if (bytes == 0)
-        return;
-    constexpr std::uintptr_t kLine = 64;
-    const auto first = reinterpret_cast<std::uintptr_t>(from) & ~(kLine - 1);
-    const auto last = reinterpret_cast<std::uintptr_t>(from) + bytes - 1;
-    for (std::uintptr_t line = first; line <= last; line += kLine) {
-        __builtin_prefetch(reinterpret_cast<const void*>(line));
-        // A loop of prefetches alone has no effect the optimiser must keep, and GCC drops it
-        // whole; this empty statement is one it must.
-        asm volatile("" : : "r"(line));
-    }
-}
-
+// ahead, they arrive while the one before it updates.
 // Of a controller only its first part: the state machine and the timers lie there.
 constexpr std::size_t kControllerPrefetchBytes = 1024;
 // The bio's first values, the life among them.
@@ -485,8 +471,13 @@ void Character::PrefetchFrameData(bool preAnimation) const {
         mBio.PrefetchUpdateData();
         __builtin_prefetch(mActionHandler.get());
         const RTTI_ClassInfo* classInfo = nullptr;
-        if (const Object* controller = FindControllerObject(classInfo))
-            PrefetchLines(controller, kControllerPrefetchBytes);
+        if (const Object* controller = FindControllerObject(classInfo)) {
+            // A monster's own controller class reads fewer lines, which it names.
+            if (classInfo == &ControllerMonster::classInfo)
+                static_cast<const ControllerMonster*>(controller)->PrefetchFrameLines();
+            else
+                PrefetchLines(controller, kControllerPrefetchBytes);
+        }
         return;
     }
     mCombatManager->PrefetchUpdateLines();

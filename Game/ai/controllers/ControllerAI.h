@@ -150,6 +150,8 @@ public:
         const RTTI_ClassInfo* asClass = nullptr;
     };
     StateCharacter& GetStateCharacter() { return mStateCharacter; }
+    // Where the fields every frame reads begin: the executing state, its queue and data.
+    const void* FrameFieldsStart() const { return &mCurrentState; }
     bool GetQuestAnimationLooping() const { return mQuestAnimationLooping; }
 
 protected:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Engine/object/UniqueId.h"
+#include "Engine/sys/Prefetch.h"
 #include "Engine/world/Region.h"
 #include "Game/ai/anger/AngerManager.h"
 #include "Game/ai/controllers/ControllerAI.h"
@@ -82,6 +83,12 @@ public:
         // up again: asking for a line that no longer holds it reads nothing.
         if (GetCurrentEnemy() != 0)
             __builtin_prefetch(mEnemy.object);
+    }
+    // Asks for the lines a frame reads: the first two (the class, the kept parent, the
+    // equipment refresh counters) and ControllerAI's frame fields through the kept enemy.
+    void PrefetchFrameLines() const {
+        PrefetchLines(this, 2 * 64);
+        PrefetchLinesThrough(FrameFieldsStart(), &mEnemy);
     }
     void ProjectileNotification(std::uint32_t projectileId) override;
     void ScareMe(std::uint32_t sourceId, float duration) override;
