@@ -207,6 +207,7 @@ void SkillManager::AddItemSkill(std::uint32_t grantingSkillId, std::uint32_t lev
     itemSkill->SetManager(this);
     itemSkill->SetSkillLevel(static_cast<int>(level));
     mItemSkills.push_back(itemSkill->GetObjectId());
+    NoteExtraWork();
     CharAttributesChanged();
     mItemSkillTable[grantingSkillId] = itemSkill->GetObjectId();
     mUISkills.push_back(itemSkill->GetObjectId());
@@ -379,6 +380,7 @@ void SkillManager::ImDead() {
             skill->StopSkill(*GetParent());
     auto buffs = std::move(mBuffs);
     mBuffs.clear();
+    NoteExtraWork();
     CharAttributesChanged();
     for (const auto& [name, entry] : buffs)
         DropBuffEntry(entry, true);

@@ -334,6 +334,15 @@ private:
     void WalkCopy(Fill&& fill, Visit&& visit);
     void RebuildCharFxPaks();
     void InitializeWaitingPets();
+    // mExtraWork anew, after any of the four lists it stands for changed.
+    void NoteExtraWork() { mExtraWork = HoldsExtraWork(); }
+    bool HoldsExtraWork() const {
+        return !mBuffs.empty() || !mItemSkills.empty() || !mDeferredBuffs.empty() ||
+               !mPetsToInitialize.empty();
+    }
+#ifndef NDEBUG
+    void CheckExtraWork() const;
+#endif
     // FindWalkSkills' copy made anew, out of line: most frames keep it.
     [[gnu::noinline]] void RebuildWalk(std::uint64_t destroyed);
 #ifndef NDEBUG
@@ -352,8 +361,10 @@ private:
     void EndQuietFrameCheck(const QuietFrameCheck& check, bool walkQuiet);
 #endif
 
-    // What a quiet frame's test reads leads the object, in four lines (PrefetchUpdateData asks
-    // for them and the next): the scalars, then the lists it finds empty.
+    // What a quiet frame's test reads leads the object, in two lines (PrefetchUpdateData asks
+    // for them and those up to the kept skill). First, in the base's tail: a buff, an item
+    // skill, a deferred removal or a waiting pet is held, so the test reads none of those lists.
+    bool mExtraWork = false;
     CombatManager* mCombatManager = nullptr;
     // The parent's vitals, whose mana is the parent's (Character::GetCurrentMana is final).
     const CharacterBio* mParentBio = nullptr;
@@ -375,6 +386,7 @@ private:
     // The walk's length while it is quiet: a quiet frame's draws.
     std::uint32_t mQuietDraws = 0;
     // Pets waiting for their first update, by id: one destroyed meanwhile is simply missed.
+    // These four lists change only beside a call of NoteExtraWork.
     std::vector<std::uint32_t> mPetsToInitialize;
     std::vector<std::uint32_t> mItemSkills;
     std::vector<std::pair<BuffEntry, bool>> mDeferredBuffs;
