@@ -335,10 +335,9 @@ void SkillManager::RefreshSkillAttributes(const GameEngine* engine) {
     mSkillAttributesState = state;
 }
 
-bool SkillManager::IsSpeedUpdateNeeded() {
-    const bool needed = mSpeedUpdateNeeded;
-    mSpeedUpdateNeeded = false;
-    return needed;
+void SkillManager::SetSpeedUpdateNeeded() {
+    if (Character* parent = GetParent())
+        parent->SetSkillSpeedUpdateNeeded();
 }
 
 void SkillManager::PreLoad(bool now) {

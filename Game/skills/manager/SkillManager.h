@@ -109,7 +109,8 @@ public:
         CombatAttributeAccumulator& accumulator) override;
     float CalculateOffensiveAbility(float value) override;
     void ForceSpeedUpdate() override;
-    void SetSpeedUpdateNeeded() override { mSpeedUpdateNeeded = true; }
+    // Kept by the parent (a manager without one has no speeds to update).
+    void SetSpeedUpdateNeeded() override;
     void RefreshCooldown() override;
     float GetAttackSpeed() override;
     float GetSpellCastSpeed() override;
@@ -167,8 +168,6 @@ public:
     void Update(int ms);
     void PrefetchUpdateData() const;  // asks for what Update reads, ahead of it
     void ImDead();
-    // Read once: true when a skill asked for a speed update since the last call.
-    bool IsSpeedUpdateNeeded();
 
     // Attribute gathering: installed skills with a level, then buffs, then item skills.
     void GetCharAttributes(CharAttributeAccumulator& accumulator);
@@ -382,7 +381,6 @@ private:
     bool mSkillAttributesKept = false;
     // The active list's walk: the copy, its skills as found, and what they were found under.
     bool mWalkKept = false;
-    bool mSpeedUpdateNeeded = false;  // asked every frame
     // The walk's length while it is quiet: a quiet frame's draws.
     std::uint32_t mQuietDraws = 0;
     // Pets waiting for their first update, by id: one destroyed meanwhile is simply missed.
