@@ -457,6 +457,12 @@ void SkillManager::ForEachContributor(Visit&& visit) {
     for (std::uint32_t id : mActive)
         if (Skill* skill = Find(id); skill && skill->GetCurrentLevel() > 0)
             visit(*skill);
+#ifndef NDEBUG
+    CheckExtraWork();
+#endif
+    // Most characters hold neither buffs nor item skills: their lists' lines stay unread.
+    if (!mExtraWork)
+        return;
     for (const auto& [name, entry] : mBuffs)
         if (Skill* buff = Find(entry.buff))
             visit(*buff);
