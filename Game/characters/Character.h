@@ -313,7 +313,9 @@ public:
     // hit taken alive; the record's overrides then apply (CharacterPhysics.cpp).
     bool SetRagdollData(const CharacterRagDoll::EffectData& data, bool force) override;
     const CharacterRagDoll::EffectData& GetRagdollData() const override { return mRagdollData; }
-    bool IsSkillSpeedUpdateNeeded() const override;
+    // Read once: true when a skill asked for a speed update since the last call.
+    bool IsSkillSpeedUpdateNeeded() override;
+    void SetSkillSpeedUpdateNeeded() { mSkillSpeedUpdate = true; }
     // Recomputes the speeds.
     void ForceSpeedUpdate() override;
     void SetCombatAttacker(std::uint32_t attacker) override;

@@ -151,8 +151,10 @@ void Character::StopInvoluntaryEffect(CombatAttributeType type) {
     }
 }
 
-bool Character::IsSkillSpeedUpdateNeeded() const {
-    return mSkillManager->IsSpeedUpdateNeeded();
+bool Character::IsSkillSpeedUpdateNeeded() {
+    const bool needed = mSkillSpeedUpdate;
+    mSkillSpeedUpdate = false;
+    return needed;
 }
 
 void Character::ForceSpeedUpdate() {

@@ -99,6 +99,9 @@ protected:
     bool mNoBrokenItems = false;
 
 private:
+    // A skill asked for the speeds to be worked out again: kept here, not in the skill manager,
+    // since the duration damage frame asks through the combat base on this line.
+    bool mSkillSpeedUpdate = false;
     PFxManager mFxManager;
     Team mTeam;
 

@@ -38,7 +38,7 @@ public:
         return true;
     }
     const CharacterRagDoll::EffectData& GetRagdollData() const override { return ragdoll; }
-    bool IsSkillSpeedUpdateNeeded() const override { return skillSpeedUpdate; }
+    bool IsSkillSpeedUpdateNeeded() override { return skillSpeedUpdate; }
     void ForceSpeedUpdate() override { ++speedUpdates; }
     void SetCombatAttacker(std::uint32_t id) override { attacker = id; }
     bool ApplyCombatDamage(float damage, const PlayStatsDamageType& kind, T type) override {

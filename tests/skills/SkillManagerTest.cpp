@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "Engine/records/RecordDatabase.h"
 #include "Game/items/Item.h"
@@ -683,6 +684,54 @@ TEST_F(SkillManagerQuietFrame, AQuietFrameDrawsOncePerWalkedSkill) {
         manager().Update(100);
         EXPECT_EQ(RootState(), expected) << frame;
         EXPECT_EQ(manager().GetSkillAttributesStamp(), stamp) << frame;
+    }
+}
+
+TEST_F(SkillManagerQuietFrame, AListTheFrameRunsEndsTheQuietFrameUntilItIsEmptyAgain) {
+    constexpr const char* kWard = "Records/SkillManager/QuietWard.dbr";
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+        kWard, R"({"Class": "SkillBuff_Passive", "skillMaxLevel": 3, "damageAbsorption": [5]})"));
+    auto& objects = Singleton<ObjectManager>::Get();
+    Character* pet = objects.CreateObject<Character>();
+    ASSERT_NE(pet, nullptr);
+    const auto give = [&](std::uint32_t level) {
+        manager().CreateRemoveSkillBuff(0, kWard, level, "", 0, "", 0, 0, 0);
+    };
+    const auto replica = [&] {
+        std::vector<SkillManager::_SkillBuffReplica> replicas;
+        manager().GetSkillBuffReplica(replicas);
+        manager().SetSkillBuffReplica(replicas);
+    };
+    // Each row fills one of the lists the frame runs, then empties it by another path.
+    const struct {
+        const char* what;
+        std::function<void()> fill;
+        std::function<void()> empty;
+    } rows[] = {
+        {"a pet taken back", [&] { manager().PushPetInitialize(pet); },
+         [&] { manager().PopPetInitialize(pet); }},
+        {"a pet the frame starts", [&] { manager().PushPetInitialize(pet); }, [] {}},
+        {"a buff removed", [&] { give(1); }, [&] { give(0); }},
+        {"a buff replaced by its replica, then removed",
+         [&] {
+             give(2);
+             replica();
+         },
+         [&] { give(0); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Settle();
+        ASSERT_TRUE(manager().QuietFrameHolds(gGameEngine));
+        row.fill();
+        EXPECT_FALSE(manager().QuietFrameHolds(gGameEngine));
+        row.empty();
+        // Debug builds also abort where the mark disagrees with the lists.
+        for (int frame = 0; frame < 3; ++frame)
+            Settle();
+        EXPECT_FALSE(manager().IsSkillBuffActive(kWard));
+        EXPECT_TRUE(manager().GetPetsToInitialize().empty());
+        EXPECT_TRUE(manager().QuietFrameHolds(gGameEngine));
     }
 }
 

@@ -26,7 +26,8 @@ public:
     // change of the owner's data tells its manager (DurationDamageManager::ForgetHitReaction).
     virtual bool SetRagdollData(const CharacterRagDoll::EffectData& data, bool force) = 0;
     virtual const CharacterRagDoll::EffectData& GetRagdollData() const = 0;
-    virtual bool IsSkillSpeedUpdateNeeded() const = 0;
+    // Read once: the ask is cleared.
+    virtual bool IsSkillSpeedUpdateNeeded() = 0;
     virtual void ForceSpeedUpdate() = 0;
 
     // The combat manager's side: whom the damage is credited to, the damage itself (false

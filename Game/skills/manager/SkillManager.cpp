@@ -207,6 +207,7 @@ void SkillManager::AddItemSkill(std::uint32_t grantingSkillId, std::uint32_t lev
     itemSkill->SetManager(this);
     itemSkill->SetSkillLevel(static_cast<int>(level));
     mItemSkills.push_back(itemSkill->GetObjectId());
+    NoteExtraWork();
     CharAttributesChanged();
     mItemSkillTable[grantingSkillId] = itemSkill->GetObjectId();
     mUISkills.push_back(itemSkill->GetObjectId());
@@ -334,10 +335,9 @@ void SkillManager::RefreshSkillAttributes(const GameEngine* engine) {
     mSkillAttributesState = state;
 }
 
-bool SkillManager::IsSpeedUpdateNeeded() {
-    const bool needed = mSpeedUpdateNeeded;
-    mSpeedUpdateNeeded = false;
-    return needed;
+void SkillManager::SetSpeedUpdateNeeded() {
+    if (Character* parent = GetParent())
+        parent->SetSkillSpeedUpdateNeeded();
 }
 
 void SkillManager::PreLoad(bool now) {
@@ -379,6 +379,7 @@ void SkillManager::ImDead() {
             skill->StopSkill(*GetParent());
     auto buffs = std::move(mBuffs);
     mBuffs.clear();
+    NoteExtraWork();
     CharAttributesChanged();
     for (const auto& [name, entry] : buffs)
         DropBuffEntry(entry, true);
@@ -456,6 +457,12 @@ void SkillManager::ForEachContributor(Visit&& visit) {
     for (std::uint32_t id : mActive)
         if (Skill* skill = Find(id); skill && skill->GetCurrentLevel() > 0)
             visit(*skill);
+#ifndef NDEBUG
+    CheckExtraWork();
+#endif
+    // Most characters hold neither buffs nor item skills: their lists' lines stay unread.
+    if (!mExtraWork)
+        return;
     for (const auto& [name, entry] : mBuffs)
         if (Skill* buff = Find(entry.buff))
             visit(*buff);

@@ -109,7 +109,8 @@ public:
         CombatAttributeAccumulator& accumulator) override;
     float CalculateOffensiveAbility(float value) override;
     void ForceSpeedUpdate() override;
-    void SetSpeedUpdateNeeded() override { mSpeedUpdateNeeded = true; }
+    // Kept by the parent (a manager without one has no speeds to update).
+    void SetSpeedUpdateNeeded() override;
     void RefreshCooldown() override;
     float GetAttackSpeed() override;
     float GetSpellCastSpeed() override;
@@ -167,8 +168,6 @@ public:
     void Update(int ms);
     void PrefetchUpdateData() const;  // asks for what Update reads, ahead of it
     void ImDead();
-    // Read once: true when a skill asked for a speed update since the last call.
-    bool IsSpeedUpdateNeeded();
 
     // Attribute gathering: installed skills with a level, then buffs, then item skills.
     void GetCharAttributes(CharAttributeAccumulator& accumulator);
@@ -334,6 +333,15 @@ private:
     void WalkCopy(Fill&& fill, Visit&& visit);
     void RebuildCharFxPaks();
     void InitializeWaitingPets();
+    // mExtraWork anew, after any of the four lists it stands for changed.
+    void NoteExtraWork() { mExtraWork = HoldsExtraWork(); }
+    bool HoldsExtraWork() const {
+        return !mBuffs.empty() || !mItemSkills.empty() || !mDeferredBuffs.empty() ||
+               !mPetsToInitialize.empty();
+    }
+#ifndef NDEBUG
+    void CheckExtraWork() const;
+#endif
     // FindWalkSkills' copy made anew, out of line: most frames keep it.
     [[gnu::noinline]] void RebuildWalk(std::uint64_t destroyed);
 #ifndef NDEBUG
@@ -352,8 +360,10 @@ private:
     void EndQuietFrameCheck(const QuietFrameCheck& check, bool walkQuiet);
 #endif
 
-    // What a quiet frame's test reads leads the object, in four lines (PrefetchUpdateData asks
-    // for them and the next): the scalars, then the lists it finds empty.
+    // What a quiet frame's test reads leads the object, in two lines (PrefetchUpdateData asks
+    // for them and those up to the kept skill). First, in the base's tail: a buff, an item
+    // skill, a deferred removal or a waiting pet is held, so the test reads none of those lists.
+    bool mExtraWork = false;
     CombatManager* mCombatManager = nullptr;
     // The parent's vitals, whose mana is the parent's (Character::GetCurrentMana is final).
     const CharacterBio* mParentBio = nullptr;
@@ -371,10 +381,10 @@ private:
     bool mSkillAttributesKept = false;
     // The active list's walk: the copy, its skills as found, and what they were found under.
     bool mWalkKept = false;
-    bool mSpeedUpdateNeeded = false;  // asked every frame
     // The walk's length while it is quiet: a quiet frame's draws.
     std::uint32_t mQuietDraws = 0;
     // Pets waiting for their first update, by id: one destroyed meanwhile is simply missed.
+    // These four lists change only beside a call of NoteExtraWork.
     std::vector<std::uint32_t> mPetsToInitialize;
     std::vector<std::uint32_t> mItemSkills;
     std::vector<std::pair<BuffEntry, bool>> mDeferredBuffs;

@@ -37,17 +37,20 @@ void SkillManager::RemoveBuffEntry(const BuffEntry& entry, bool replica) {
 }
 
 void SkillManager::DropBuffEntry(const BuffEntry& entry, bool replica) {
-    if (mFrameDepth > 0)
+    if (mFrameDepth > 0) {
         mDeferredBuffs.emplace_back(entry, replica);
-    else
+        NoteExtraWork();
+    } else {
         RemoveBuffEntry(entry, replica);
+    }
 }
 
 void SkillManager::DropDeferredBuffs() {
     // Removing one may end others (an uninstall that kills): take the list each round.
-    while (mFrameDepth == 0 && !mDeferredBuffs.empty()) {
+    while (mFrameDepth == 0 && mExtraWork && !mDeferredBuffs.empty()) {
         const auto [entry, replica] = mDeferredBuffs.front();
         mDeferredBuffs.erase(mDeferredBuffs.begin());
+        NoteExtraWork();
         RemoveBuffEntry(entry, replica);
     }
 }
@@ -62,6 +65,7 @@ void SkillManager::CreateRemoveSkillBuff(std::uint32_t, const std::string& buffN
     if (const auto at = mBuffs.find(key); at != mBuffs.end()) {
         const BuffEntry entry = at->second;
         mBuffs.erase(at);
+        NoteExtraWork();
         CharAttributesChanged();
         DropBuffEntry(entry, replica);
     }
@@ -120,9 +124,11 @@ void SkillManager::CreateSkillBuff(const _SkillBuffReplica& replica, bool replic
     if (const auto at = mBuffs.find(key); at != mBuffs.end()) {
         const BuffEntry old = at->second;
         mBuffs.erase(at);
+        NoteExtraWork();
         DropBuffEntry(old, replicaFlag);
     }
     mBuffs.emplace(key, entry);
+    NoteExtraWork();
     CharAttributesChanged();
     buff->Install(GetParent());
 }

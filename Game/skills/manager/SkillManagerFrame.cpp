@@ -56,7 +56,10 @@ void SkillManager::PrefetchUpdateData() const {
 void SkillManager::Update(int ms) {
     if (!GetParent())
         return;
-    if (!mPetsToInitialize.empty())
+#ifndef NDEBUG
+    CheckExtraWork();
+#endif
+    if (mExtraWork && !mPetsToInitialize.empty())
         InitializeWaitingPets();
     // One look-up of the root for the update: each reads the thread's machine and its slot.
     GameEngine* const engine = gGameEngine;
@@ -102,7 +105,7 @@ void SkillManager::Update(int ms) {
     WalkSkills(ms, destroyed, inputs, quiet);
 #endif
     // Most characters have neither: the copy's lines stay untouched.
-    if (!mBuffs.empty() || !mItemSkills.empty()) {
+    if (mExtraWork && (!mBuffs.empty() || !mItemSkills.empty())) {
         mScratch.clear();
         for (const auto& [name, entry] : mBuffs)
             mScratch.push_back(entry.buff);
@@ -122,9 +125,8 @@ void SkillManager::Update(int ms) {
 bool SkillManager::QuietFrameHolds(const GameEngine* engine) {
     // The frame's steps in their order, each asked whether it would change anything: the kept
     // sums stand, the weapons and the reach are the ones set, the walk is quiet, and there is
-    // no buff, item skill or deferred removal to run. The walk then owes the root its draws.
-    if (!IsWalkQuiet() || !mSkillAttributesKept || !mBuffs.empty() || !mItemSkills.empty() ||
-        !mDeferredBuffs.empty() || !mPetsToInitialize.empty())
+    // no buff, item skill, deferred removal or pet to run. The walk then owes the root its draws.
+    if (!IsWalkQuiet() || !mSkillAttributesKept || mExtraWork)
         return false;
     // What the frame and its walk both read of the character, read once.
     const Character* const parent = GetParent();
@@ -166,6 +168,14 @@ bool SkillManager::QuietFrameHolds(const GameEngine* engine) {
 }
 
 #ifndef NDEBUG
+void SkillManager::CheckExtraWork() const {
+    if (mExtraWork != HoldsExtraWork()) {
+        gEngine->Log(0, "SkillManager: the extra work mark of %s is stale",
+                     GetParent() ? GetParent()->GetObjectName().c_str() : "a manager");
+        std::abort();
+    }
+}
+
 SkillManager::QuietFrameCheck SkillManager::StartQuietFrameCheck(GameEngine* engine) {
     QuietFrameCheck check;
     check.quiet = QuietFrameHolds(engine);

@@ -433,13 +433,17 @@ void SkillManager::DispelSkillDeBuffs() {
 }
 
 void SkillManager::PushPetInitialize(Character* pet) {
-    if (pet)
-        mPetsToInitialize.push_back(pet->GetObjectId());
+    if (!pet)
+        return;
+    mPetsToInitialize.push_back(pet->GetObjectId());
+    NoteExtraWork();
 }
 
 void SkillManager::PopPetInitialize(Character* pet) {
-    if (pet)
-        std::erase(mPetsToInitialize, pet->GetObjectId());
+    if (!pet)
+        return;
+    std::erase(mPetsToInitialize, pet->GetObjectId());
+    NoteExtraWork();
 }
 
 void SkillManager::InitializeWaitingPets() {
@@ -448,6 +452,7 @@ void SkillManager::InitializeWaitingPets() {
     // Taken out first: a pet's first update may push or pop pets (they wait for the next one).
     std::vector<std::uint32_t> waiting;
     waiting.swap(mPetsToInitialize);
+    NoteExtraWork();
     // Pets waiting here are templates: what they make is this machine's alone.
     const TemplateIds templateIds;
     for (std::uint32_t id : waiting)
