@@ -428,6 +428,7 @@ namespace {
 
 // The crowd's objects lie apart in memory and a frame reads each once: asked for a character
 // ahead, they arrive while the one before it updates.
+
 // Of a controller only its first part: the state machine and the timers lie there.
 constexpr std::size_t kControllerPrefetchBytes = 1024;
 // The bio's first values, the life among them.

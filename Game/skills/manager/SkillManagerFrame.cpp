@@ -6,6 +6,7 @@
 
 #include "Engine/Engine.h"
 #include "Engine/object/ObjectManager.h"
+#include "Engine/sys/Prefetch.h"
 #include "Game/characters/Character.h"
 #include "Game/core/GameEngine.h"
 #include "Game/items/kinds/Weapon.h"
@@ -46,11 +47,7 @@ Weapon_Type HeldWeaponType(std::uint32_t id) {
 void SkillManager::PrefetchUpdateData() const {
     // The fields up to the kept skill. Nothing is read here: a load would wait for the line the
     // prefetch asks for (a walk that runs finds its skills itself).
-    const auto* bytes = reinterpret_cast<const char*>(this);
-    const auto* last = reinterpret_cast<const char*>(&mKept + 1) - 1;
-    for (const char* at = bytes; at <= last; at += 64)
-        __builtin_prefetch(at);
-    __builtin_prefetch(last);
+    PrefetchLinesThrough(this, &mKept);
 }
 
 void SkillManager::Update(int ms) {
