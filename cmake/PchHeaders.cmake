@@ -8,3 +8,7 @@ set(GAME_PCH_HEADERS <algorithm> <array> <cmath> <cstddef> <cstdint> <cstdio> <c
 get_filename_component(GAME_SOLO_SOURCES ${CMAKE_CURRENT_LIST_DIR}/../Game/ai/anger/AngerBatchLanes.cpp
                        ABSOLUTE)
 set_source_files_properties(${GAME_SOLO_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# Outside the batches in the sanitized builds only: the release library keeps the batch its
+# speed was measured with.
+get_filename_component(GAME_SANITIZED_SOLO_SOURCES
+                       ${CMAKE_CURRENT_LIST_DIR}/../Game/ai/monster/SightScreen.cpp ABSOLUTE)

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "Engine/records/LoadTable.h"
+#include "Game/items/Item.h"
 
 namespace GAME {
 
@@ -38,6 +39,10 @@ Object* FindObjectOfClass(std::uint32_t id, const char* className) {
         return nullptr;
     Object* object = Singleton<ObjectManager>::Get().GetObject(id);
     return IsOfClass(object, className) ? object : nullptr;
+}
+
+Item* FindItem(std::uint32_t id) {
+    return id != 0 ? Singleton<ObjectManager>::Get().GetObject<Item>(id) : nullptr;
 }
 
 }  // namespace GAME

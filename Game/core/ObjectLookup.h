@@ -7,6 +7,7 @@
 
 namespace GAME {
 
+class Item;
 class LoadTable;
 
 // Null when the record is missing or does not make a SoundPak.
@@ -19,5 +20,7 @@ SoundPak* GetSoundPakFromRecord(const LoadTable& record, const char* key);
 Object* FindObjectOfClass(std::uint32_t id, const char* className);
 // Whether the object's class is, or derives from, the named class; false for null.
 bool IsOfClass(const Object* object, const char* className);
+// The item of that id; null for 0 or an id that names no item.
+Item* FindItem(std::uint32_t id);
 
 }  // namespace GAME

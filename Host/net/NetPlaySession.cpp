@@ -29,8 +29,6 @@ namespace GAME {
 
 namespace {
 
-// Where the campaign begins, as in a game of one: the village in the meadow.
-constexpr const char* kCampaignStart = "Start";
 constexpr const char* kCampaignLevel = "Sample";
 
 std::FILE* OpenOutput(const std::filesystem::path& file, const char* what) {

@@ -36,11 +36,6 @@
 
 namespace GAME {
 
-namespace {
-// Where the campaign begins: the village in the meadow.
-constexpr const char* kCampaignStart = "Start";
-}  // namespace
-
 std::optional<WorldCoords> PlayerStart(const std::string& spawn) {
     const std::vector<SpawnPoint>& spawns = World::Get().GetSpawnPoints();
     if (spawns.empty())

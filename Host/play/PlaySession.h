@@ -26,6 +26,8 @@ class PlayEventLog;
 // Where a player enters the sample level: the spawn point meant for players, else the level's
 // first, put on the ground; none when the level has no spawn point.
 std::optional<WorldCoords> PlayerStart(const std::string& spawn = "CaveEntrance");
+// Where the campaign begins, alone or on a server: the village in the meadow.
+inline constexpr const char* kCampaignStart = "Start";
 // The end-of-run lines every mode prints: frames and game time, the player's kills, deaths,
 // experience, level and play statistics, the clicks and the speed.
 // What the player's bag holds, a potion pile with its count.

@@ -5,6 +5,7 @@
 #include "Game/ai/controllers/player/ControllerPlayer.h"
 #include "Game/characters/Player.h"
 #include "Game/core/GameEngine.h"
+#include "Game/core/ObjectLookup.h"
 #include "Game/items/Item.h"
 #include "Game/items/equipment/EquipmentCtrl.h"
 #include "Game/items/inventory/Inventory.h"
@@ -15,10 +16,6 @@ namespace GAME {
 
 namespace {
 constexpr int kQuickSaleOption = 0;
-
-Item* FindItem(std::uint32_t id) {
-    return id ? Singleton<ObjectManager>::Get().GetObject<Item>(id) : nullptr;
-}
 }  // namespace
 
 void CursorHandlerItemMove::Render(GraphicsCanvas& canvas) {

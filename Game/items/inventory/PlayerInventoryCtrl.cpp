@@ -5,18 +5,13 @@
 #include "Game/ai/controllers/player/ControllerPlayer.h"
 #include "Game/characters/Player.h"
 #include "Game/core/GameEngine.h"
+#include "Game/core/ObjectLookup.h"
 #include "Game/items/Item.h"
 #include "Game/items/hotslots/PlayerHotSlotCtrl.h"
 #include "Game/items/inventory/InventorySack.h"
 #include "Game/items/oneshot/OneShot.h"
 
 namespace GAME {
-
-namespace {
-Item* FindItem(std::uint32_t id) {
-    return id != 0 ? Singleton<ObjectManager>::Get().GetObject<Item>(id) : nullptr;
-}
-}  // namespace
 
 PlayerInventoryCtrl::PlayerInventoryCtrl() {
     AddSack();

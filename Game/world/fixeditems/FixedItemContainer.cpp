@@ -6,6 +6,7 @@
 #include "Engine/records/LoadTable.h"
 #include "Engine/world/World.h"
 #include "Game/characters/Player.h"
+#include "Game/characters/actions/ActionSupport.h"
 #include "Game/characters/monster/Monster.h"
 #include "Game/core/GameEvents.h"
 #include "Game/core/ObjectLookup.h"
@@ -18,10 +19,6 @@ RTTI_IMPLEMENT(FixedItemContainer, FixedItem)
 namespace {
 const Name& LootGenEvent() {
     static const Name name = Name::Create("lootGen");
-    return name;
-}
-const Name& EndEvent() {
-    static const Name name = Name::Create("End");
     return name;
 }
 }  // namespace
@@ -204,7 +201,7 @@ void FixedItemContainerController::TouchedByActor() {
 void FixedItemContainerController::AnimationCallback(int, const Name& event) {
     if (mState != Opening)
         return;
-    if (event == EndEvent())
+    if (event == action_support::EndEvent())
         mState = Opened;
     else if (event == LootGenEvent())
         LoadDropLoot();

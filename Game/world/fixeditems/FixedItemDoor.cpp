@@ -6,6 +6,7 @@
 #include "Engine/streams/BinaryStream.h"
 #include "Engine/world/World.h"
 #include "Game/characters/Player.h"
+#include "Game/characters/actions/ActionSupport.h"
 #include "Game/core/ObjectLookup.h"
 #include "Game/world/effects/FxPak.h"
 
@@ -19,11 +20,6 @@ namespace {
 // How tall and how deep the closed door's obstacle is (the headless meshes have no hit boxes).
 constexpr float kObstacleHalfHeight = 2.0f;
 constexpr float kObstacleHalfDepth = 0.5f;
-
-const Name& DoorEndEvent() {
-    static const Name name = Name::Create("End");
-    return name;
-}
 }  // namespace
 
 FixedItemDoorBase::FixedItemDoorBase() = default;
@@ -301,7 +297,7 @@ void FixedItemDoorController::TouchedByActor() {
 }
 
 void FixedItemDoorController::AnimationCallback(int, const Name& event) {
-    if (event != DoorEndEvent())
+    if (event != action_support::EndEvent())
         return;
     if (mState == Opening)
         mState = Opened;

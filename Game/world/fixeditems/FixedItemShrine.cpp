@@ -7,6 +7,7 @@
 #include "Engine/records/LoadTable.h"
 #include "Engine/world/World.h"
 #include "Game/characters/Player.h"
+#include "Game/characters/actions/ActionSupport.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/ObjectLookup.h"
 #include "Game/world/effects/FxMesh.h"
@@ -23,11 +24,6 @@ constexpr const char* kSetKeys[6] = {"idle",    "idleToActive", "active", "activ
 // The map entry kind of a shrine.
 constexpr int kShrineMapKind = 5;
 constexpr unsigned int kShrineTutorialPage = 5;
-
-const Name& ShrineEndEvent() {
-    static const Name name = Name::Create("End");
-    return name;
-}
 
 int SecondsToMs(const LoadTable& table, const char* key) {
     return static_cast<int>(table.GetFloat(key) * 1000.0f);
@@ -190,7 +186,7 @@ void FixedItemShrine::GoDormantToIdle(bool initial) {
 
 void FixedItemShrine::AnimationCallback(int channel, const Name& event) {
     FixedItem::AnimationCallback(channel, event);
-    if (event != ShrineEndEvent())
+    if (event != action_support::EndEvent())
         return;
     switch (GetCurrentState()) {
         case FixedItemState_ShrineIdleToActive:

@@ -11,6 +11,7 @@
 #include "Engine/world/World.h"
 #include "Game/characters/Character.h"
 #include "Game/characters/CharacterLookup.h"
+#include "Game/characters/actions/ActionSupport.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/ObjectLookup.h"
 #include "Game/core/players/Team.h"
@@ -21,11 +22,6 @@ namespace GAME {
 RTTI_IMPLEMENT(ProjectileBase, Actor)
 
 namespace {
-
-const Name& EndEvent() {
-    static const Name name = Name::Create("End");
-    return name;
-}
 
 bool AtOrigin(const Vec3& v) {
     return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
@@ -202,7 +198,7 @@ void ProjectileBase::StartFlightAnimation() {
 
 void ProjectileBase::AnimationCallback(int channel, const Name& event) {
     Actor::AnimationCallback(channel, event);
-    if (mAnimationState == 1 && event == EndEvent())
+    if (mAnimationState == 1 && event == action_support::EndEvent())
         StartFlightAnimation();
 }
 

@@ -9,6 +9,7 @@
 #include "Engine/streams/BinaryStream.h"
 #include "Engine/world/World.h"
 #include "Game/characters/Player.h"
+#include "Game/characters/actions/ActionSupport.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/ObjectLookup.h"
 #include "Game/core/util/ServerObjectIds.h"
@@ -17,13 +18,6 @@
 namespace GAME {
 
 RTTI_IMPLEMENT(StrategicMovementBase, Tile)
-
-namespace {
-const Name& StrategicEndEvent() {
-    static const Name name = Name::Create("End");
-    return name;
-}
-}  // namespace
 
 StrategicMovementBase::StrategicMovementBase() = default;
 
@@ -151,7 +145,7 @@ void StrategicMovementBase::RemoveAndDestroyAttachments() {
 
 void StrategicMovementBase::AnimationCallback(int channel, const Name& event) {
     Tile::AnimationCallback(channel, event);
-    if (event == StrategicEndEvent()) {
+    if (event == action_support::EndEvent()) {
         mFastForward = false;
         return;
     }

@@ -1,15 +1,11 @@
 // Attacking, stepping aside between attacks, dodging, and the one-skill temporary states.
 #include "Engine/text/Name.h"
 #include "Game/ai/monster/states/CombatStates.h"
+#include "Game/characters/actions/ActionSupport.h"
 
 namespace GAME {
 
 namespace {
-const Name& EndEvent() {
-    static const Name end = Name::Create("End");
-    return end;
-}
-
 std::uint16_t Seed() {
     return static_cast<std::uint16_t>(crt_rand());
 }
@@ -30,7 +26,7 @@ void ControllerMonsterStateAttack::OnUpdate(int) {
 }
 
 void ControllerMonsterStateAttack::HandleEvent(const Name& name) {
-    if (name != EndEvent())
+    if (name != action_support::EndEvent())
         return;
     if (TeleportToFarLeader() || BuffSelfAndReturn() || ContinueChain())
         return;
@@ -134,7 +130,7 @@ void ControllerMonsterStateDodgeAttack::OnBegin() {
 }
 
 void ControllerMonsterStateUseSkillTemporary::HandleEvent(const Name& name) {
-    if (name == EndEvent())
+    if (name == action_support::EndEvent())
         SetDone(true);
 }
 

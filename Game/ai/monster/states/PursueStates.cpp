@@ -3,17 +3,13 @@
 
 #include "Engine/text/Name.h"
 #include "Game/ai/monster/states/CombatStates.h"
+#include "Game/characters/actions/ActionSupport.h"
 
 namespace GAME {
 
 namespace {
 // Skills are weighed again this often while running, in milliseconds.
 constexpr int kSkillRecheckInterval = 200;
-
-const Name& PursueEndEvent() {
-    static const Name end = Name::Create("End");
-    return end;
-}
 }  // namespace
 
 void ControllerMonsterStateStartup::OnBegin() {
@@ -30,7 +26,7 @@ void ControllerMonsterStateStartup::OnBegin() {
 }
 
 void ControllerMonsterStateStartup::HandleEvent(const Name& name) {
-    if (name != PursueEndEvent())
+    if (name != action_support::EndEvent())
         return;
     Go("Idle");
     if (mSpawnAnimationStarted)
@@ -206,7 +202,7 @@ void ControllerMonsterStateEmoteBeforePursue::OnBegin() {
 }
 
 void ControllerMonsterStateEmoteBeforePursue::HandleEvent(const Name& name) {
-    if (name == PursueEndEvent())
+    if (name == action_support::EndEvent())
         PursueWithBestSkill(GetCurrentEnemy());
 }
 

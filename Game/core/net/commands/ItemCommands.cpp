@@ -6,6 +6,7 @@
 #include "Game/ai/controllers/CharacterController.h"
 #include "Game/ai/controllers/ControllerCombat.h"
 #include "Game/characters/Player.h"
+#include "Game/core/ObjectLookup.h"
 #include "Game/core/net/commands/CharacterCommands.h"
 #include "Game/items/Item.h"
 #include "Game/items/ItemCharacterServices.h"
@@ -18,14 +19,6 @@ GAME_PACKET_KIND_DEFINITIONS(UseItemConfigCmdPacket, ObjectInteractionPacket)
 GAME_PACKET_KIND_DEFINITIONS(UseRelicConfigCmdPacket, ObjectInteractionPacket)
 GAME_PACKET_KIND_DEFINITIONS(AttachItemConfigCmdPacket, ObjectInteractionPacket)
 GAME_PACKET_KIND_DEFINITIONS(PickupItemConfigCmdPacket, ObjectInteractionPacket)
-
-namespace {
-
-Item* FindItem(std::uint32_t id) {
-    return Singleton<ObjectManager>::Get().GetObject<Item>(id);
-}
-
-}  // namespace
 
 // DropItemConfigCmd
 DropItemConfigCmd::DropItemConfigCmd(unsigned int objectId, std::uint32_t itemId_, float x_,
