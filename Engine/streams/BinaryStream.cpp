@@ -9,12 +9,12 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
-#include <iterator>
 #include <mutex>
 #include <new>
 #include <string>
 
 #include "Engine/Engine.h"
+#include "Engine/streams/ReadRest.h"
 
 namespace GAME {
 
@@ -238,14 +238,14 @@ BinaryReader BinaryReader::FromFile(const std::filesystem::path& path) {
     std::ifstream in;
     if (std::filesystem::is_regular_file(path, ec))
         in.open(path, std::ios::binary);
-    if (!in.is_open() || !in) {
+    std::vector<std::uint8_t> bytes;
+    // A read error part way must not pass a file's first part off as the whole.
+    if (!in.is_open() || !in || !ReadRest(in, bytes)) {
         gEngine->Log(1, "BinaryReader: cannot read %s.", path.string().c_str());
         BinaryReader reader(nullptr, 0);
         reader.mFailed = true;
         return reader;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
     return BinaryReader(std::move(bytes));
 }
 

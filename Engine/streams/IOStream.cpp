@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "Engine/Engine.h"
 #include "Engine/object/UniqueId.h"
 #include "Engine/streams/BinaryStream.h"
+#include "Engine/streams/ReadRest.h"
 
 namespace GAME {
 
@@ -26,10 +26,9 @@ IOStream::IOStream(std::vector<std::uint8_t> bytes) : mBytes(std::move(bytes)), 
 
 std::unique_ptr<IOStream> IOStream::OpenForReading(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::vector<std::uint8_t> bytes;
+    if (!in || !ReadRest(in, bytes))
         return nullptr;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
     auto stream = std::make_unique<IOStream>(std::move(bytes));
     stream->SetName(path.string());
     return stream;

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "Engine/Engine.h"
 #include "Engine/net/NetworkIndexTable.h"
@@ -12,6 +11,7 @@
 #include "Engine/records/RecordDatabase.h"
 #include "Engine/streams/IOStream.h"
 #include "Engine/streams/PropertyText.h"
+#include "Engine/streams/ReadRest.h"
 #include "Engine/sys/Machine.h"
 #include "Engine/text/Crc32.h"
 #include "Engine/triggers/Trigger.h"
@@ -39,8 +39,8 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    bytes.clear();
+    return ReadRest(in, bytes);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "Engine/Engine.h"
 #include "Engine/object/ObjectManager.h"
 #include "Engine/streams/BinaryStream.h"
+#include "Engine/streams/ReadRest.h"
 #include "Game/characters/Player.h"
 #include "Game/characters/npc/Npc.h"
 #include "Game/characters/player/CharacterFileManager.h"
@@ -69,9 +69,8 @@ bool HostSaves::BackupGame() {
     backup += ".bak";
     std::ifstream in(mFile, std::ios::binary);
     std::vector<char> bytes;
-    if (in.is_open())
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad() || !WriteFileAtomically(backup, bytes.data(), bytes.size())) {
+    if (!in.is_open() || !ReadRest(in, bytes) ||
+        !WriteFileAtomically(backup, bytes.data(), bytes.size())) {
         gEngine->Log(1, "Host: no backup of \"%s\" could be made.", mFile.string().c_str());
         return false;
     }

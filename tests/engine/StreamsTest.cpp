@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -291,6 +292,31 @@ TEST(BinaryStream, AnUnreadableFileIsReportedByName) {
     EXPECT_FALSE(reader.ReadUInt32(value));
     EXPECT_EQ(value, 3u);
     EXPECT_EQ(tm.CountLog("/nonexistent/dir/state.bin"), 1);
+}
+
+TEST(BinaryStream, AFileIsReadWholeWhateverItsSizeAgainstTheReadBlock) {
+    test::TestMachine tm;
+    const auto dir = std::filesystem::temp_directory_path() / "game_stream_whole_test";
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "whole.bin";
+    // Around one and several of the 64 KiB blocks a file is read in.
+    for (const std::size_t size : {0u, 1u, 65535u, 65536u, 65537u, 200003u}) {
+        SCOPED_TRACE(size);
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<char>(i * 7 + i / 251);
+        { std::ofstream(path, std::ios::binary) << bytes; }
+        BinaryReader reader = BinaryReader::FromFile(path);
+        ASSERT_FALSE(reader.Failed());
+        ASSERT_EQ(reader.GetRemaining(), size);
+        std::string read(size, '\1');
+        EXPECT_TRUE(reader.ReadBytes(read.data(), size));
+        EXPECT_EQ(read, bytes);
+        const std::unique_ptr<IOStream> stream = IOStream::OpenForReading(path);
+        ASSERT_NE(stream, nullptr);
+        EXPECT_EQ(stream->GetRemainingBytes(), size);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(IOStream, WideTextsKeepCharactersBeyondSixteenBits) {
