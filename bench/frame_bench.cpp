@@ -60,6 +60,9 @@ constexpr int kWorldFrames = 6;
 // Two ticks: the first frames of a crowd also hold its first searches and paths.
 constexpr int kScalingFrames = 12;
 constexpr int kFrameMs = 33;
+// A crowd placed at one game time takes its 200 ms ticks (sight, anger, the search for foes) in
+// the same frame: the first, then every sixth.
+constexpr int kTickEvery = 6;
 // The meadow's side: the arena's density is its crowd over this square.
 constexpr float kMeadowSide = 64.0f;
 // One kind of monster per team.
@@ -76,11 +79,20 @@ struct Measured {
     double bytesAfterFirstFrame = 0;
     // The world's state after the last frame: a faster frame must play the same game.
     std::uint64_t checksum = 0;
+    // Microseconds of one core per character on the crowd's tick frames and on the others.
+    double tickUs = 0;
+    double otherUs = 0;
 };
 Measured gWorld;
 Measured gArena;
-// Microseconds of one core per character and frame, by crowd size.
-std::vector<std::pair<int, double>> gScaling;
+// By crowd size.
+struct ScalingRun {
+    int monsters = 0;
+    double us = 0;  // of one core per character and frame
+    double tickUs = 0;
+    double otherUs = 0;
+};
+std::vector<ScalingRun> gScaling;
 
 bool SmokeRun() {
     const char* smoke = std::getenv("GAME_BENCH_SMOKE");
@@ -243,6 +255,8 @@ Measured RunScene(benchmark::State& state, const Scene& scene) {
     const double began = ThreadCpuMs();
     // The heap is read after the first frame outside the timed work.
     double untimedMs = 0;
+    double tickMs = 0, otherMs = 0;
+    int tickFrames = 0;
     for (auto _ : state) {
         ++frame;
         if (frame == frames - kSteadyFrames + 1) {
@@ -253,7 +267,11 @@ Measured RunScene(benchmark::State& state, const Scene& scene) {
             if (auto click =
                     crowd.drivers[i].Next(*crowd.players[i], frame, gEngine->GetGameTime()))
                 DeliverClick(*crowd.players[i], *click);
+        const double frameBegan = ThreadCpuMs();
         OneFrame();
+        const bool tick = (frame - 1) % kTickEvery == 0;
+        (tick ? tickMs : otherMs) += ThreadCpuMs() - frameBegan;
+        tickFrames += tick ? 1 : 0;
         if (frame == 1 && crowd.characters > 0) {
             state.PauseTiming();
             const double readFrom = ThreadCpuMs();
@@ -275,6 +293,10 @@ Measured RunScene(benchmark::State& state, const Scene& scene) {
     measured.checksum = ComputeWorldChecksum();
     state.SetLabel("checksum " + FormatChecksum(measured.checksum));
     measured.perMs = ms > 0 ? static_cast<double>(state.iterations()) * crowd.characters / ms : 0;
+    if (crowd.characters > 0 && tickFrames > 0 && frame > tickFrames) {
+        measured.tickUs = tickMs * 1000.0 / tickFrames / crowd.characters;
+        measured.otherUs = otherMs * 1000.0 / (frame - tickFrames) / crowd.characters;
+    }
     World::Get().UnloadLevel();
     ShutdownObjects();
     return measured;
@@ -296,7 +318,7 @@ void BM_ScalingFrame(benchmark::State& state) {
         kMeadowSide * std::sqrt(static_cast<float>(monsters) / static_cast<float>(kArenaMonsters));
     const Measured measured = RunScene(state, Scene{monsters, 0, side});
     if (measured.perMs > 0)
-        gScaling.emplace_back(monsters, 1000.0 / measured.perMs);
+        gScaling.push_back({monsters, 1000.0 / measured.perMs, measured.tickUs, measured.otherUs});
 }
 
 }  // namespace
@@ -352,13 +374,18 @@ int main(int argc, char** argv) {
         // Not a goal: what the first update adds to what a character is made of.
         std::printf("arena, memory per character after the first frame: %.1f KB of heap\n",
                     gArena.bytesAfterFirstFrame / 1024.0);
+        std::printf("arena: %.2f us per character on the tick frames, %.2f on the others\n",
+                    gArena.tickUs, gArena.otherUs);
     }
     if (gScaling.size() == std::size(kScalingMonsters)) {
-        double lo = gScaling.front().second, hi = lo;
-        for (const auto& [monsters, us] : gScaling) {
-            std::printf("scaling: %5d monsters, %.2f us per character and frame\n", monsters, us);
-            lo = std::min(lo, us);
-            hi = std::max(hi, us);
+        double lo = gScaling.front().us, hi = lo;
+        for (const ScalingRun& run : gScaling) {
+            std::printf(
+                "scaling: %5d monsters, %.2f us per character and frame (%.2f on the tick "
+                "frames, %.2f on the others)\n",
+                run.monsters, run.us, run.tickUs, run.otherUs);
+            lo = std::min(lo, run.us);
+            hi = std::max(hi, run.us);
         }
         bench::PrintGoal("same density, 1,000 to 20,000 monsters",
                          bench::Format("cost per character within %.2fx", hi / lo), "within 1.2x",
