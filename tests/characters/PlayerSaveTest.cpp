@@ -398,6 +398,11 @@ TEST_F(PlayerSave, CutOrDamagedFilesAreRefusedByNameAndFieldWithNothingApplied) 
     damaged = bytes;
     PatchWord(damaged, FindEntry(entries, "numTutorialPagesV2")->payload, 0x40000000);
     refusedNaming(damaged, "\"numTutorialPagesV2\"");
+    damaged = bytes;
+    PatchWord(damaged,
+              FindEntry(entries, "max", FindEntry(entries, "skillManager")->start)->payload,
+              0xFFFFFFFF);
+    refusedNaming(damaged, "negative count of skills");
     // A kind byte of no known kind inside the statistics.
     damaged = bytes;
     damaged[FindEntry(entries, "numberOfKills")->start] = 0x63;

@@ -122,6 +122,9 @@ void SkillManager::StreamProperties(IOStream& stream) {
             inactive.StreamProperties(stream);
             stream.EndBlock();
         }
+    } else if (count < 0) {
+        // Read as none, it would take every skill's level away.
+        stream.Fail("max", "a negative count of skills");
     } else if (stream.CheckCount("max", count,
                                  IOStream::MinEntrySize(IOStream::Kind::Begin, kEntryBlock))) {
         // The file names every skill with a level; one it leaves out has none, whatever the
