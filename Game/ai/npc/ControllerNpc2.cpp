@@ -23,8 +23,8 @@ void ControllerNpc2::Load(const LoadTable& table) {
     ControllerAI::Load(table);
     mSocialRadius = table.GetFloat("npcSocialRadius", 0.0f);
     mAlertRadius = table.GetFloat("npcAlertRadius", 0.0f);
-    mIdleTimeMin = static_cast<int>(table.GetFloat("npcIdleTimeMin", 0.0f) * 1000.0f);
-    mIdleTimeMax = static_cast<int>(table.GetFloat("npcIdleTimeMax", 0.0f) * 1000.0f);
+    mIdleTimeMin = SaturatedInt(table.GetFloat("npcIdleTimeMin", 0.0f) * 1000.0f);
+    mIdleTimeMax = SaturatedInt(table.GetFloat("npcIdleTimeMax", 0.0f) * 1000.0f);
     mRandom.SeedFor(GetObjectId());
 }
 

@@ -19,7 +19,7 @@ constexpr const char* kDefaultController = "Records/Controllers/Monster/DefaultC
 constexpr unsigned kMonsterSkillEntries = 17;
 
 int SecondsToMs(float seconds) {
-    return static_cast<int>(seconds * 1000.0f);
+    return SaturatedInt(seconds * 1000.0f);
 }
 
 // The keys of one special attack block of the record.

@@ -79,9 +79,9 @@ void Typhon::LoadGodBlocks(const LoadTable& table, ControllerTyphon& controller)
                 continue;
             ControllerTyphon::GodAttack block;
             block.skillId = id;
-            block.timeout = static_cast<int>(table.GetFloat((base + "Timeout").c_str(), 0.0f));
-            block.delay = static_cast<int>(table.GetFloat((base + "Delay").c_str(), 0.0f));
-            block.chance = static_cast<int>(table.GetFloat((base + "Chance").c_str(), 0.0f));
+            block.timeout = SaturatedInt(table.GetFloat((base + "Timeout").c_str(), 0.0f));
+            block.delay = SaturatedInt(table.GetFloat((base + "Delay").c_str(), 0.0f));
+            block.chance = SaturatedInt(table.GetFloat((base + "Chance").c_str(), 0.0f));
             block.range = ControllerMonster::GetSkillRangeFromString(
                 table.GetString((base + "Range").c_str()));
             controller.SetGodSpecialAttack(god, slot, block);

@@ -89,7 +89,7 @@ void LootItemTable_DynWeight::Load(const LoadTable& record) {
     LootBase::Load(record);
     std::vector<std::string> names;
     record.GetStringArray("itemNames", names);
-    defaultWeight = static_cast<int>(record.GetFloat("defaultWeight", 0.0f));
+    defaultWeight = SaturatedInt(record.GetFloat("defaultWeight", 0.0f));
     record.GetFloatArray("bellSlope", bellSlope);
     minItemLevelEquation = LoadLevelEquation(record, "minItemLevelEquation", this);
     maxItemLevelEquation = LoadLevelEquation(record, "maxItemLevelEquation", this);

@@ -37,7 +37,7 @@ void OneShot::Load(const LoadTable& record) {
     buttonUpBitmapName = record.GetString("bitmapButtonUp");
     buttonDownBitmapName = record.GetString("bitmapButtonDown");
     bonus.Load(record);
-    useDelayTime = static_cast<int>(record.GetFloat("useDelayTime", 0.0f) * 1000.0f);
+    useDelayTime = SaturatedInt(record.GetFloat("useDelayTime", 0.0f) * 1000.0f);
     useSound.Reset(GetSoundPakFromRecord(record, "useSound"));
     const std::string trail = record.GetString("trailEffect");
     if (trail.empty())

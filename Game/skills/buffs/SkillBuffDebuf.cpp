@@ -96,8 +96,7 @@ void SkillBuff_Contageous::Spread(Character& carrier) {
     GetModifierInfo(1, transfer.modifier2Name, transfer.modifier2Level);
     SkillProfile_Modifiers data;
     GetSkillModifierData(data);
-    transfer.timeToLive =
-        static_cast<std::uint32_t>(static_cast<int>(data.activeDuration * 1000.0f));
+    transfer.timeToLive = static_cast<std::uint32_t>(SaturatedInt(data.activeDuration * 1000.0f));
     transfer.casterId = carrier.GetObjectId();
     auto& objects = Singleton<ObjectManager>::Get();
     for (std::uint32_t id : allies) {

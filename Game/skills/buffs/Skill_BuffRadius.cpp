@@ -30,7 +30,7 @@ SkillProfile_Modifiers RadiusModifierData(const Skill& skill) {
 }
 
 int RadiusDurationMs(const Skill& skill) {
-    return static_cast<int>(RadiusModifierData(skill).activeDuration * 1000.0f);
+    return SaturatedInt(RadiusModifierData(skill).activeDuration * 1000.0f);
 }
 
 Character* RadiusTarget(std::uint32_t id) {

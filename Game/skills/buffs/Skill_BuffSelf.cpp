@@ -26,7 +26,7 @@ namespace {
 int SelfBuffDurationMs(const Skill& skill) {
     SkillProfile_Modifiers data;
     skill.GetSkillModifierData(data);
-    return static_cast<int>(data.activeDuration * 1000.0f);
+    return SaturatedInt(data.activeDuration * 1000.0f);
 }
 
 }  // namespace

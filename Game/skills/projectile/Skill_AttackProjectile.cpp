@@ -69,7 +69,7 @@ void ApplyDebuffToTargets(SkillActivated& skill, Character& caster,
     skill.PlayActivateSound(caster.GetPosition());
     SkillProfile_Modifiers data;
     skill.GetSkillModifierData(data);
-    const int timeToLive = static_cast<int>(data.activeDuration * 1000.0f);
+    const int timeToLive = SaturatedInt(data.activeDuration * 1000.0f);
     for (std::uint32_t id : targets) {
         Character* target = FindCharacter(id);
         if (!target)

@@ -46,7 +46,7 @@ void FixedItem::Load(const LoadTable& table) {
         if (made)
             made->AssignParent(this);
     }
-    mSkillDelay = static_cast<int>(table.GetFloat("skillDelay") * 1000.0f);
+    mSkillDelay = SaturatedInt(table.GetFloat("skillDelay") * 1000.0f);
     if (mSkillDelay == 0)
         mSkillDelay = 1;
     if (const std::string effect = table.GetString("activeEffectName"); !effect.empty())

@@ -26,7 +26,7 @@ constexpr int kShrineMapKind = 5;
 constexpr unsigned int kShrineTutorialPage = 5;
 
 int SecondsToMs(const LoadTable& table, const char* key) {
-    return static_cast<int>(table.GetFloat(key) * 1000.0f);
+    return SaturatedInt(table.GetFloat(key) * 1000.0f);
 }
 }  // namespace
 

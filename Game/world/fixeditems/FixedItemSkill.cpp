@@ -20,7 +20,7 @@ RTTI_IMPLEMENT(FixedItemSkill_SpawnMonster, FixedItemSkill)
 
 namespace {
 int SecondsToMs(float seconds) {
-    return static_cast<int>(seconds * 1000.0f);
+    return SaturatedInt(seconds * 1000.0f);
 }
 }  // namespace
 

@@ -36,8 +36,8 @@ void ProjectileBase::Load(const LoadTable& table) {
     Actor::Load(table);
     mProjectileVelocity = table.GetFloat("projectileVelocity", 0.0f);
     mProjectileDistance = table.GetFloat("projectileDistance", 0.0f);
-    mHitTimeToLive = static_cast<int>(table.GetFloat("projectileHitTimeToLive", 0.0f) * 1000.0f);
-    mMissTimeToLive = static_cast<int>(table.GetFloat("projectileMissTimeToLive", 0.0f) * 1000.0f);
+    mHitTimeToLive = SaturatedInt(table.GetFloat("projectileHitTimeToLive", 0.0f) * 1000.0f);
+    mMissTimeToLive = SaturatedInt(table.GetFloat("projectileMissTimeToLive", 0.0f) * 1000.0f);
     mHitSound.Reset(GetSoundPakFromRecord(table, "projectileHitSound"));
     mExplodingHitSound.Reset(GetSoundPakFromRecord(table, "projectileExplodingHitSound"));
     mSwipeSound.Reset(GetSoundPakFromRecord(table, "projectileSwipeSound"));

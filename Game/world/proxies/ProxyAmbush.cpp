@@ -40,8 +40,8 @@ ProxyAmbush::~ProxyAmbush() {
 void ProxyAmbush::Load(const LoadTable& record) {
     Proxy::Load(record);
     mAlertArea = record.GetFloat("alertArea", 0.0f);
-    mMinSpawnTime = static_cast<int>(record.GetFloat("minSpawnTime", 0.0f) * 1000.0f);
-    mMaxSpawnTime = static_cast<int>(record.GetFloat("maxSpawnTime", 0.0f) * 1000.0f);
+    mMinSpawnTime = SaturatedInt(record.GetFloat("minSpawnTime", 0.0f) * 1000.0f);
+    mMaxSpawnTime = SaturatedInt(record.GetFloat("maxSpawnTime", 0.0f) * 1000.0f);
     mMinProxyPopulation = record.GetInt("minProxyPopulation", 0);
     mMaxProxyPopulation = record.GetInt("maxProxyPopulation", 0);
     // Read, not drawn: the load's own draws stay as they were.

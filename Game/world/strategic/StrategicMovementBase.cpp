@@ -42,7 +42,7 @@ void StrategicMovementBase::Load(const LoadTable& table) {
     mActiveSound.Reset(GetSoundPakFromRecord(table, "activeSound"));
     mLightName = table.GetString("lightName");
     mLightAttachPoint = table.GetString("lightAttachPointName");
-    mLightFadeInMs = std::max(1, static_cast<int>(table.GetFloat("lightFadeInTime") * 1000.0f));
+    mLightFadeInMs = std::max(1, SaturatedInt(table.GetFloat("lightFadeInTime") * 1000.0f));
 }
 
 void StrategicMovementBase::PreLoad(bool now) {

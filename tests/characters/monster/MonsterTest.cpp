@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -375,6 +376,30 @@ TEST_F(MonsterTest, TheRecordHandsItsSkillsToTheController) {
     EXPECT_EQ(wolf->GetMonsterController(), brain);
     EXPECT_EQ(brain->GetParentId(), wolf->GetObjectId());
     EXPECT_EQ(Singleton<ObjectManager>::Get().GetObject(stub), nullptr);
+}
+
+// Record times and chances far past what an int holds are held at its ends, not converted
+// with undefined results.
+TEST_F(MonsterTest, SpecialAttackNumbersPastTheIntRangeAreHeldAtItsEnds) {
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+        "Records/Monsters/Wild.dbr",
+        R"({"Class": "Monster", "characterLife": 50, "controller": "Records/Monsters/WolfAI.dbr",
+            "skillName1": "Records/Monsters/Bite.dbr", "skillLevel1": [1],
+            "specialAttackSkillName": "Records/Monsters/Bite.dbr",
+            "specialAttackTimeout": 1e30, "specialAttackDelay": -1e30,
+            "specialAttackChance": 1e30})"));
+    Monster* wild = Make("Records/Monsters/Wild.dbr");
+    ASSERT_NE(wild, nullptr);
+    ControllerMonster* brain = wild->GetMonsterController();
+    ASSERT_NE(brain, nullptr);
+    std::uint32_t special = 0;
+    int timeout = 0, delay = 0, chance = 0;
+    SkillUseRange range{};
+    brain->GetSpecialAttackSkillInfo(special, timeout, delay, chance, range);
+    EXPECT_EQ(special, wild->GetSkillManager().FindSkillId("Records/Monsters/Bite.dbr"));
+    EXPECT_EQ(timeout, std::numeric_limits<int>::max());
+    EXPECT_EQ(delay, std::numeric_limits<int>::min());
+    EXPECT_EQ(chance, std::numeric_limits<int>::max());
 }
 
 TEST_F(MonsterTest, EveryKindOfCharacterTakesItsControllerWithItWhenDestroyed) {
