@@ -32,10 +32,23 @@ inline bool IsFinite(float x) {
 // A float as an int, truncated; past the integer range held at its end rather than wrapped
 // (a cast would be undefined), NaN as 0. Record numbers pass through here.
 constexpr int SaturatedInt(float value) {
-    if (!(value > -2147483520.0f))
+    if (!(value >= -2147483648.0f))
         return value != value ? 0 : std::numeric_limits<std::int32_t>::min();
-    return value < 2147483520.0f ? static_cast<int>(value)
+    return value < 2147483648.0f ? static_cast<int>(value)
                                  : std::numeric_limits<std::int32_t>::max();
+}
+// The same of a double, where a record's number is scaled in double precision.
+constexpr int SaturatedInt(double value) {
+    if (!(value > -2147483649.0))
+        return value != value ? 0 : std::numeric_limits<std::int32_t>::min();
+    return value < 2147483648.0 ? static_cast<int>(value) : std::numeric_limits<std::int32_t>::max();
+}
+// A float as an unsigned 32-bit number, truncated; below zero (or NaN) 0, past the top held there.
+constexpr std::uint32_t SaturatedUInt32(float value) {
+    if (!(value > -1.0f))
+        return 0;
+    return value < 4294967296.0f ? static_cast<std::uint32_t>(value)
+                                 : std::numeric_limits<std::uint32_t>::max();
 }
 // Record seconds as whole milliseconds of a time: truncated, never negative, held at the top.
 constexpr int SecondsToMilliseconds(float seconds) {

@@ -1,8 +1,7 @@
 #include "Game/items/GameTextLine.h"
 
-#include <cmath>
-
 #include "Engine/sys/Machine.h"
+#include "Engine/world/Math.h"
 #include "Game/core/GameEngine.h"
 #include "Game/items/text/StyleManager.h"
 
@@ -51,7 +50,7 @@ void GameTextLineToString(const std::vector<GameTextLine>& lines,
             name = engine->GetGameTextStyleName(line.textClass);
             indent = engine->GetGameTextStyleIndent(line.textClass);
         }
-        strings.emplace_back(name, line.text, line.flag, static_cast<int>(std::trunc(indent)));
+        strings.emplace_back(name, line.text, line.flag, SaturatedInt(indent));
     }
 }
 

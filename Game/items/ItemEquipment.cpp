@@ -7,7 +7,7 @@
 #include "Engine/object/ObjectManager.h"
 #include "Game/core/GameEngine.h"
 #include "Game/items/ItemRelic.h"
-#include "Game/items/ItemRounding.h"
+#include "Engine/world/Math.h"
 #include "Game/items/ItemSeed.h"
 #include "Game/items/kinds/EquipmentKindTable.h"
 #include "Game/rules/RacialBonus.h"
@@ -30,7 +30,7 @@ constexpr float kSkillJitterPercent = 20.0f;
 
 // A requirement from its formula: never below 0, rounded half up.
 std::uint32_t FormulaRequirement(float value) {
-    return static_cast<std::uint32_t>(TruncateToInt(std::max(value, 0.0f) + 0.5f));
+    return static_cast<std::uint32_t>(SaturatedInt(std::max(value, 0.0f) + 0.5f));
 }
 }  // namespace
 
@@ -207,7 +207,7 @@ void ItemEquipment::InitializeItem() {
     if (costEquation) {
         const float e = (*costEquation)();
         itemCostValue =
-            TruncateToInt(e + e * (marketAdjustmentPercent + itemCostScalePercent) * 0.01f + 0.5f);
+            SaturatedInt(e + e * (marketAdjustmentPercent + itemCostScalePercent) * 0.01f + 0.5f);
     }
     std::uint32_t* requirements[] = {&strengthRequirement, &dexterityRequirement,
                                      &intelligenceRequirement, &levelRequirement};
@@ -262,7 +262,7 @@ void ItemEquipment::DumpCostAttributes() {
     if (costEquation) {
         const float e = (*costEquation)();
         gEngine->Log(0, "^bCalculated Cost: %f, Rounded Cost: %f", static_cast<double>(e),
-                     static_cast<double>(TruncateToInt(e + 0.5f)));
+                     static_cast<double>(SaturatedInt(e + 0.5f)));
     }
 }
 

@@ -6,7 +6,7 @@
 #include "Game/core/ObjectLookup.h"
 #include "Game/core/util/StringUtil.h"
 #include "Game/items/ItemCharacterServices.h"
-#include "Game/items/ItemRounding.h"
+#include "Engine/world/Math.h"
 #include "Game/items/ItemSeed.h"
 #include "Game/items/ItemText.h"
 #include "Game/items/cursor/CursorHandlerRelicCombine.h"
@@ -216,7 +216,7 @@ int ItemRelic::GetItemCost(bool) {
         relicLevel == 0 || relicLevel > itemCost.size() ? itemCost.size() - 1 : relicLevel - 1;
     const float entry = static_cast<float>(itemCost[index]);
     // Truncated without the half added, unlike the plain item cost.
-    return TruncateToInt(entry + entry * itemCostScalePercent * 0.01f);
+    return SaturatedInt(entry + entry * itemCostScalePercent * 0.01f);
 }
 
 void ItemRelic::SetRelicLevel(std::uint32_t level) {

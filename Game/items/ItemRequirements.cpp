@@ -6,7 +6,7 @@
 #include "Game/characters/Character.h"
 #include "Game/items/Item.h"
 #include "Game/items/ItemCharacterServices.h"
-#include "Game/items/ItemRounding.h"
+#include "Engine/world/Math.h"
 
 namespace GAME {
 
@@ -20,7 +20,7 @@ float ReducedRequirement(std::uint32_t requirement, float reductionPercent) {
 bool Item::MeetsRequirements(float value, std::uint32_t requirement, float reductionPercent) {
     if (requirement == 0)
         return true;
-    return static_cast<float>(TruncateToInt(ReducedRequirement(requirement, reductionPercent))) <=
+    return static_cast<float>(SaturatedInt(ReducedRequirement(requirement, reductionPercent))) <=
            value;
 }
 
@@ -51,7 +51,7 @@ void Item::GenerateRequirementText(float value, std::uint32_t requirement, float
     if (requirement == 0)
         return;
     const int reduced =
-        std::max(0, TruncateToInt(ReducedRequirement(requirement, reductionPercent)));
+        std::max(0, SaturatedInt(ReducedRequirement(requirement, reductionPercent)));
     const LocalizationManager& texts = LocalizationManager::Instance();
     const std::wstring label = texts.GetText(labelTag);
     const double required = requirement;
@@ -84,7 +84,7 @@ void Item::GetUIRequirementText(const Character* character, std::vector<GameText
 
 int Item::GetItemCost(bool) {
     const float base = static_cast<float>(GetBaseItemCost());
-    return TruncateToInt(base + base * itemCostScalePercent * 0.01f + 0.5f);
+    return SaturatedInt(base + base * itemCostScalePercent * 0.01f + 0.5f);
 }
 
 }  // namespace GAME

@@ -368,5 +368,38 @@ TEST_F(DurationDamage, AReplicaWithAnImpossibleRunCountFailsCleanly) {
     EXPECT_FALSE(packet.ok);
 }
 
+// Durations far past any effect (a record's, or a peer's run lengths) are held at a day of
+// ticks instead of asking for memory without end; lengths below zero give nothing.
+TEST_F(DurationDamage, DurationsPastADayAreHeldAtADay) {
+    constexpr std::size_t kDay = DurationDamageEntry::kMaxTicks;
+    Attack(1, T::Fire, 5.0f, 1e30f);
+    manager.SetAttacker(2);
+    manager.AddFixedDamage(T::Stun, 1.0f, 3e9f);
+    manager.EndAttack();
+    ASSERT_EQ(manager.GetEntries().size(), 1u);
+    EXPECT_EQ(manager.GetEntries()[0].GetActiveTicks().size(), kDay);
+    ASSERT_EQ(manager.GetFixedEntries().size(), 1u);
+    EXPECT_EQ(manager.GetFixedEntries()[0].GetActiveTicks().size(), kDay);
+
+    const struct {
+        std::vector<DurationDamageInfo> runs;
+        std::size_t ticks;
+        float last;
+    } replicas[] = {
+        {{{1.0f, 1e30f}}, kDay, 1.0f},
+        {{{1.0f, 5.0f}, {2.0f, 3e9f}, {3.0f, 7.0f}}, kDay, 2.0f},
+        {{{1.0f, -3e9f}, {2.0f, 4.0f}}, 4, 2.0f},
+    };
+    for (const auto& replica : replicas) {
+        DurationDamageManager client;
+        client.SetOwner(&owner);
+        client.SetDamageReplica({{T::Fire, 9, replica.runs}});
+        ASSERT_EQ(client.GetEntries().size(), 1u);
+        const std::vector<float>& ticks = client.GetEntries()[0].GetActiveTicks();
+        ASSERT_EQ(ticks.size(), replica.ticks);
+        EXPECT_EQ(ticks.back(), replica.last);
+    }
+}
+
 }  // namespace
 }  // namespace GAME::test

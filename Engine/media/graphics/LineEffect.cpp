@@ -5,6 +5,7 @@
 
 #include "Engine/media/graphics/GraphicsEngine.h"
 #include "Engine/records/LoadTable.h"
+#include "Engine/world/Math.h"
 
 namespace GAME {
 
@@ -12,7 +13,7 @@ RTTI_IMPLEMENT(LineEffect, Entity)
 
 void LineEffect::Load(const LoadTable& table) {
     Entity::Load(table);
-    mTravelTime = static_cast<int>(table.GetFloat("travelTime", static_cast<float>(mTravelTime)));
+    mTravelTime = SaturatedInt(table.GetFloat("travelTime", static_cast<float>(mTravelTime)));
 }
 
 void LineEffect::UpdateSelf(int elapsedMs) {

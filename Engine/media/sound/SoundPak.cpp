@@ -3,6 +3,7 @@
 #include "Engine/Engine.h"
 #include "Engine/media/MediaRecorder.h"
 #include "Engine/records/LoadTable.h"
+#include "Engine/world/Math.h"
 
 namespace GAME {
 
@@ -11,7 +12,7 @@ RTTI_IMPLEMENT(SoundPak, Object)
 void SoundPak::Load(const LoadTable& table) {
     Object::Load(table);
     mFalloff = table.GetFloat("falloff", mFalloff);
-    mLength = static_cast<int>(table.GetFloat("length", 0.0f));
+    mLength = SaturatedInt(table.GetFloat("length", 0.0f));
 }
 
 void SoundPak::Play(const WorldVec3& where, bool looping, bool attenuated) {

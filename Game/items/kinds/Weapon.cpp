@@ -9,7 +9,7 @@
 #include "Game/core/ObjectLookup.h"
 #include "Game/core/util/StringUtil.h"
 #include "Game/items/ItemCharacterServices.h"
-#include "Game/items/ItemRounding.h"
+#include "Engine/world/Math.h"
 #include "Game/items/kinds/EquipmentKindTable.h"
 #include "Game/items/kinds/WeaponEnchantment.h"
 
@@ -265,7 +265,7 @@ void WeaponArmor_Shield::GetUIArmorSpecificText(std::vector<GameTextLine>& lines
 }
 
 int WeaponArmor_Shield::GetShieldRecoveryTime() const {
-    return TruncateToInt(blockRecoveryTime * 1000.0f);
+    return SaturatedInt(blockRecoveryTime * 1000.0f);
 }
 
 void WeaponArmor_Shield::PlayBlockSound(const WorldVec3& where) {

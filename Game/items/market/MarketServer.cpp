@@ -3,6 +3,7 @@
 #include "Engine/Engine.h"
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
+#include "Engine/world/Math.h"
 #include "Game/characters/Player.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/net/GameEngineInboundInterface.h"
@@ -54,9 +55,9 @@ void MarketServer::Load() {
     mSettings = MarketSettings();
     mSettings.Load(record);
     mRefreshTimeMin =
-        static_cast<int>(static_cast<double>(record.GetFloat("marketRefreshTimeMin")) * 60000.0);
+        SaturatedInt(static_cast<double>(record.GetFloat("marketRefreshTimeMin")) * 60000.0);
     mRefreshTimeMax =
-        static_cast<int>(static_cast<double>(record.GetFloat("marketRefreshTimeMax")) * 60000.0);
+        SaturatedInt(static_cast<double>(record.GetFloat("marketRefreshTimeMax")) * 60000.0);
     record.GetUIntArray("marketPlayerLevel", mTierThresholds);
     mPlayerLevelEquation.reset();
     const std::string equationFile = record.GetString("marketPlayerLevelEquationFile");

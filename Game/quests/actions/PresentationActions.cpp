@@ -46,7 +46,7 @@ constexpr std::size_t kMaxDebugText = 512;
 
 // Seconds to whole milliseconds, cut toward zero.
 int ToMs(float secs) {
-    return static_cast<int>(secs * 1000.0f);
+    return SaturatedInt(secs * 1000.0f);
 }
 
 std::string ShowNumber(float value) {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "Engine/world/Math.h"
+
 namespace GAME {
 
 void DurationDamageEntry::AddPerTick(const DurationDamageInfo& info, float perTick) {
-    const int ticks = static_cast<int>(info.duration * 10.0f);
+    const int ticks = std::min(SaturatedInt(info.duration * 10.0f), kMaxTicks);
     if (ticks <= 0)
         return;
     const auto count = static_cast<std::size_t>(ticks);
@@ -56,7 +58,8 @@ bool DurationDamageEntry::ConsumeDueTicks() {
 void DurationDamageEntry::ReplaceRuns(const std::vector<DurationDamageInfo>& runs) {
     mActive.clear();
     for (const DurationDamageInfo& run : runs) {
-        const int length = static_cast<int>(run.duration);
+        const int room = kMaxTicks - static_cast<int>(mActive.size());
+        const int length = std::min(SaturatedInt(run.duration), room);
         if (length > 0)
             mActive.insert(mActive.end(), static_cast<std::size_t>(length), run.damage);
     }

@@ -13,6 +13,9 @@ namespace GAME {
 class DurationDamageEntry {
 public:
     static constexpr int kTickMs = 100;
+    // The longest an effect is held: a day. A record's or a peer's longer duration is cut here
+    // rather than asking for memory past what the machine has.
+    static constexpr int kMaxTicks = 24 * 60 * 60 * (1000 / kTickMs);
 
     DurationDamageEntry(std::uint32_t attacker, CombatAttributeType type)
         : mAttacker(attacker), mType(type) {}

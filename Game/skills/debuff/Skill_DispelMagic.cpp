@@ -1,6 +1,7 @@
 #include "Game/skills/debuff/Skill_DispelMagic.h"
 
 #include "Engine/sys/RandomUniform.h"
+#include "Engine/world/Math.h"
 #include "Game/characters/Character.h"
 #include "Game/characters/CharacterLookup.h"
 #include "Game/core/GameEngine.h"
@@ -53,7 +54,7 @@ void Skill_DispelMagic::CreateProjectile(Character& character, std::uint32_t,
     SkillProfile_Modifiers data;
     GetSkillModifierData(data);
     OwnLaunch how;
-    how.duration = static_cast<std::uint32_t>(data.activeDuration);
+    how.duration = SaturatedUInt32(data.activeDuration);
     LaunchOwnProjectile(character, GetProjectileName(), origin, targetId, aim, projectileId, seed,
                         how);
 }

@@ -3,6 +3,7 @@
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
 #include "Engine/world/World.h"
+#include "Engine/world/Math.h"
 #include "Engine/world/WorldShapes.h"
 #include "Game/characters/Character.h"
 #include "Game/core/GameEngine.h"
@@ -64,7 +65,7 @@ void Skill_AttackProjectileAreaEffect::CreateProjectile(
     SkillProfile_Modifiers data;
     GetSkillModifierData(data);
     OwnLaunch how;
-    how.duration = static_cast<std::uint32_t>(data.activeDuration);
+    how.duration = SaturatedUInt32(data.activeDuration);
     how.start = false;
     ProjectileBase* projectile =
         LaunchOwnProjectile(character, record, origin, targetId, aim, projectileId, seed, how);

@@ -5,6 +5,7 @@
 #include "Engine/Engine.h"
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
+#include "Engine/world/Math.h"
 #include "Engine/world/World.h"
 #include "Game/core/util/PerlinNoise.h"
 
@@ -46,8 +47,8 @@ void Lightning::Load(const LoadTable& table) {
     mGenerateTendrils = table.GetBool("generateTendrils", false);
     const int bolts = table.GetInt("numberOfBolts", 0);
     mNumberOfBolts = bolts < 0 ? 0u : static_cast<std::uint32_t>(bolts);
-    mTimeMin = static_cast<std::int32_t>(table.GetFloat("timeMin", 0.0f));
-    mTimeMax = static_cast<std::int32_t>(table.GetFloat("timeMax", 0.0f));
+    mTimeMin = SaturatedInt(table.GetFloat("timeMin", 0.0f));
+    mTimeMax = SaturatedInt(table.GetFloat("timeMax", 0.0f));
     mStart = Vec3{};
     mEnd = Vec3{};
 }

@@ -2,6 +2,7 @@
 
 #include "Engine/Engine.h"
 #include "Engine/records/LoadTable.h"
+#include "Engine/world/Math.h"
 #include "Game/world/WorldRandom.h"
 
 namespace GAME {
@@ -12,7 +13,7 @@ namespace {
 
 // Seconds as read, times 1000.0, truncated to whole ms.
 int PauseSecondsToMs(float seconds) {
-    return static_cast<int>(static_cast<double>(seconds) * 1000.0);
+    return SaturatedInt(static_cast<double>(seconds) * 1000.0);
 }
 
 }  // namespace
