@@ -1,5 +1,7 @@
 #include "Game/skills/pool/Skill_WeaponPool.h"
 
+#include <algorithm>
+
 #include "Game/characters/Character.h"
 #include "Game/skills/profile/SkillProfile.h"
 
@@ -108,15 +110,20 @@ void Skill_WeaponPool_ChargedLinear::SetChargeEffect(Character& character, int l
     if (mShownEffect != 0)
         character.StopParticleEffect(mShownEffect);
     mShownEffect = 0;
-    if (level <= 0)
+    // A charge from the controlling machine may name any number: the effects go no further
+    // than the skill's largest charge, which an honest charge never passes.
+    const std::size_t shown =
+        std::min<std::size_t>(level > 0 ? static_cast<std::size_t>(level) : 0,
+                              GetSkillProfile().GetMaxChargeLevel(GetCurrentLevel()));
+    if (shown == 0)
         return;
     // Made once per level and shown again later.
-    while (mChargeEffects.size() < static_cast<std::size_t>(level)) {
+    while (mChargeEffects.size() < shown) {
         const unsigned next = static_cast<unsigned>(mChargeEffects.size()) + 1;
         mChargeEffects.push_back(
             character.AddParticleEffect(GetSkillProfile().GetChargeAuraName(next), ""));
     }
-    mShownEffect = mChargeEffects[static_cast<std::size_t>(level) - 1];
+    mShownEffect = mChargeEffects[shown - 1];
     character.StartParticleEffect(mShownEffect);
 }
 

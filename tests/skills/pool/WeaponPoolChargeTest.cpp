@@ -17,6 +17,8 @@ constexpr const char* kLinear = "Records/PoolCharge/Linear.dbr";
 constexpr const char* kFinale = "Records/PoolCharge/Finale.dbr";
 constexpr const char* kPooled = "Records/PoolCharge/Pooled.dbr";
 constexpr const char* kDefault = "Records/PoolCharge/Default.dbr";
+constexpr const char* kLinearAura = "Records/PoolCharge/LinearAura.dbr";
+constexpr const char* kSpark = "Records/PoolCharge/Spark.dbr";
 
 // Each published charge comes straight back, as the command would bring it to this machine.
 class ChargeServices : public AttackServices {
@@ -52,6 +54,12 @@ protected:
             "skillMaxLevel": 1, "skillManaCost": [50], "skillCooldownTime": [9]})");
         records.AddRecordText(kDefault, R"({"Class": "Skill_WeaponPool_Default",
             "skillMaxLevel": 1, "skillManaCost": [50], "skillCooldownTime": [9]})");
+        // The linear skill with an aura per charge level.
+        records.AddRecordText(kSpark, R"({"Class": "EffectEntity"})");
+        records.AddRecordText(kLinearAura, R"({"Class": "Skill_WeaponPool_ChargedLinear",
+            "skillMaxLevel": 1, "skillChargeLevel": [3], "skillChargeDuration": [1, 0.5, 0.2],
+            "skillChargeAura": ["Records/PoolCharge/Spark.dbr", "Records/PoolCharge/Spark.dbr",
+                                "Records/PoolCharge/Spark.dbr"]})");
         InitializeObjects();
         owner = MakeFighter(0x0F000001, 10.0f);
         manager.SetParent(owner);
@@ -130,6 +138,23 @@ TEST_F(WeaponPoolCharge, TheLinearChargeLendsTheBonusOfItsLevelAndStoppingClears
     linear.StopSkill(*owner);
     EXPECT_EQ(linear.GetActiveState().subLevel, 0);
     EXPECT_EQ(strength(), 0.0f);
+}
+
+// A charge arrives from the machine that controls the skill, and a hostile one may name any
+// number: the effects shown stop at the skill's largest charge, one per level.
+TEST_F(WeaponPoolCharge, AReceivedChargeMakesNoMoreEffectsThanTheSkillHasCharges) {
+    struct Row {
+        int charge;
+        std::size_t effects;
+    };
+    const Row rows[] = {{0, 0}, {1, 1}, {3, 3}, {4, 3}, {1000, 3}, {100000, 3}};
+    for (const Row& row : rows) {
+        auto& linear = Make<Skill_WeaponPool_ChargedLinear>(kLinearAura);
+        const std::size_t before = Singleton<ObjectManager>::Get().GetObjectCount();
+        linear.ReceiveActiveUpdate(*owner, SkillActiveState(row.charge, true, false), true);
+        EXPECT_EQ(Singleton<ObjectManager>::Get().GetObjectCount() - before, row.effects)
+            << row.charge;
+    }
 }
 
 TEST_F(WeaponPoolCharge, TheFinaleChargeStopsAtTheLevelsMaximumAndRunsOutAllAtOnce) {
