@@ -10,6 +10,7 @@
 #include "Game/core/GameEngine.h"
 #include "Game/items/Item.h"
 #include "Game/items/ItemNetworkCreation.h"
+#include "Game/items/oneshot/OneShot.h"
 #include "ItemTestSupport.h"
 #include "support/NetTestGame.h"
 #include "support/TestMachine.h"
@@ -85,6 +86,25 @@ TEST(ItemNetworkCreationTest, AnItemForAMissingCharacterIsDestroyedWithALogLine)
     EXPECT_EQ(Singleton<ObjectManager>::Get().GetObject(321), nullptr);
     EXPECT_EQ(CreateItemFromRequest(0, WorldCoords(), Record("Records/Items/Nothing.dbr"), nullptr),
               nullptr);
+}
+
+// A gold pile's amount comes in the record's 32-bit var1, as a peer wrote it: every amount a word
+// holds makes a pile of that amount (the float it passes through rounds the largest up, held at
+// the largest word).
+TEST(ItemNetworkCreationTest, AGoldPileHoldsTheAmountItsRecordNames) {
+    TestMachine machine;
+    const struct {
+        std::uint32_t sent;
+        std::uint32_t held;
+    } rows[] = {{0, 0}, {25, 25}, {4294967040u, 4294967040u}, {4294967295u, 4294967295u}};
+    for (const auto& row : rows) {
+        ItemReplicaInfo record = Record("Records/Loot/GoldPile.dbr");
+        record.relicLevel = row.sent;
+        const auto* pile = dynamic_cast<const OneShot_Gold*>(
+            CreateItemFromRequest(0, WorldCoords(), record, nullptr));
+        ASSERT_NE(pile, nullptr) << row.sent;
+        EXPECT_EQ(pile->GetGoldValue(), row.held) << row.sent;
+    }
 }
 
 TEST(ItemNetworkCreationTest, AServersDropReachesTheClientAsTheSameItemAndAClientMayNotAskForOne) {

@@ -3,6 +3,7 @@
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
 #include "Engine/text/LocalizationManager.h"
+#include "Engine/world/Math.h"
 #include "Game/characters/Player.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/ObjectLookup.h"
@@ -141,7 +142,9 @@ OneShot_Gold::OneShot_Gold() {
 }
 
 void OneShot_Gold::SetGoldValue(float value) {
-    goldValue = value > 0.0f ? static_cast<std::uint32_t>(value) : 0u;
+    // The amount comes from the record's var1, any word a peer sent: as a float the largest
+    // words round up past the top, where the amount is held rather than converted undefined.
+    goldValue = SaturatedUInt32(value);
     bonus.gold = goldValue;
     replicaInfo.relicLevel = goldValue;
 }
