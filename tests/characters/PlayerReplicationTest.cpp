@@ -12,6 +12,7 @@
 #include "Game/core/net/packets/WorldPackets.h"
 #include "Game/items/Item.h"
 #include "Game/items/inventory/Inventory.h"
+#include "Game/rules/duration/DurationDamageEntry.h"
 #include "Game/rules/duration/DurationDamageManager.h"
 #include "PlayerTestSupport.h"
 #include "support/CharacterSetUp.h"
@@ -302,6 +303,36 @@ TEST_F(PlayerReplication, MalformedBodiesAreRefusedAndNothingIsKept) {
         EXPECT_EQ(player->GetOwnTeam(), TeamManager::BuildTeam(Team::Human, 3));
         EXPECT_EQ(static_cast<std::uint32_t>(player->GetCurrentLife()), 80u);
         EXPECT_EQ(PlayerSkill(*player, kCleave)->GetSkillLevel(), 3u);
+    }
+}
+
+// Each lasting effect arrives as runs of ticks and is held at a day of them; a snapshot's effects
+// together may not run past sixteen days, which short records from a peer could otherwise each
+// ask for (a day of ticks for 20 bytes).
+TEST_F(PlayerReplication, ASnapshotsLastingEffectsAreHeldToSixteenDaysInAll) {
+    ON_MACHINE(game.Server()) {
+        Player* player = MakePlayer();
+        ASSERT_NE(player, nullptr);
+        constexpr float kDay = static_cast<float>(DurationDamageEntry::kMaxTicks);
+        const struct {
+            std::uint32_t damage, fixed;
+            float ticks;  // the run of each record
+            bool taken;
+        } rows[] = {
+            {1, 0, kDay, true},  {16, 0, kDay, true},    {17, 0, kDay, false},
+            {8, 9, kDay, false}, {17, 0, 3.0e9f, false}, {1000, 1000, 50.0f, true},
+        };
+        for (const auto& row : rows) {
+            PlayerReplicationData data = SamplePlayerData();
+            data.durationDamage.clear();
+            for (std::uint32_t i = 0; i < row.damage; ++i)
+                data.durationDamage.push_back({T::Fire, 100 + i, {{1.0f, row.ticks}}});
+            for (std::uint32_t i = 0; i < row.fixed; ++i)
+                data.fixedDurationDamage.push_back(
+                    {static_cast<CombatAttributeType>(i), {{1.0f, row.ticks}}});
+            EXPECT_EQ(ReadInto(*player, BodyOf(data)), row.taken)
+                << row.damage << " " << row.fixed << " " << row.ticks;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Game/characters/player/PlayerReplicationData.h"
 
 #include "Engine/net/fields/NetPacketBuffer.h"
+#include "Game/rules/duration/DurationDamageEntry.h"
 
 namespace GAME {
 
@@ -13,6 +14,10 @@ constexpr std::size_t kMinFixedDurationDamage = 8;
 constexpr std::size_t kMinSkill = 4 + 8 + 8;  // empty name, two images
 constexpr std::size_t kMinSkillBuff = 3 * kMinSkill + 4;
 constexpr std::size_t kMinInventory = 4 + 4 + 4 + 1;  // location, empty name, id, flags
+// The ticks a snapshot's lasting effects may hold in all. Each is held at a day of ticks on
+// arrival, and a character's together stay far below sixteen such days; without a bound, each
+// record of 20 bytes from a peer could ask for a day (3.5 MB).
+constexpr std::uint64_t kMaxLastingTicks = 16 * std::uint64_t{DurationDamageEntry::kMaxTicks};
 
 template <class Record>
 void WriteList(NetPacketOutBuffer& out, const std::vector<Record>& records) {
@@ -41,6 +46,14 @@ bool ReadList(NetPacketInBuffer& in, std::vector<Record>& records, std::size_t m
         records.push_back(std::move(record));
     }
     return true;
+}
+
+template <class Record>
+std::uint64_t LastingTicks(const std::vector<Record>& records) {
+    std::uint64_t ticks = 0;
+    for (const Record& record : records)
+        ticks += RunTicks(record.runs);
+    return ticks;
 }
 
 void WriteTeam(NetPacketOutBuffer& out, const Team& team) {
@@ -114,6 +127,10 @@ bool PlayerReplicationData::Read(NetPacketInBuffer& in) {
         in.Remove(&moving);
     if (!ok)
         return false;
+    if (LastingTicks(durationDamage) + LastingTicks(fixedDurationDamage) > kMaxLastingTicks) {
+        in.Fail("lasting effects");
+        return false;
+    }
     if (action < 0 || action > static_cast<std::int32_t>(Character_ActionState::Dying)) {
         in.Fail("action state");
         return false;

@@ -63,7 +63,8 @@ struct PlayerReplicationData {
 
     void Write(NetPacketOutBuffer& out) const;
     // Reads every field in order; false (and the body marked bad) when a field, a length or a
-    // count does not fit in what remains of the body. The record is then incomplete.
+    // count does not fit in what remains of the body, or the lasting effects together run past
+    // sixteen days of ticks. The record is then incomplete.
     bool Read(NetPacketInBuffer& in);
 };
 

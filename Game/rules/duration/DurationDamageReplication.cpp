@@ -1,6 +1,10 @@
 #include "Game/rules/duration/DurationDamageReplication.h"
 
+#include <algorithm>
+
 #include "Engine/net/fields/NetPacketBuffer.h"
+#include "Engine/world/Math.h"
+#include "Game/rules/duration/DurationDamageEntry.h"
 
 namespace GAME {
 
@@ -62,6 +66,14 @@ void FixedDurationDamageReplication::Write(NetPacketOutBuffer& out) const {
 
 bool FixedDurationDamageReplication::Read(NetPacketInBuffer& in) {
     return ReadType(in, type) && ReadRuns(in, runs);
+}
+
+std::uint32_t RunTicks(const std::vector<DurationDamageInfo>& runs) {
+    std::int64_t ticks = 0;
+    for (const DurationDamageInfo& run : runs)
+        ticks = std::min<std::int64_t>(ticks + std::max(SaturatedInt(run.duration), 0),
+                                       DurationDamageEntry::kMaxTicks);
+    return static_cast<std::uint32_t>(ticks);
 }
 
 }  // namespace GAME

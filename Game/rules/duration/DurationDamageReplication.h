@@ -31,4 +31,8 @@ struct FixedDurationDamageReplication {
     bool Read(NetPacketInBuffer& in);
 };
 
+// The ticks that runs become on arrival: their lengths, an entry held at a day of them
+// (DurationDamageEntry::ReplaceRuns).
+std::uint32_t RunTicks(const std::vector<DurationDamageInfo>& runs);
+
 }  // namespace GAME
