@@ -265,6 +265,14 @@ bool BinaryReader::Take(void* out, std::size_t size, const char* what) {
     return true;
 }
 
+void BinaryReader::Refuse(const char* what) {
+    if (mFailed)
+        return;
+    gEngine->Log(1, "BinaryReader: %s (read before offset %zu) is out of range; refused.", what,
+                 mPosition);
+    mFailed = true;
+}
+
 bool BinaryReader::ReadBytes(void* data, std::size_t size) {
     return Take(data, size, "block");
 }

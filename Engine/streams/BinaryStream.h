@@ -71,6 +71,9 @@ public:
     bool ReadBool(bool& value);
     bool ReadBytes(void* data, std::size_t size);
     bool ReadString(std::string& text);
+    // For a value read whole but out of its range: later reads fail as after a short one, so
+    // the parts of the state that follow it (a subclass's) are not taken without it.
+    void Refuse(const char* what);
 
     bool Failed() const { return mFailed; }
     std::size_t GetPosition() const { return mPosition; }

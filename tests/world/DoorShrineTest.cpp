@@ -134,6 +134,13 @@ TEST_F(DoorsAndShrines, AnAutoClosingDoorShutsWhenNobodyIsNearUnlessAQuestKeptIt
     EXPECT_FALSE(restored->IsAutoCloseEnabled());
     restored->GetController()->Update(0);
     EXPECT_EQ(restored->GetCurrentState(), FixedItemState_DoorOpen);
+
+    std::vector<std::uint8_t> bytes = saved.GetBuffer();
+    bytes[4] = 0x80;  // a state past the last: the record is refused whole, auto-close with it
+    BinaryWriter refused;
+    refused.WriteBytes(bytes.data(), bytes.size());
+    EXPECT_TRUE(
+        Make<FixedItemDoor>("Records/Fixed/AutoCloseDoor.dbr", &refused)->IsAutoCloseEnabled());
 }
 
 TEST_F(DoorsAndShrines, TheMovePointOfADoorIsOnTheUsersSide) {

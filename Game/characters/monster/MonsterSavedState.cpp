@@ -35,6 +35,8 @@ void Monster::RestoreState(BinaryReader& reader) {
                       reader.ReadUInt32(siblings) && dropItem.RestoreState(reader) &&
                       reader.ReadUInt32(poppedOut);
     if (!read || lifeState > static_cast<std::uint32_t>(Character_LifeState::Respawning)) {
+        if (read)
+            reader.Refuse("the life state");
         gEngine->Log(1,
                      "Monster: saved state of %s (%u) is unreadable; the monster is kept as it was",
                      GetObjectName().c_str(), GetObjectId());

@@ -175,6 +175,8 @@ void FixedItem::RestoreState(BinaryReader& reader) {
     // All or nothing: a short or damaged record leaves the item as its level placed it.
     if (!reader.ReadUInt32(state) || !reader.ReadBool(locked) || !drop.RestoreState(reader) ||
         state > kStateBits) {
+        if (state > kStateBits)
+            reader.Refuse("the state");
         gEngine->Log(1, "FixedItem: saved state of %s (%u) is unreadable; kept as placed",
                      GetObjectName().c_str(), GetObjectId());
         return;

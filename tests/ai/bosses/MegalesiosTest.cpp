@@ -133,16 +133,20 @@ TEST_F(MegalesiosFight, ProgressIsSavedAfterTheMonsterStateAndResumedOnRestore) 
     }
 }
 
-TEST_F(MegalesiosFight, ACutStateKeepsTheProgressAsItWas) {
+TEST_F(MegalesiosFight, ACutOrRefusedStateKeepsTheProgressAsItWas) {
     Megalesios* boss = PlaceBoss();
     boss->SetBurstsLaunched(true);
-    std::vector<std::uint8_t> bytes = Saved(*boss);
-    bytes.resize(bytes.size() - 4);
-    Megalesios* other = PlaceBoss();
-    BinaryReader reader(bytes);
-    other->RestoreState(reader);
-    EXPECT_FALSE(other->GetBurstsLaunched());
-    EXPECT_EQ(tm->CountLog("ends before its fight's progress"), 1);
+    const std::vector<std::uint8_t> saved = Saved(*boss);
+    std::vector<std::uint8_t> refused = saved;
+    refused[4] = 99;  // the monster's life state, past the last
+    for (const auto& bytes : {std::vector<std::uint8_t>(saved.begin(), saved.end() - 4), refused}) {
+        Megalesios* other = PlaceBoss();
+        BinaryReader reader(bytes);
+        other->RestoreState(reader);
+        EXPECT_FALSE(other->GetBurstsLaunched());
+        EXPECT_TRUE(reader.Failed());
+    }
+    EXPECT_EQ(tm->CountLog("ends before its fight's progress"), 2);
 }
 
 }  // namespace
