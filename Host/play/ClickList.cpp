@@ -83,10 +83,15 @@ bool ReadClickList(const std::filesystem::path& file, std::vector<HostClick>& cl
 }
 
 std::string FormatClick(const HostClick& click) {
-    char line[160];
-    std::snprintf(line, sizeof line, "%d %u %s %.9g %.9g %.9g", click.frame, click.target,
-                  click.region.c_str(), static_cast<double>(click.point.x),
-                  static_cast<double>(click.point.y), static_cast<double>(click.point.z));
+    // The region goes in whole: a fixed line cut a long name, and "%s" one with a NUL in it,
+    // so the list no longer read back as recorded.
+    std::string line = std::to_string(click.frame) + " " + std::to_string(click.target) + " ";
+    line += click.region;
+    for (const float axis : {click.point.x, click.point.y, click.point.z}) {
+        char number[32];
+        std::snprintf(number, sizeof number, " %.9g", static_cast<double>(axis));
+        line += number;
+    }
     return line;
 }
 

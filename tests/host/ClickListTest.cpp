@@ -44,6 +44,9 @@ TEST_F(ClickListTest, RecordedClicksReadBackBitForBit) {
         {3, 0, "Meadow", Vec3(0.1f, -0.0f, 1e-7f), 0},
         {3, 4294967295u, "Cave", Vec3(63.999996f, 1.0f / 3.0f, 12345.678f), 0},
         {90, 17, "Meadow", Vec3(-5.5f, 0.0f, 3.0e10f), 0},
+        // Region names a fixed-size line cut short: a long one and one holding a NUL.
+        {91, 4294967295u, std::string(150, 'R'), Vec3(-1.17549435e-38f, 1e-45f, -3e38f), 0},
+        {92, 5, std::string("A\0B", 3), Vec3(1, 2, 3), 0},
     };
     const std::filesystem::path file = folder / "run.clicks";
     {
