@@ -718,6 +718,27 @@ TEST_F(TileQueries, KeptLayoutIsDetours) {
     EXPECT_GT(far, 0);  // a box from past the tiles still reaches some
 }
 
+// A finite point can lie past int's reach of grid places (a far target a packet named): nothing
+// is near it, with the mesh's kept layout or without.
+TEST_F(TileQueries, PointsPastTheGridFindNoPolygon) {
+    const float extents[3] = {3.0f, 2.0f, 3.0f};
+    const Vec3 points[] = {{1e30f, 0, 5}, {-1e30f, 0, 5}, {5, 0, 3e10f}, {FLT_MAX, 0, -FLT_MAX}};
+    for (const std::unique_ptr<Region>& region : World::Get().GetRegions())
+        for (const Vec3& p : points) {
+            const NavMesh* mesh = World::Get().GetPathFinder().GetNavMesh(region.get(), 0);
+            const dtNavMeshQuery& query = *mesh->GetQuery();
+            const navtiles::TileLayout* const layouts[] = {mesh->GetTileLayout(), nullptr};
+            std::uint32_t refs[4];
+            for (const navtiles::TileLayout* layout : layouts) {
+                const std::uint32_t nearest = FindNearestPolygon(query, &p.x, extents, any, nullptr,
+                                                                 nullptr, nullptr, layout);
+                const int inBox = CollectPolygons(query, &p.x, extents, any, refs, 4, layout);
+                EXPECT_EQ(nearest, 0u) << p.x << " " << p.z;
+                EXPECT_EQ(inBox, 0) << p.x << " " << p.z;
+            }
+        }
+}
+
 // Grid places are found with an integer floor of their own: it must be the library's for every
 // quotient, negative ones and whole numbers included, up to where floats hold no fractions.
 TEST(TileGrid, FloorToIntIsTheLibrarysFloor) {

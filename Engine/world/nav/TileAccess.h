@@ -23,6 +23,13 @@ class TileLayout;
     return v < static_cast<float>(truncated) ? truncated - 1 : truncated;
 }
 
+// FloorToInt of a point's place in tiles. A finite point can lie past int's reach (a far target
+// a packet named): it takes a place far past every tile instead, where the queries find none.
+[[gnu::always_inline]] inline int GridPlace(float v) {
+    constexpr float kFar = 1073741824.0f;  // 2^30: room left for the layout's offsets
+    return FloorToInt(!(v > -kFar) ? -kFar : v > kFar ? kFar : v);
+}
+
 // dtVequal, without the guard its threshold's static takes on every call: (1/16384)^2 is exact.
 [[gnu::always_inline]] inline bool SamePoint(const float* a, const float* b) {
     constexpr float kSame = (1.0f / 16384.0f) * (1.0f / 16384.0f);
@@ -94,8 +101,8 @@ public:
     }
     // calcTileLoc
     void TileAt(const float* pos, int& x, int& z) const {
-        x = FloorToInt((pos[0] - mParams->orig[0]) / mParams->tileWidth);
-        z = FloorToInt((pos[2] - mParams->orig[2]) / mParams->tileHeight);
+        x = GridPlace((pos[0] - mParams->orig[0]) / mParams->tileWidth);
+        z = GridPlace((pos[2] - mParams->orig[2]) / mParams->tileHeight);
     }
 
 private:
