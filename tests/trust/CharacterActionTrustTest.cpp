@@ -231,6 +231,27 @@ TEST_F(CharacterActionTrust, ValuesThatAreNotFiniteOrOutOfRangeAreRefused) {
     EXPECT_EQ(game.Server().CountLog("refused"), 4);
 }
 
+// The server's actions are not vetted, but one whose point is not finite would leave the
+// character nowhere (a path position of NaN): the clients refuse it.
+TEST_F(CharacterActionTrust, AServersActionWhosePointIsNotFiniteIsRefused) {
+    MoveToPacket move;
+    move.startLocation = FieldPoint(std::numeric_limits<float>::quiet_NaN(), 10);
+    WalkPacket walk;
+    walk.startLocation = FieldPoint(20, std::numeric_limits<float>::infinity());
+    for (CharacterActionPacketBase* packet : {static_cast<CharacterActionPacketBase*>(&move),
+                                              static_cast<CharacterActionPacketBase*>(&walk)}) {
+        packet->character = kHonest;
+        ON_MACHINE(game.Server()) {
+            gEngine->GetNetworkConnectionManager()->SendToAllClients(packet);
+        }
+        game.Pump();
+    }
+    ON_MACHINE(game.Client(1)) {
+        EXPECT_EQ(On(kHonest).GetPathPosition().local, Vec3(20, 0, 10));
+    }
+    EXPECT_EQ(game.Client(1).CountLog("position not finite"), 2);
+}
+
 TEST_F(CharacterActionTrust, OnlyTheDeadRespawnAndOnlyWhereTheServerSpawnsThem) {
     const WorldCoords far(MakeActionRegion(), Coords::FromOrigin(Vec3(150, 0, 150)));
     SendFrom(0, RespawnAction(kHostile, far));

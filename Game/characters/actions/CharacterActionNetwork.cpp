@@ -161,6 +161,32 @@ void VetStart(const CharacterActionPacketBase& packet, int host, const Character
     start = here;
 }
 
+// Why the action's points or values cannot run anywhere (not finite), null when they can: a
+// start of NaN becomes the character's path position, and every ring and query reads that.
+const char* NotFinite(const CharacterActionPacketBase& packet) {
+    if (packet.hasPreMove && (!Finite(packet.preMovePosition) || !Finite(packet.preMoveValue)))
+        return "pre-move not finite";
+    bool finite = true;
+    switch (packet.GetType()) {
+        case PacketType::MoveToPacket: {
+            const auto& p = static_cast<const MoveToPacket&>(packet);
+            finite = Finite(p.startLocation) && Finite(p.worldLocation) && Finite(p.speed);
+            break;
+        }
+        case PacketType::WalkPacket: {
+            const auto& p = static_cast<const WalkPacket&>(packet);
+            finite = Finite(p.startLocation) && Finite(p.worldLocation);
+            break;
+        }
+        case PacketType::AttackPacket:
+            finite = Finite(static_cast<const AttackPacket&>(packet).location);
+            break;
+        default:
+            break;
+    }
+    return finite ? nullptr : "position not finite";
+}
+
 // The server's vetting of a client's action; may rewrite what the server knows better. False:
 // refused (logged), nothing runs.
 bool VetClientAction(CharacterActionPacketBase& packet, int host, Character& character) {
@@ -173,34 +199,16 @@ bool VetClientAction(CharacterActionPacketBase& packet, int host, Character& cha
         Refuse(packet, host, "the server decides this action");
         return false;
     }
-    if (packet.hasPreMove && (!Finite(packet.preMovePosition) || !Finite(packet.preMoveValue))) {
-        Refuse(packet, host, "pre-move not finite");
+    if (const char* why = NotFinite(packet)) {
+        Refuse(packet, host, why);
         return false;
     }
     switch (type) {
-        case PacketType::MoveToPacket: {
-            auto& p = static_cast<MoveToPacket&>(packet);
-            if (!Finite(p.startLocation) || !Finite(p.worldLocation) || !Finite(p.speed)) {
-                Refuse(packet, host, "position not finite");
-                return false;
-            }
-            VetStart(packet, host, character, p.startLocation);
+        case PacketType::MoveToPacket:
+            VetStart(packet, host, character, static_cast<MoveToPacket&>(packet).startLocation);
             return true;
-        }
-        case PacketType::WalkPacket: {
-            auto& p = static_cast<WalkPacket&>(packet);
-            if (!Finite(p.startLocation) || !Finite(p.worldLocation)) {
-                Refuse(packet, host, "position not finite");
-                return false;
-            }
-            VetStart(packet, host, character, p.startLocation);
-            return true;
-        }
-        case PacketType::AttackPacket:
-            if (!Finite(static_cast<const AttackPacket&>(packet).location)) {
-                Refuse(packet, host, "position not finite");
-                return false;
-            }
+        case PacketType::WalkPacket:
+            VetStart(packet, host, character, static_cast<WalkPacket&>(packet).startLocation);
             return true;
         case PacketType::PlayAnimationActionPacket: {
             const auto& p = static_cast<const PlayAnimationActionPacket&>(packet);
@@ -275,6 +283,11 @@ void ReceiveCharacterAction(NetPacket& received) {
     const bool fromClient = gEngine->IsServer() && host > 0;
     if (fromClient && !VetClientAction(packet, host, *character))
         return;
+    // The server's actions are not vetted, but not even it may place a character nowhere.
+    if (const char* why = NotFinite(packet); why && !fromClient) {
+        Refuse(packet, host, why);
+        return;
+    }
     std::unique_ptr<CharacterAction> action = BuildCharacterAction(packet);
     if (!action)
         return;
