@@ -67,9 +67,6 @@ const bool kFrameRoomGrowsWithTheWorld = [] {
     return true;
 }();
 
-// A box that holds every region's grid: the world's query then visits every placed entity once.
-constexpr float kEverywhere = 1.0e7f;
-
 // Characters ahead of the update are asked for early, as each lies apart in memory: their own
 // lines this far ahead, the objects those point to half as far, what those point to next.
 constexpr std::size_t kPrefetchAhead = 4;
@@ -103,9 +100,9 @@ void SortIds(std::vector<std::uint32_t>& ids, std::vector<std::uint32_t>& buffer
 void GatherIds(World& world, WorldFrameScratch& scratch, std::vector<std::uint32_t>& ids) {
     ids.clear();
     scratch.entities.clear();
-    world.GetEntitiesInBox(scratch.entities, world.GetRegions().front().get(),
-                           ABBox{Vec3(-kEverywhere, -kEverywhere, -kEverywhere),
-                                 Vec3(kEverywhere, kEverywhere, kEverywhere)});
+    // Every member wherever it stands: a box, however wide, misses one a packet put far off,
+    // which a kept list (following entries and departures only) still names.
+    world.GetAllEntities(scratch.entities);
     for (const Entity* entity : scratch.entities)
         ids.push_back(entity->GetObjectId());
     scratch.entities.clear();
@@ -259,7 +256,7 @@ void UpdateWorldEntitiesSelf(int step) {
     } else {
         GatherIds(world, scratch, scratch.ids);
         scratch.found.assign(scratch.ids.size(), Found());
-        // A box that left someone out could take them in as they move: such a list is not kept.
+        // A list that missed someone is not kept.
         scratch.membership =
             scratch.ids.size() == world.GetEntityCount() ? membership : Found::kNever;
     }

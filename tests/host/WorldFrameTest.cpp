@@ -41,6 +41,7 @@ struct Step {
     std::vector<int> move;    // probes moved to the far corner before the frame
     std::vector<int> bounce;  // placed ones taken out and put back, others put in and taken out
     int bounces = 1;
+    float moveBy = 100.0f;
 };
 
 TEST(WorldFrame, EveryPlacedEntityUpdatesOnceAFrameInIdOrder) {
@@ -63,6 +64,7 @@ TEST(WorldFrame, EveryPlacedEntityUpdatesOnceAFrameInIdOrder) {
         {"as many, another set", {2}, {4}, {}, {}},
         {"moved, the same set", {}, {}, {0, 5}, {}},
         {"back to all", {4}, {}, {}, {}},
+        {"moved far past the region, as a packet may put it", {}, {}, {5}, {}, 1, 1.0e9f},
         {"one left and came back, none new", {}, {}, {}, {1}},
         {"one came and went", {}, {3}, {}, {3}},
         {"more comings and goings than are kept", {3}, {}, {}, {0, 3}, 700},
@@ -79,7 +81,7 @@ TEST(WorldFrame, EveryPlacedEntityUpdatesOnceAFrameInIdOrder) {
             std::erase(placed, i);
         }
         for (const int i : step.move)
-            World::Get().SetCoords(probes[i], at(i, 100.0f));
+            World::Get().SetCoords(probes[i], at(i, step.moveBy));
         for (int n = 0; n < step.bounces; ++n)
             for (const int i : step.bounce) {
                 const bool placedNow = std::find(placed.begin(), placed.end(), i) != placed.end();
