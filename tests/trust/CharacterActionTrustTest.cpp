@@ -238,8 +238,11 @@ TEST_F(CharacterActionTrust, AServersActionWhosePointIsNotFiniteIsRefused) {
     move.startLocation = FieldPoint(std::numeric_limits<float>::quiet_NaN(), 10);
     WalkPacket walk;
     walk.startLocation = FieldPoint(20, std::numeric_limits<float>::infinity());
+    RespawnPacket respawn;
+    respawn.respawnCoords.coords.origin.y = std::numeric_limits<float>::quiet_NaN();
     for (CharacterActionPacketBase* packet : {static_cast<CharacterActionPacketBase*>(&move),
-                                              static_cast<CharacterActionPacketBase*>(&walk)}) {
+                                              static_cast<CharacterActionPacketBase*>(&walk),
+                                              static_cast<CharacterActionPacketBase*>(&respawn)}) {
         packet->character = kHonest;
         ON_MACHINE(game.Server()) {
             gEngine->GetNetworkConnectionManager()->SendToAllClients(packet);
@@ -249,7 +252,7 @@ TEST_F(CharacterActionTrust, AServersActionWhosePointIsNotFiniteIsRefused) {
     ON_MACHINE(game.Client(1)) {
         EXPECT_EQ(On(kHonest).GetPathPosition().local, Vec3(20, 0, 10));
     }
-    EXPECT_EQ(game.Client(1).CountLog("position not finite"), 2);
+    EXPECT_EQ(game.Client(1).CountLog("position not finite"), 3);
 }
 
 TEST_F(CharacterActionTrust, OnlyTheDeadRespawnAndOnlyWhereTheServerSpawnsThem) {

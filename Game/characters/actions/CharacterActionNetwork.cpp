@@ -181,6 +181,9 @@ const char* NotFinite(const CharacterActionPacketBase& packet) {
         case PacketType::AttackPacket:
             finite = Finite(static_cast<const AttackPacket&>(packet).location);
             break;
+        case PacketType::RespawnPacket:
+            finite = Finite(static_cast<const RespawnPacket&>(packet).respawnCoords);
+            break;
         default:
             break;
     }
