@@ -41,7 +41,8 @@ constexpr int SaturatedInt(float value) {
 constexpr int SaturatedInt(double value) {
     if (!(value > -2147483649.0))
         return value != value ? 0 : std::numeric_limits<std::int32_t>::min();
-    return value < 2147483648.0 ? static_cast<int>(value) : std::numeric_limits<std::int32_t>::max();
+    return value < 2147483648.0 ? static_cast<int>(value)
+                                : std::numeric_limits<std::int32_t>::max();
 }
 // A float as an unsigned 32-bit number, truncated; below zero (or NaN) 0, past the top held there.
 constexpr std::uint32_t SaturatedUInt32(float value) {

@@ -5,9 +5,9 @@
 
 #include "Engine/Engine.h"
 #include "Engine/object/ObjectManager.h"
+#include "Engine/world/Math.h"
 #include "Game/core/GameEngine.h"
 #include "Game/items/ItemRelic.h"
-#include "Engine/world/Math.h"
 #include "Game/items/ItemSeed.h"
 #include "Game/items/kinds/EquipmentKindTable.h"
 #include "Game/rules/RacialBonus.h"

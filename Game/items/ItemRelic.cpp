@@ -2,11 +2,11 @@
 
 #include "Engine/media/sound/SoundPak.h"
 #include "Engine/text/LocalizationManager.h"
+#include "Engine/world/Math.h"
 #include "Game/characters/Character.h"
 #include "Game/core/ObjectLookup.h"
 #include "Game/core/util/StringUtil.h"
 #include "Game/items/ItemCharacterServices.h"
-#include "Engine/world/Math.h"
 #include "Game/items/ItemSeed.h"
 #include "Game/items/ItemText.h"
 #include "Game/items/cursor/CursorHandlerRelicCombine.h"

@@ -3,10 +3,10 @@
 #include <limits>
 
 #include "Engine/text/LocalizationManager.h"
+#include "Engine/world/Math.h"
 #include "Game/characters/Character.h"
 #include "Game/items/Item.h"
 #include "Game/items/ItemCharacterServices.h"
-#include "Engine/world/Math.h"
 
 namespace GAME {
 

@@ -5,11 +5,11 @@
 #include "Engine/media/graphics/WeaponTrail.h"
 #include "Engine/media/sound/SoundPak.h"
 #include "Engine/text/LocalizationManager.h"
+#include "Engine/world/Math.h"
 #include "Game/characters/Character.h"
 #include "Game/core/ObjectLookup.h"
 #include "Game/core/util/StringUtil.h"
 #include "Game/items/ItemCharacterServices.h"
-#include "Engine/world/Math.h"
 #include "Game/items/kinds/EquipmentKindTable.h"
 #include "Game/items/kinds/WeaponEnchantment.h"
 

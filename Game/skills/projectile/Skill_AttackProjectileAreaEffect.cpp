@@ -2,8 +2,8 @@
 
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
-#include "Engine/world/World.h"
 #include "Engine/world/Math.h"
+#include "Engine/world/World.h"
 #include "Engine/world/WorldShapes.h"
 #include "Game/characters/Character.h"
 #include "Game/core/GameEngine.h"
