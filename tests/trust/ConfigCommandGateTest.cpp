@@ -149,7 +149,11 @@ TEST_F(ConfigCommandGate, ThePlayerKindsAboutTheWorldPassAndPetsFollowTheirMaste
             In::ClientMayCommand(1, PacketType::FixedItemStateChangeConfigCmdPacket, kHonest));
         EXPECT_FALSE(
             In::ClientMayCommand(1, PacketType::FixedItemStateChangeConfigCmdPacket, kHostile));
-        EXPECT_FALSE(In::ClientMayCommand(1, PacketType::SetInvincibleConfigCmdPacket, kHostile));
+        // The server's decisions even about the sender's own player.
+        for (PACKET_TYPE decided :
+             {PacketType::SetInvincibleConfigCmdPacket, PacketType::SetTeamConfigCmdPacket,
+              PacketType::SetCausesAngerConfigCmdPacket, PacketType::ActivateSkillConfigCmdPacket})
+            EXPECT_FALSE(In::ClientMayCommand(1, decided, kHostile)) << decided;
         EXPECT_FALSE(In::ClientMayCommand(1, 211, 0x77));
         EXPECT_FALSE(In::ClientMayCommand(1, 211, 0));
         EXPECT_FALSE(In::ClientMayCommand(2, 211, kHostile));

@@ -137,9 +137,13 @@ bool GameEngineInboundInterface::ClientMayCommand(int host, PACKET_TYPE type,
         case PacketType::FixedItemSkillTargetConfigCmdPacket:
         case PacketType::StrategicMovementTargetConfigCmdPacket:
             return false;
-        // Who may be hurt and which side a character fights on are the server's decisions.
+        // Who may be hurt, which side a character fights on and whether it angers monsters are
+        // the server's decisions; so is a dying monster's last skill (it could refresh a
+        // player's cooldowns at will).
         case PacketType::SetInvincibleConfigCmdPacket:
         case PacketType::SetTeamConfigCmdPacket:
+        case PacketType::SetCausesAngerConfigCmdPacket:
+        case PacketType::ActivateSkillConfigCmdPacket:
             return false;
         default:
             break;
