@@ -82,6 +82,26 @@ TEST_F(PickUpContention, PlayersReachingForOneItemAtOnceLeaveItWithOneTakerOnEve
     }
     trade.game.Pump();
     ExpectTakenBy(onServer.front());
+    // A race lost is no fault of the loser's.
+    EXPECT_EQ(trade.game.Server().CountLog("Net: refused"), 0);
+}
+
+TEST_F(PickUpContention, AnItemOutOfThePlayersReachStaysWhereItLies) {
+    for (int machine = 0; machine <= 2; ++machine)
+        ON_MACHINE(trade.Host(machine)) {
+            Player* player = TradeGame::PlayerOf(1);
+            World::Get().SetCoords(player, WorldCoords(player->GetCoords().region,
+                                                       Coords::FromOrigin(Vec3(60, 0, 60))));
+        }
+    ON_MACHINE(trade.Host(1)) {
+        ReachFor(1);
+    }
+    trade.game.Pump();
+    for (int machine = 0; machine <= 2; ++machine)
+        ON_MACHINE(trade.Host(machine)) {
+            EXPECT_TRUE(Takers().empty()) << "machine " << machine;
+        }
+    EXPECT_EQ(trade.game.Server().CountLog("it lies out of reach"), 1);
 }
 
 TEST_F(PickUpContention, TheServersOwnPlayerReachingFirstTakesItAndTheClientsAreToldNo) {

@@ -102,6 +102,41 @@ protected:
         }
     }
 
+    struct CarriedItem {
+        std::uint32_t id;
+        const char* record;
+        int carrier;
+    };
+    // Every machine adds the records and makes the items under the same ids; each machine's
+    // copy of a carrier holds its items.
+    void GiveItems(std::initializer_list<std::pair<const char*, const char*>> records,
+                   std::initializer_list<CarriedItem> items) {
+        for (int host = 0; host <= 3; ++host)
+            ON_MACHINE(game.Host(host)) {
+                for (const auto& [name, text] : records)
+                    Singleton<RecordDatabase>::Get().AddRecordText(name, text);
+                for (const CarriedItem& item : items) {
+                    ItemReplicaInfo record;
+                    record.objectId = item.id;
+                    record.baseName = item.record;
+                    ASSERT_NE(Item::CreateItem(record), nullptr);
+                    if (auto* carrier =
+                            Singleton<ObjectManager>::Get().GetObject<Player>(IdOf(item.carrier)))
+                        carrier->GetInventory().AddItemToInventory(item.id, false);
+                }
+            }
+    }
+    // The hostile client's player enqueues the command (about whom it names) and it is sent.
+    void SendHostile(std::unique_ptr<ActorConfigCommand> command) {
+        ON_MACHINE(game.Client(0)) {
+            Singleton<ObjectManager>::Get().GetObject<Player>(IdOf(1))->Enqueue(std::move(command));
+        }
+        game.Pump();
+    }
+    static const Player& OnServer(int host) {
+        return *Singleton<ObjectManager>::Get().GetObject<Player>(IdOf(host));
+    }
+
     NetTestGame game;
 };
 
@@ -578,37 +613,14 @@ namespace {
 // nothing.
 TEST_F(HostileClient, EquipsOnlyWhatItsPlayerCarriesAndOnlyAFreeLocation) {
     constexpr std::uint32_t kOwnSword = 0x6161, kOwnAxe = 0x6162, kOthersShield = 0x6163;
-    const struct {
-        std::uint32_t id;
-        const char* record;
-        int carrier;
-    } items[] = {{kOwnSword, "Records/Test/HostileSword.dbr", 1},
-                 {kOwnAxe, "Records/Test/HostileAxe.dbr", 1},
-                 {kOthersShield, "Records/Test/HostileShield.dbr", 2}};
-    for (int host = 0; host <= 3; ++host)
-        ON_MACHINE(game.Host(host)) {
-            RecordDatabase& records = Singleton<RecordDatabase>::Get();
-            records.AddRecordText("Records/Test/HostileSword.dbr",
-                                  R"({"Class": "WeaponMelee_Sword"})");
-            records.AddRecordText("Records/Test/HostileAxe.dbr", R"({"Class": "WeaponMelee_Axe"})");
-            records.AddRecordText("Records/Test/HostileShield.dbr",
-                                  R"({"Class": "WeaponArmor_Shield"})");
-            for (const auto& item : items) {
-                ItemReplicaInfo record;
-                record.objectId = item.id;
-                record.baseName = item.record;
-                ASSERT_NE(Item::CreateItem(record), nullptr);
-                // Each machine holds its own player; the server holds them all.
-                if (auto* carrier =
-                        Singleton<ObjectManager>::Get().GetObject<Player>(IdOf(item.carrier)))
-                    carrier->GetInventory().AddItemToInventory(item.id, false);
-            }
-        }
+    GiveItems({{"Records/Test/HostileSword.dbr", R"({"Class": "WeaponMelee_Sword"})"},
+               {"Records/Test/HostileAxe.dbr", R"({"Class": "WeaponMelee_Axe"})"},
+               {"Records/Test/HostileShield.dbr", R"({"Class": "WeaponArmor_Shield"})"}},
+              {{kOwnSword, "Records/Test/HostileSword.dbr", 1},
+               {kOwnAxe, "Records/Test/HostileAxe.dbr", 1},
+               {kOthersShield, "Records/Test/HostileShield.dbr", 2}});
     auto send = [&](std::unique_ptr<ActorConfigCommand> command) {
-        ON_MACHINE(game.Client(0)) {
-            Singleton<ObjectManager>::Get().GetObject<Player>(IdOf(1))->Enqueue(std::move(command));
-        }
-        game.Pump();
+        SendHostile(std::move(command));
     };
     auto wornOnServer = [&](int host, std::uint32_t location) {
         std::uint32_t id = 0;
@@ -645,35 +657,14 @@ TEST_F(HostileClient, EquipsOnlyWhatItsPlayerCarriesAndOnlyAFreeLocation) {
 
 TEST_F(HostileClient, UsesDropsAndSpendsOnlyWhatItsPlayerHolds) {
     constexpr std::uint32_t kOwnPotion = 0x6171, kOwnRing = 0x6172, kOthersPotion = 0x6173;
-    const struct {
-        std::uint32_t id;
-        const char* record;
-        int carrier;
-    } items[] = {{kOwnPotion, "Records/Test/HostilePotion.dbr", 1},
-                 {kOwnRing, "Records/Test/HostileRing.dbr", 1},
-                 {kOthersPotion, "Records/Test/HostilePotion.dbr", 2}};
-    for (int host = 0; host <= 3; ++host)
-        ON_MACHINE(game.Host(host)) {
-            RecordDatabase& records = Singleton<RecordDatabase>::Get();
-            records.AddRecordText("Records/Test/HostilePotion.dbr",
-                                  R"({"Class": "OneShot_PotionHealth", "bonusLifePoints": 5})");
-            records.AddRecordText("Records/Test/HostileRing.dbr",
-                                  R"({"Class": "ArmorJewelry_Ring"})");
-            for (const auto& item : items) {
-                ItemReplicaInfo record;
-                record.objectId = item.id;
-                record.baseName = item.record;
-                ASSERT_NE(Item::CreateItem(record), nullptr);
-                if (auto* carrier =
-                        Singleton<ObjectManager>::Get().GetObject<Player>(IdOf(item.carrier)))
-                    carrier->GetInventory().AddItemToInventory(item.id, false);
-            }
-        }
+    GiveItems({{"Records/Test/HostilePotion.dbr",
+                R"({"Class": "OneShot_PotionHealth", "bonusLifePoints": 5})"},
+               {"Records/Test/HostileRing.dbr", R"({"Class": "ArmorJewelry_Ring"})"}},
+              {{kOwnPotion, "Records/Test/HostilePotion.dbr", 1},
+               {kOwnRing, "Records/Test/HostileRing.dbr", 1},
+               {kOthersPotion, "Records/Test/HostilePotion.dbr", 2}});
     auto send = [&](std::unique_ptr<ActorConfigCommand> command) {
-        ON_MACHINE(game.Client(0)) {
-            Singleton<ObjectManager>::Get().GetObject<Player>(IdOf(1))->Enqueue(std::move(command));
-        }
-        game.Pump();
+        SendHostile(std::move(command));
     };
     auto onServer = [&](std::uint32_t id) {
         bool exists = false;
@@ -694,13 +685,74 @@ TEST_F(HostileClient, UsesDropsAndSpendsOnlyWhatItsPlayerHolds) {
         EXPECT_FALSE(Singleton<ObjectManager>::Get().GetObject<Item>(kOthersPotion)->IsInWorld());
     }
     EXPECT_TRUE(onServer(kOthersPotion));
-    for (const char* refusal : {"the character does not carry it", "the character does not hold it",
-                                "the character does not hold the target item"})
+    for (const char* refusal :
+         {"the character does not carry it", "the character does not hold the target item"})
         EXPECT_GE(game.Server().CountLog(refusal), 1) << refusal;
     // What it holds is its own to drink.
     send(std::make_unique<UseItemConfigCmd>(IdOf(1), kOwnPotion, true));
     EXPECT_FALSE(onServer(kOwnPotion));
     EXPECT_TRUE(onServer(kOwnRing));
+    ExpectHonestClientsPlay();
+}
+
+TEST_F(HostileClient, WearsAnItemOnlyWhereItsKindIsWornAndAtTheLevelItAsks) {
+    constexpr std::uint32_t kAxe = 0x6181, kHighRing = 0x6182, kRing = 0x6183;
+    GiveItems({{"Records/Test/HostileAxe.dbr", R"({"Class": "WeaponMelee_Axe"})"},
+               {"Records/Test/HostileHighRing.dbr",
+                R"({"Class": "ArmorJewelry_Ring", "levelRequirement": 60})"},
+               {"Records/Test/HostileRing.dbr", R"({"Class": "ArmorJewelry_Ring"})"}},
+              {{kAxe, "Records/Test/HostileAxe.dbr", 1},
+               {kHighRing, "Records/Test/HostileHighRing.dbr", 1},
+               {kRing, "Records/Test/HostileRing.dbr", 1}});
+    // An axe at the neck or on a finger, a ring in the hand, a ring of level 60 on a player of
+    // level 4: none is worn anywhere.
+    SendHostile(std::make_unique<AttachItemConfigCmd>(IdOf(1), kAxe, EquipLocation_Neck));
+    SendHostile(std::make_unique<AttachItemConfigCmd>(IdOf(1), kRing, EquipLocation_RightHand));
+    SendHostile(std::make_unique<AttachItemConfigCmd>(IdOf(1), kHighRing, EquipLocation_Finger));
+    ON_MACHINE(game.Server()) {
+        EXPECT_TRUE(OnServer(1).GetEquipManager().GetAttachedItems().empty());
+    }
+    EXPECT_EQ(game.Server().CountLog("it is not worn there"), 2);
+    EXPECT_EQ(game.Server().CountLog("the character's level is below the item's"), 1);
+    // Where they are worn, they are.
+    SendHostile(std::make_unique<AttachItemConfigCmd>(IdOf(1), kAxe, EquipLocation_RightHand));
+    SendHostile(std::make_unique<AttachItemConfigCmd>(IdOf(1), kRing, EquipLocation_Finger));
+    ON_MACHINE(game.Server()) {
+        EXPECT_EQ(OnServer(1).GetEquipManager().GetItemId(EquipLocation_RightHand), kAxe);
+        EXPECT_EQ(OnServer(1).GetEquipManager().GetItemId(EquipLocation_Finger), kRing);
+    }
+    ExpectHonestClientsPlay();
+}
+
+TEST_F(HostileClient, AUseUsesTheItemUpAndAWornItemIsNotDropped) {
+    constexpr std::uint32_t kReward = 0x6191, kRing = 0x6192;
+    GiveItems({{"Records/Test/HostileReward.dbr",
+                R"({"Class": "OneShot_InstantReward", "bonusSkillPoints": 1})"},
+               {"Records/Test/HostileRing.dbr", R"({"Class": "ArmorJewelry_Ring"})"}},
+              {{kReward, "Records/Test/HostileReward.dbr", 1},
+               {kRing, "Records/Test/HostileRing.dbr", 1}});
+    auto skillPoints = [&] {
+        std::uint32_t points = 0;
+        ON_MACHINE(game.Server()) {
+            points = OnServer(1).GetSkillPoints();
+        }
+        return points;
+    };
+    const std::uint32_t points = skillPoints();
+    // A use that kept the reward would pay it again at every use.
+    for (int use = 0; use < 3; ++use)
+        SendHostile(std::make_unique<UseItemConfigCmd>(IdOf(1), kReward, false));
+    EXPECT_EQ(skillPoints(), points);
+    // Dropped while worn, the ring would lie on the ground and stay worn: two owners for one.
+    SendHostile(std::make_unique<AttachItemConfigCmd>(IdOf(1), kRing, EquipLocation_Finger));
+    SendHostile(std::make_unique<DropItemFromEquipLocationConfigCmd>(IdOf(1), kRing,
+                                                                     EquipLocation_Finger, true));
+    ON_MACHINE(game.Server()) {
+        EXPECT_TRUE(OnServer(1).GetEquipManager().HasItem(kRing));
+        EXPECT_FALSE(Singleton<ObjectManager>::Get().GetObject<Item>(kRing)->IsInWorld());
+    }
+    EXPECT_EQ(game.Server().CountLog("a client's use uses the item up"), 3);
+    EXPECT_EQ(game.Server().CountLog("it is worn"), 1);
     ExpectHonestClientsPlay();
 }
 

@@ -5,7 +5,6 @@
 #include "Game/characters/Character.h"
 #include "Game/items/Item.h"
 #include "Game/items/equipment/EquipmentRules.h"
-#include "Game/items/kinds/Armor.h"
 
 namespace GAME {
 
@@ -17,27 +16,6 @@ constexpr std::array<EquipSlot, 7> kEquipAutoInsertOrder = {
 constexpr std::array<EquipSlot, 7> kEquipSlotFieldOrder = {
     EquipSlot::Head,    EquipSlot::Neck,    EquipSlot::UpperBody, EquipSlot::LowerBody,
     EquipSlot::Finger1, EquipSlot::Finger2, EquipSlot::Forearm};
-
-bool FitsEquipSlot(EquipSlot location, const Item& item) {
-    switch (location) {
-        case EquipSlot::Head:
-            return item.IsA<ArmorProtective_Head>();
-        case EquipSlot::Neck:
-            return item.IsA<ArmorJewelry_Amulet>();
-        case EquipSlot::UpperBody:
-            return item.IsA<ArmorProtective_UpperBody>() || item.IsA<ArmorMisc_Vestment>() ||
-                   item.IsA<ArmorMisc_Clothing>();
-        case EquipSlot::LowerBody:
-            return item.IsA<ArmorProtective_LowerBody>();
-        case EquipSlot::Finger1:
-        case EquipSlot::Finger2:
-            return item.IsA<ArmorJewelry_Ring>();
-        case EquipSlot::Forearm:
-            return item.IsA<ArmorProtective_Forearm>() || item.IsA<ArmorJewelry_Bracelet>();
-        default:
-            return false;
-    }
-}
 }  // namespace
 
 EquipmentCtrl::EquipmentCtrl() {
@@ -91,10 +69,11 @@ bool EquipmentCtrl::CanItemBePlacedInSlot(EquipmentCtrlLocation location, std::u
                                           bool emptyOnly) const {
     if (location == EquipSlot::HandRight || location == EquipSlot::HandLeft)
         return Set(false).CanItemBePlaced(location == EquipSlot::HandLeft, id, emptyOnly);
-    if (emptyOnly && mSlots[SlotIndex(location)].itemId != 0)
+    const EquipmentInfo& slot = mSlots[SlotIndex(location)];
+    if (emptyOnly && slot.itemId != 0)
         return false;
     Item* item = FindEquipItem(id);
-    return item && FitsEquipSlot(location, *item) && AreRequirementsMet(*item);
+    return item && FitsEquipLocation(slot.location, *item) && AreRequirementsMet(*item);
 }
 
 bool EquipmentCtrl::CanItemBePlaced(EquipmentCtrlLocation location, std::uint32_t id) const {

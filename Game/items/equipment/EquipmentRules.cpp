@@ -8,9 +8,35 @@
 #include "Engine/sys/Machine.h"
 #include "Game/characters/Character.h"
 #include "Game/items/Item.h"
+#include "Game/items/equipment/EquipLocations.h"
 #include "Game/items/inventory/Inventory.h"
+#include "Game/items/kinds/Armor.h"
 
 namespace GAME {
+
+bool FitsEquipLocation(std::uint32_t location, const Item& item) {
+    switch (location) {
+        case EquipLocation_RightHand:
+            return item.GetRightHandType() != EquipmentHandTypes::None;
+        case EquipLocation_LeftHand:
+            return item.GetLeftHandType() != EquipmentHandTypes::None;
+        case EquipLocation_Head:
+            return item.IsA<ArmorProtective_Head>();
+        case EquipLocation_Neck:
+            return item.IsA<ArmorJewelry_Amulet>();
+        case EquipLocation_UpperBody:
+            return item.IsA<ArmorProtective_UpperBody>() || item.IsA<ArmorMisc_Vestment>() ||
+                   item.IsA<ArmorMisc_Clothing>();
+        case EquipLocation_LowerBody:
+            return item.IsA<ArmorProtective_LowerBody>();
+        case EquipLocation_Finger:
+            return item.IsA<ArmorJewelry_Ring>();
+        case EquipLocation_Forearm:
+            return item.IsA<ArmorProtective_Forearm>() || item.IsA<ArmorJewelry_Bracelet>();
+        default:
+            return false;
+    }
+}
 
 Item* FindEquipItem(std::uint32_t id) {
     return id != 0 ? Singleton<ObjectManager>::Get().GetObject<Item>(id) : nullptr;

@@ -9,6 +9,9 @@ class Character;
 class IOStream;
 class Item;
 
+// Whether the item is of a kind worn at the attach location (EquipLocations): a hand takes an
+// item with a hand type there, the other places their armor and jewelry kinds.
+bool FitsEquipLocation(std::uint32_t location, const Item& item);
 // Null for 0 or an id that names no item.
 Item* FindEquipItem(std::uint32_t id);
 // The item's strength, dexterity, intelligence (whole totals of the character) and level

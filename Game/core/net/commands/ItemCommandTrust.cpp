@@ -1,11 +1,15 @@
 // What a server takes from a client about its own character's items: it wears only what it
-// carries, one item per location (two rings), and takes off only what it wears; it uses, drops
-// and spends relics only on what it holds.
+// carries, where that kind is worn and at the level the item asks, one item per location (two
+// rings), and takes off only what it wears; it uses up, drops and spends relics only on what it
+// holds, and drops nothing it wears.
 #include "Engine/net/NetFaultLog.h"
+#include "Engine/object/ObjectManager.h"
 #include "Game/characters/Character.h"
+#include "Game/characters/Player.h"
 #include "Game/core/net/commands/CharacterCommands.h"
 #include "Game/core/net/commands/ItemCommands.h"
 #include "Game/items/Item.h"
+#include "Game/items/equipment/EquipmentRules.h"
 #include "Game/items/inventory/Inventory.h"
 
 namespace GAME {
@@ -31,6 +35,13 @@ const char* EquipAttachRefusal(const Character* character, std::uint32_t itemId,
     const EquipManager& equipment = character->GetEquipManager();
     if (equipment.HasItem(itemId))
         return "it is worn already";
+    Item* item = FindEquipItem(itemId);
+    if (!item || !FitsEquipLocation(location, *item))
+        return "it is not worn there";
+    // The level alone: the attribute totals the other requirements read lag a frame behind the
+    // commands this frame ran, so an honest attach an item put on just before allows could fail.
+    if (!item->Item::AreRequirementsMet(character))
+        return "the character's level is below the item's";
     std::size_t taken = 0;
     for (const EquipManagerContainer& entry : equipment.GetAttachedItems())
         if (entry.location == location)
@@ -81,17 +92,21 @@ bool DropItemConfigCmd::AcceptFromClient(int sourceHost) const {
 }
 
 bool DropItemFromEquipLocationConfigCmd::AcceptFromClient(int sourceHost) const {
+    // The drop leaves a worn item worn: a dying monster takes it off first, a client may not.
     const Character* character = FindCommandCharacter(GetObjectId());
-    const char* refusal = !character                    ? "no character here"
-                          : !character->HasItem(itemId) ? "the character does not hold it"
-                                                        : nullptr;
+    const char* refusal = character && character->GetEquipManager().HasItem(itemId)
+                              ? "it is worn"
+                              : CarriedRefusal(character, itemId);
     return RefuseUnlessHeld(sourceHost, PacketType::DropItemFromEquipLocConfigCmdPacket,
                             GetObjectId(), itemId, refusal);
 }
 
 bool UseItemConfigCmd::AcceptFromClient(int sourceHost) const {
+    // A use that kept the item would pay its gold, points or healing again at every use.
+    const char* refusal = destroy ? CarriedRefusal(FindCommandCharacter(GetObjectId()), itemId)
+                                  : "a client's use uses the item up";
     return RefuseUnlessHeld(sourceHost, PacketType::UseItemConfigCmdPacket, GetObjectId(), itemId,
-                            CarriedRefusal(FindCommandCharacter(GetObjectId()), itemId));
+                            refusal);
 }
 
 bool UseRelicConfigCmd::AcceptFromClient(int sourceHost) const {
@@ -101,6 +116,23 @@ bool UseRelicConfigCmd::AcceptFromClient(int sourceHost) const {
         refusal = "the character does not hold the target item";
     return RefuseUnlessHeld(sourceHost, PacketType::UseRelicConfigCmdPacket, GetObjectId(), relicId,
                             refusal);
+}
+
+bool CharPickUpConfigCmd::AcceptFromClient(int sourceHost) const {
+    // A client picks up only what lies in the world within reach of its player. One that lies
+    // nowhere may have been taken by another first: an honest race, refused without a line.
+    auto& objects = Singleton<ObjectManager>::Get();
+    const Item* item = objects.GetObject<Item>(itemId);
+    const Player* player = objects.GetObject<Player>(GetObjectId());
+    if (!item || !item->IsInWorld())
+        return false;
+    const char* refusal =
+        !player ? "no player here"
+        : player->GetPosition().DistanceTo(item->GetCoords().GetPosition()) > kPickupReach
+            ? "it lies out of reach"
+            : nullptr;
+    return RefuseUnlessHeld(sourceHost, PacketType::PickupItemConfigCmdPacket, GetObjectId(),
+                            itemId, refusal);
 }
 
 }  // namespace GAME

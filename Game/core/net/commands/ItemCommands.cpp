@@ -192,14 +192,6 @@ void CharPickUpConfigCmd::Execute() {
     if (item)
         item->SetPickupOk(true);
 }
-bool CharPickUpConfigCmd::AcceptFromClient(int) const {
-    // A client picks up only what lies in the world within reach of its player.
-    auto& objects = Singleton<ObjectManager>::Get();
-    const Item* item = objects.GetObject<Item>(itemId);
-    const Player* player = objects.GetObject<Player>(GetObjectId());
-    return item && player && item->IsInWorld() &&
-           player->GetPosition().DistanceTo(item->GetCoords().GetPosition()) <= kPickupReach;
-}
 std::unique_ptr<NetPacket> CharPickUpConfigCmd::GetNetPacket() {
     auto packet = std::make_unique<PickupItemConfigCmdPacket>();
     packet->parent = GetObjectId();
