@@ -167,6 +167,9 @@ public:
     explicit SkillActiveStateUpdateConfigCmd(const SkillActiveStateUpdateConfigCmdPacket& packet);
     void Execute() override;
     std::unique_ptr<NetPacket> GetNetPacket() override;
+    // A skill of the character, not a buff, charged no further than its level allows
+    // (SkillStateCommandTrust.cpp).
+    bool AcceptFromClient(int sourceHost) const override;
 
     std::uint32_t reference;
     SkillActiveState state;

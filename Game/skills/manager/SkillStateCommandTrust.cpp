@@ -1,5 +1,7 @@
 // What a server takes from a client about the level of a skill of its own character: no more
 // than the skill's limit, and no rise beyond the skill points the server has for the character.
+// Its active state: only a skill's own (a buff's level is its active state, given by its caster),
+// charged no further than the skill's level allows.
 // A player's rise is a spend: the server's copy pays those points where the machines meet
 // (SkillManager::SkillStateUpdateCommand), so the same points cannot pay a second rise. A fall,
 // or the same level with the enabled flag changed, is the controlling machine's to say (a
@@ -8,16 +10,27 @@
 #include "Engine/object/ObjectManager.h"
 #include "Game/characters/Character.h"
 #include "Game/skills/Skill.h"
+#include "Game/skills/SkillActivated.h"
+#include "Game/skills/buffs/SkillBuff.h"
 #include "Game/skills/manager/SkillCommands.h"
 #include "Game/skills/manager/SkillManager.h"
+#include "Game/skills/profile/SkillProfile.h"
 
 namespace GAME {
 
+namespace {
+
+const Skill* ReferencedSkill(const SkillManager* manager, std::uint32_t reference) {
+    return manager ? Singleton<ObjectManager>::Get().GetObject<Skill>(
+                         manager->GetSkillIdFromReference(reference))
+                   : nullptr;
+}
+
+}  // namespace
+
 bool SkillStateUpdateConfigCmd::AcceptFromClient(int sourceHost) const {
     SkillManager* manager = FindManager();
-    const Skill* skill = manager ? Singleton<ObjectManager>::Get().GetObject<Skill>(
-                                       manager->GetSkillIdFromReference(reference))
-                                 : nullptr;
+    const Skill* skill = ReferencedSkill(manager, reference);
     const Character* character = manager ? manager->GetParent() : nullptr;
     const char* refusal = nullptr;
     if (!skill || !character)
@@ -34,6 +47,30 @@ bool SkillStateUpdateConfigCmd::AcceptFromClient(int sourceHost) const {
                               "Net: refused SkillStateUpdateConfigCmdPacket from host %d: level "
                               "%u of skill %u on %u: %s",
                               sourceHost, state.level, reference, GetObjectId(), refusal);
+    return false;
+}
+
+bool SkillActiveStateUpdateConfigCmd::AcceptFromClient(int sourceHost) const {
+    SkillManager* manager = FindManager();
+    const Skill* skill = ReferencedSkill(manager, reference);
+    const char* refusal = nullptr;
+    if (!skill || !manager->GetParent())
+        refusal = "no such skill of the character";
+    else if (skill->IsA<SkillBuff>())
+        refusal = "a buff's state is its caster's";
+    else if (state.subLevel < 0 ||
+             (state.subLevel > 0 &&
+              (!skill->IsA<SkillActivatedWeaponPool>() ||
+               static_cast<std::uint32_t>(state.subLevel) >
+                   skill->GetSkillProfile().GetMaxChargeLevel(skill->GetCurrentLevel()))))
+        refusal = "a charge the skill's level does not allow";
+    if (!refusal)
+        return true;
+    NetFaultLog::Get().Report(1, sourceHost, NetFault::Refused,
+                              PacketType::SkillActiveStateUpdateConfigCmdPacket,
+                              "Net: refused SkillActiveStateUpdateConfigCmdPacket from host %d: "
+                              "charge %d of skill %u on %u: %s",
+                              sourceHost, state.subLevel, reference, GetObjectId(), refusal);
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Engine/Engine.h"
+#include "Engine/net/NetFaultLog.h"
 #include "Engine/net/NetworkConnectionManager.h"
 #include "Engine/records/RecordDatabase.h"
 #include "Game/skills/Skill.h"
@@ -22,6 +23,8 @@ constexpr std::uint32_t kLevelHero = (1u << 28) | 0x140;
 constexpr const char* kLevelStrike = "Records/NetLevel/Strike.dbr";
 constexpr const char* kLevelClaw = "Records/NetLevel/Claw.dbr";  // no limit in its record
 constexpr const char* kLevelGuard = "Records/NetLevel/Guard.dbr";
+constexpr const char* kLevelCharge = "Records/NetLevel/Charge.dbr";  // three charges
+constexpr const char* kLevelWard = "Records/NetLevel/Ward.dbr";      // a buff
 
 class SkillStateTrust : public ::testing::Test {
 protected:
@@ -36,16 +39,23 @@ protected:
                 R"({"Class": "Character", "characterLife": 300, "characterMana": 100,
                     "skillName1": "Records/NetLevel/Strike.dbr", "skillLevel1": 1,
                     "skillName2": "Records/NetLevel/Claw.dbr", "skillLevel2": 1,
-                    "skillName3": "Records/NetLevel/Guard.dbr", "skillLevel3": 1})"));
+                    "skillName3": "Records/NetLevel/Guard.dbr", "skillLevel3": 1,
+                    "skillName4": "Records/NetLevel/Charge.dbr", "skillLevel4": 1,
+                    "skillName5": "Records/NetLevel/Ward.dbr", "skillLevel5": 1})"));
             EXPECT_TRUE(records.AddRecordText(kLevelClaw, R"({"Class": "Skill"})"));
             EXPECT_TRUE(
                 records.AddRecordText(kLevelGuard, R"({"Class": "Skill", "skillMaxLevel": 3})"));
+            EXPECT_TRUE(records.AddRecordText(kLevelCharge,
+                                              R"({"Class": "Skill_WeaponPool_ChargedLinear",
+                    "skillMaxLevel": 1, "skillChargeLevel": [3], "skillChargeDuration": [9]})"));
+            EXPECT_TRUE(records.AddRecordText(
+                kLevelWard, R"({"Class": "SkillBuff_Passive", "skillMaxLevel": 9})"));
             InitializeObjects();
             game.TakeRole(*tm);
             Character* hero = MakeFighter(kLevelHero, 10.0f, "Records/NetLevel/Hero.dbr");
             EXPECT_NE(hero, nullptr);
             if (hero) {
-                hero->GetSkillManager().LoadSkills("Records/NetLevel/Hero.dbr", 3);
+                hero->GetSkillManager().LoadSkills("Records/NetLevel/Hero.dbr", 5);
                 hero->GetExperienceLevelControl().AddSkillPoints(2);
             }
         }
@@ -149,6 +159,48 @@ TEST_F(SkillStateTrust, AnHonestSpendPaysAndRisesOnEveryMachineWhereTheyMeet) {
         EXPECT_FALSE(SpendSkillPoint(Skills(), Skills().FindSkillId(kLevelGuard)));  // no point
     }
     EXPECT_EQ(game.Server().CountLog("Net: refused"), 0);
+}
+
+TEST_F(SkillStateTrust, AnActiveStateIsASkillsOwnAndChargedNoFurtherThanItsLevelAllows) {
+    struct Row {
+        const char* record;
+        int charge;
+        bool taken;
+    };
+    const Row rows[] = {
+        {kLevelCharge, 3, true},
+        {kLevelCharge, 4, false},
+        // A buff's level is its active state: the caster's to give, never the carrier's.
+        {kLevelWard, 9, false},
+        {kLevelStrike, 2, false},
+        {kLevelStrike, 0, true},
+        {kLevelCharge, -1, false},
+        {kLevelWard, 0, false},
+    };
+    for (const Row& row : rows) {
+        const int before =
+            game.OnEach([&] { return Strike(row.record)->GetActiveState().subLevel; }).front();
+        ON_MACHINE(game.Client(0)) {
+            SkillActiveStateUpdateConfigCmd command(
+                kLevelHero, Skills().GetSkillReferenceNumber(Strike(row.record)->GetObjectId()),
+                SkillActiveState(row.charge, false, false));
+            std::unique_ptr<NetPacket> packet(command.GetNetPacket());
+            gEngine->GetNetworkConnectionManager()->SendToServer(packet.get());
+        }
+        game.Pump();
+        for (TestMachine* tm : {&game.Server(), &game.Client(1)})
+            ON_MACHINE(*tm) {
+                EXPECT_EQ(Strike(row.record)->GetActiveState().subLevel,
+                          row.taken ? row.charge : before)
+                    << row.record << " " << row.charge;
+            }
+    }
+    // The first three refusals of the window are logged, the other two counted.
+    EXPECT_EQ(game.Server().CountLog("a charge the skill's level does not allow"), 2);
+    EXPECT_EQ(game.Server().CountLog("a buff's state is its caster's"), 1);
+    ON_MACHINE(game.Server()) {
+        EXPECT_EQ(NetFaultLog::Get().GetSuppressed(), 2u);
+    }
 }
 
 }  // namespace
