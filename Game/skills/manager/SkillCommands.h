@@ -96,6 +96,9 @@ public:
     explicit CreateProjectileConfigCmd(const CreateProjectileConfigCmdPacket& packet);
     void Execute() override;
     std::unique_ptr<NetPacket> GetNetPacket() override;
+    // A skill of the character, a weapon it holds, a launch near it (SkillResultCommandTrust.cpp).
+    bool AcceptFromClient(int sourceHost) const override;
+    static constexpr float kLaunchReach = 30.0f;
 
     std::uint32_t reference;
     std::uint32_t weaponId;
@@ -167,9 +170,10 @@ public:
     explicit SkillActiveStateUpdateConfigCmd(const SkillActiveStateUpdateConfigCmdPacket& packet);
     void Execute() override;
     std::unique_ptr<NetPacket> GetNetPacket() override;
-    // A skill of the character, not a buff, charged no further than its level allows
-    // (SkillStateCommandTrust.cpp).
+    // A skill of the character, not a buff, charged no further than its level allows, a buff of
+    // its own switched on only when off and cooled down (SkillStateCommandTrust.cpp).
     bool AcceptFromClient(int sourceHost) const override;
+    static constexpr int kCooldownLeewayMs = 1000;
 
     std::uint32_t reference;
     SkillActiveState state;

@@ -1,15 +1,38 @@
 // What a server takes from a client about the result of its own character's skill: a kind whose
 // result moves characters or names a place (a teleport, a debuff around a point) must name
 // targets and a place within the skill's reach of the caster as the server has it, so a hostile
-// client can neither swap places with anything anywhere nor curse the far side of the map.
+// client can neither swap places with anything anywhere nor curse the far side of the map. Every
+// result names each target once (each entry is a hit of its own) and strikes with no weapon but
+// one the caster holds. A projectile from a client is one of a skill of its character, from a
+// weapon it holds, launched near it.
+#include <algorithm>
+#include <vector>
+
 #include "Engine/net/NetFaultLog.h"
 #include "Engine/object/ObjectManager.h"
 #include "Game/characters/Character.h"
+#include "Game/items/kinds/Weapon.h"
 #include "Game/skills/Skill.h"
 #include "Game/skills/manager/SkillCommands.h"
 #include "Game/skills/manager/SkillManager.h"
 
 namespace GAME {
+
+namespace {
+
+bool NamesATargetTwice(const std::vector<std::uint32_t>& targets) {
+    // Sorted in a kept copy: a hostile list may be long, an honest one is short.
+    thread_local std::vector<std::uint32_t> sorted;
+    sorted.assign(targets.begin(), targets.end());
+    std::sort(sorted.begin(), sorted.end());
+    return std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+}
+
+bool HoldsAnyWeaponNamed(const Character& caster, std::uint32_t weaponId) {
+    return !Singleton<ObjectManager>::Get().GetObject<Weapon>(weaponId) || caster.HasItem(weaponId);
+}
+
+}  // namespace
 
 bool SkillTargetResultConfigCmd::AcceptFromClient(int sourceHost) const {
     SkillManager* manager = FindManager();
@@ -17,13 +40,46 @@ bool SkillTargetResultConfigCmd::AcceptFromClient(int sourceHost) const {
                                        manager->GetSkillIdFromReference(reference))
                                  : nullptr;
     const Character* caster = manager ? manager->GetParent() : nullptr;
-    if (!skill || !caster || skill->AcceptClientResult(*caster, targets, origin))
+    if (!skill || !caster)
+        return true;
+    const char* refusal = nullptr;
+    if (NamesATargetTwice(targets))
+        refusal = "a target named twice";
+    else if (!HoldsAnyWeaponNamed(*caster, weaponId))
+        refusal = "a weapon the character does not hold";
+    else if (!skill->AcceptClientResult(*caster, targets, origin))
+        refusal = "targets or place beyond its reach";
+    if (!refusal)
         return true;
     NetFaultLog::Get().Report(1, sourceHost, NetFault::Refused,
                               PacketType::SkillTargetResultConfigCmdPacket,
                               "Net: refused SkillTargetResultConfigCmdPacket from host %d: skill "
-                              "%u on %u: targets or place beyond its reach",
-                              sourceHost, reference, GetObjectId());
+                              "%u on %u: %s",
+                              sourceHost, reference, GetObjectId(), refusal);
+    return false;
+}
+
+bool CreateProjectileConfigCmd::AcceptFromClient(int sourceHost) const {
+    SkillManager* manager = FindManager();
+    const Skill* skill = manager ? Singleton<ObjectManager>::Get().GetObject<Skill>(
+                                       manager->GetSkillIdFromReference(reference))
+                                 : nullptr;
+    const Character* caster = manager ? manager->GetParent() : nullptr;
+    const char* refusal = nullptr;
+    if (!skill || !caster)
+        refusal = "no such skill of the character";
+    else if (!HoldsAnyWeaponNamed(*caster, weaponId))
+        refusal = "a weapon the character does not hold";
+    // Generous: a burst's later shots leave from where the caster stood at its first.
+    else if (!(caster->GetPosition().DistanceTo(origin.GetPosition()) <= kLaunchReach))
+        refusal = "a launch away from the character";
+    if (!refusal)
+        return true;
+    NetFaultLog::Get().Report(1, sourceHost, NetFault::Refused,
+                              PacketType::CreateProjectileConfigCmdPacket,
+                              "Net: refused CreateProjectileConfigCmdPacket from host %d: skill "
+                              "%u on %u: %s",
+                              sourceHost, reference, GetObjectId(), refusal);
     return false;
 }
 

@@ -1,7 +1,8 @@
 // What a server takes from a client about the level of a skill of its own character: no more
 // than the skill's limit, and no rise beyond the skill points the server has for the character.
 // Its active state: only a skill's own (a buff's level is its active state, given by its caster),
-// charged no further than the skill's level allows.
+// charged no further than the skill's level allows; a buff of its own switched on only when off
+// and cooled down (each switch on heals and refills its shield).
 // A player's rise is a spend: the server's copy pays those points where the machines meet
 // (SkillManager::SkillStateUpdateCommand), so the same points cannot pay a second rise. A fall,
 // or the same level with the enabled flag changed, is the controlling machine's to say (a
@@ -12,6 +13,7 @@
 #include "Game/skills/Skill.h"
 #include "Game/skills/SkillActivated.h"
 #include "Game/skills/buffs/SkillBuff.h"
+#include "Game/skills/buffs/Skill_BuffSelf.h"
 #include "Game/skills/manager/SkillCommands.h"
 #include "Game/skills/manager/SkillManager.h"
 #include "Game/skills/profile/SkillProfile.h"
@@ -64,6 +66,15 @@ bool SkillActiveStateUpdateConfigCmd::AcceptFromClient(int sourceHost) const {
                static_cast<std::uint32_t>(state.subLevel) >
                    skill->GetSkillProfile().GetMaxChargeLevel(skill->GetCurrentLevel()))))
         refusal = "a charge the skill's level does not allow";
+    // A timed buff may be cast again while it runs, where its cooldown allows.
+    else if (state.active && skill->IsA<Skill_BuffSelfToggled>() &&
+             !skill->IsA<Skill_BuffSelfDuration>() && skill->GetActiveState().active)
+        refusal = "it is on already";
+    // Its cooldown here began when the last use arrived: an honest use comes as it ends, give
+    // or take the link's jitter.
+    else if (state.active && skill->IsA<Skill_BuffSelfToggled>() &&
+             skill->GetCooldownRemaining() > kCooldownLeewayMs)
+        refusal = "it is cooling down";
     if (!refusal)
         return true;
     NetFaultLog::Get().Report(1, sourceHost, NetFault::Refused,

@@ -25,6 +25,7 @@ constexpr const char* kLevelClaw = "Records/NetLevel/Claw.dbr";  // no limit in 
 constexpr const char* kLevelGuard = "Records/NetLevel/Guard.dbr";
 constexpr const char* kLevelCharge = "Records/NetLevel/Charge.dbr";  // three charges
 constexpr const char* kLevelWard = "Records/NetLevel/Ward.dbr";      // a buff
+constexpr const char* kLevelToggle = "Records/NetLevel/Toggle.dbr";  // 5 s cooldown once off
 
 class SkillStateTrust : public ::testing::Test {
 protected:
@@ -41,7 +42,8 @@ protected:
                     "skillName2": "Records/NetLevel/Claw.dbr", "skillLevel2": 1,
                     "skillName3": "Records/NetLevel/Guard.dbr", "skillLevel3": 1,
                     "skillName4": "Records/NetLevel/Charge.dbr", "skillLevel4": 1,
-                    "skillName5": "Records/NetLevel/Ward.dbr", "skillLevel5": 1})"));
+                    "skillName5": "Records/NetLevel/Ward.dbr", "skillLevel5": 1,
+                    "skillName6": "Records/NetLevel/Toggle.dbr", "skillLevel6": 1})"));
             EXPECT_TRUE(records.AddRecordText(kLevelClaw, R"({"Class": "Skill"})"));
             EXPECT_TRUE(
                 records.AddRecordText(kLevelGuard, R"({"Class": "Skill", "skillMaxLevel": 3})"));
@@ -50,12 +52,14 @@ protected:
                     "skillMaxLevel": 1, "skillChargeLevel": [3], "skillChargeDuration": [9]})"));
             EXPECT_TRUE(records.AddRecordText(
                 kLevelWard, R"({"Class": "SkillBuff_Passive", "skillMaxLevel": 9})"));
+            EXPECT_TRUE(records.AddRecordText(kLevelToggle, R"({"Class": "Skill_BuffSelfToggled",
+                    "skillMaxLevel": 1, "skillCooldownTime": [5], "skillLifeBonus": [50]})"));
             InitializeObjects();
             game.TakeRole(*tm);
             Character* hero = MakeFighter(kLevelHero, 10.0f, "Records/NetLevel/Hero.dbr");
             EXPECT_NE(hero, nullptr);
             if (hero) {
-                hero->GetSkillManager().LoadSkills("Records/NetLevel/Hero.dbr", 5);
+                hero->GetSkillManager().LoadSkills("Records/NetLevel/Hero.dbr", 6);
                 hero->GetExperienceLevelControl().AddSkillPoints(2);
             }
         }
@@ -201,6 +205,36 @@ TEST_F(SkillStateTrust, AnActiveStateIsASkillsOwnAndChargedNoFurtherThanItsLevel
     ON_MACHINE(game.Server()) {
         EXPECT_EQ(NetFaultLog::Get().GetSuppressed(), 2u);
     }
+}
+
+TEST_F(SkillStateTrust, AToggleOfItsOwnGoesOnOnlyWhenOffAndCooledDown) {
+    // Each switch on heals: on twice, or on again in its cooldown, would heal at will.
+    struct Row {
+        bool on;
+        bool taken;
+    };
+    const Row rows[] = {{true, true}, {true, false}, {false, true}, {true, false}};
+    bool on = false;
+    for (const Row& row : rows) {
+        on = row.taken ? row.on : on;
+        ON_MACHINE(game.Client(0)) {
+            SkillActiveStateUpdateConfigCmd command(
+                kLevelHero, Skills().GetSkillReferenceNumber(Strike(kLevelToggle)->GetObjectId()),
+                SkillActiveState(0, row.on, false));
+            std::unique_ptr<NetPacket> packet(command.GetNetPacket());
+            gEngine->GetNetworkConnectionManager()->SendToServer(packet.get());
+        }
+        const int refused = game.Server().CountLog("refused SkillActiveStateUpdateConfigCmdPacket");
+        game.Pump();
+        EXPECT_EQ(game.Server().CountLog("refused SkillActiveStateUpdateConfigCmdPacket"),
+                  refused + (row.taken ? 0 : 1))
+            << row.on;
+        ON_MACHINE(game.Server()) {
+            EXPECT_EQ(Strike(kLevelToggle)->GetActiveState().active, on);
+        }
+    }
+    EXPECT_EQ(game.Server().CountLog("it is on already"), 1);
+    EXPECT_EQ(game.Server().CountLog("it is cooling down"), 1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "Engine/world/World.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/players/Team.h"
+#include "Game/items/Item.h"
 #include "Game/skills/manager/SkillCommands.h"
 #include "Game/skills/spell/Skill_AttackSpellChaos.h"
 #include "skills/WeaponSkillTestSupport.h"
@@ -42,10 +43,14 @@ const std::pair<const char*, const char*> kRecords[] = {
         "characterMana": 200, "combatManagerRecord": "Records/Combat/Standard.dbr",
         "skillName1": "Records/NetSpell/Bolt.dbr", "skillLevel1": 1,
         "skillName2": "Records/NetSpell/Chaos.dbr", "skillLevel2": 1})"},
+    {"Records/NetSpell/Cleave.dbr", R"({"Class": "Skill_AttackWeapon", "skillMaxLevel": 1})"},
+    {"Records/NetSpell/Sword.dbr", R"({"Class": "WeaponMelee_Sword"})"},
     {"Records/NetSpell/Hero.dbr", R"({"Class": "Character", "characterLife": 300,
         "combatManagerRecord": "Records/Combat/Standard.dbr",
-        "skillName1": "Records/NetSpell/Blink.dbr", "skillLevel1": 1})"},
+        "skillName1": "Records/NetSpell/Blink.dbr", "skillLevel1": 1,
+        "skillName2": "Records/NetSpell/Cleave.dbr", "skillLevel2": 1})"},
 };
+constexpr std::uint32_t kLooseSword = 0x0F000200;  // held by no one
 
 class SpellsOverNetwork : public ::testing::Test {
 protected:
@@ -69,6 +74,13 @@ protected:
                 World::Get().AddEntity(c, c->GetCoords(), true);
             }
         }
+        for (TestMachine* tm : game.Machines())
+            ON_MACHINE(*tm) {
+                ItemReplicaInfo sword;
+                sword.objectId = kLooseSword;
+                sword.baseName = "Records/NetSpell/Sword.dbr";
+                EXPECT_NE(Item::CreateItem(sword), nullptr);
+            }
         ON_MACHINE(game.Server()) {
             for (std::uint32_t id : {kMage, kHero})
                 Find(id)->GetSkillManager().SetAsControllingManager();
@@ -155,6 +167,44 @@ TEST_F(SpellsOverNetwork, AClientsJumpRunsOnlyToAPlaceWithinReach) {
     const std::vector<float> moved = places();
     EXPECT_EQ(moved[0], 30.0f) << "the server";
     EXPECT_EQ(moved[2], 30.0f) << "the honest client";
+}
+
+TEST_F(SpellsOverNetwork, AClientsStrikeNamesEachFoeOnceWithAWeaponItHolds) {
+    constexpr std::uint32_t kCleave = 1;  // the hero's second skill
+    const WorldCoords here = WorldCoords(MakeArena(), Coords::FromOrigin(Vec3(18, 0, 10)));
+    const WorldCoords far = WorldCoords(MakeArena(), Coords::FromOrigin(Vec3(98, 0, 10)));
+    struct Row {
+        std::vector<std::uint32_t> targets;
+        std::uint32_t weapon;
+        bool taken;
+    };
+    const Row rows[] = {
+        {{kMage, kMage}, 0, false},     // each entry is a hit of its own
+        {{kMage}, kLooseSword, false},  // a sword no one holds
+        {{kMage}, 0, true},
+    };
+    for (const Row& row : rows) {
+        std::unique_ptr<SkillTargetResultConfigCmd> command;
+        ON_MACHINE(game.Client(0)) {
+            command = std::make_unique<SkillTargetResultConfigCmd>(kHero, kCleave, row.targets,
+                                                                   here, 7, row.weapon, true, 1);
+        }
+        EXPECT_EQ(game.SendFromClient(*command), row.taken) << row.targets.size() << row.weapon;
+    }
+    EXPECT_EQ(game.Server().CountLog("a target named twice"), 1);
+    EXPECT_EQ(game.Server().CountLog("a weapon the character does not hold"), 1);
+    // Its projectiles leave from near it, from a weapon it holds.
+    for (const auto& [origin, weapon, taken] :
+         {std::tuple{far, 0u, false}, std::tuple{here, kLooseSword, false},
+          std::tuple{here, 0u, true}}) {
+        std::unique_ptr<CreateProjectileConfigCmd> command;
+        ON_MACHINE(game.Client(0)) {
+            command = std::make_unique<CreateProjectileConfigCmd>(
+                kHero, kCleave, weapon, origin, kMage, Find(kMage)->GetPosition(), 0, 7, 1);
+        }
+        EXPECT_EQ(game.SendFromClient(*command), taken) << weapon;
+    }
+    EXPECT_EQ(game.Server().CountLog("a launch away from the character"), 1);
 }
 
 }  // namespace spells_net
