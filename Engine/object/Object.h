@@ -47,7 +47,7 @@ public:
     bool IsA(const RTTI_ClassInfo& info) const { return GetClassInfo().IsA(info); }
     template <class T>
     bool IsA() const {
-        return GetClassInfo().IsA(T::classInfo);
+        return GetClassInfo().IsA(ClassInfoOf<T>());
     }
 
     // Overrides call the base first.

@@ -46,7 +46,7 @@ public:
     Object* CreateObject(const std::string& className, std::uint32_t id = 0);
     template <class T>
     T* CreateObject(std::uint32_t id = 0) {
-        return static_cast<T*>(CreateObject(T::classInfo.GetClassName(), id));
+        return static_cast<T*>(CreateObject(ClassInfoOf<T>().GetClassName(), id));
     }
     // A new object of the class the record's "Class" names, named after the record; when
     // `load` is set the object also loads the record.
@@ -58,7 +58,7 @@ public:
         Object* object = CreateObjectFromFile(recordName, id, load);
         if (!object)
             return nullptr;
-        if (object->GetClassInfo().IsA(T::classInfo))
+        if (object->GetClassInfo().IsA(ClassInfoOf<T>()))
             return static_cast<T*>(object);
         DestroyObjectEx(object, "Engine/ObjectManager", 25);
         return nullptr;
@@ -85,7 +85,7 @@ public:
     [[gnu::always_inline]] T* GetObject(std::uint32_t id) {
         const RTTI_ClassInfo* classInfo = nullptr;
         Object* object = GetObject(id, classInfo);
-        if (!object || (classInfo != &T::classInfo && !classInfo->IsA(T::classInfo)))
+        if (!object || (classInfo != &ClassInfoOf<T>() && !classInfo->IsA(ClassInfoOf<T>())))
             return nullptr;
         return static_cast<T*>(object);
     }
@@ -139,7 +139,7 @@ private:
         const RTTI_ClassInfo* classInfo = nullptr;
         kept.object = nullptr;
         if (mObjects.Lookup(id, object, classInfo, kept.place) &&
-            (classInfo == &T::classInfo || classInfo->IsA(T::classInfo)))
+            (classInfo == &ClassInfoOf<T>() || classInfo->IsA(ClassInfoOf<T>())))
             kept.object = static_cast<T*>(object);
         return kept.object;
     }

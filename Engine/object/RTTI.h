@@ -8,6 +8,7 @@
 // library declared (see RTTI_ClassInfo::SetAttachOrder), so registration order never changes it.
 #include <atomic>
 #include <cstdint>
+#include <type_traits>
 
 namespace GAME {
 
@@ -97,11 +98,21 @@ private:
     std::atomic<std::uint64_t> mSpan{0};  // 0: none
 };
 
+// T's own class record. A class that declares none would answer with its nearest declared base's,
+// so that a test for it would hold for every sibling too.
+template <class T>
+const RTTI_ClassInfo& ClassInfoOf() {
+    static_assert(std::is_same_v<typename T::RttiClass, T>,
+                  "the class declares no RTTI of its own");
+    return T::classInfo;
+}
+
 }  // namespace GAME
 
 // Declares the class record and its accessors; put first in the class body.
 #define RTTI_DECLARE(Class)                                       \
 public:                                                           \
+    using RttiClass = Class;                                      \
     static ::GAME::RTTI_ClassInfo classInfo;                      \
     static const ::GAME::RTTI_ClassInfo& GetStaticClassInfo() {   \
         return classInfo;                                         \
@@ -118,6 +129,7 @@ public:
 // The root form (Object only): GetClassInfo is introduced, not overridden.
 #define RTTI_DECLARE_ROOT(Class)                                 \
 public:                                                          \
+    using RttiClass = Class;                                     \
     static ::GAME::RTTI_ClassInfo classInfo;                     \
     static const ::GAME::RTTI_ClassInfo& GetStaticClassInfo() {  \
         return classInfo;                                        \

@@ -21,14 +21,14 @@ template <class T>
     // is a T for good, so the class test runs only when another class comes.
     thread_local const RTTI_ClassInfo* tProven = nullptr;
     if (classInfo != tProven) {
-        if (!classInfo->IsA(T::classInfo))
+        if (!classInfo->IsA(ClassInfoOf<T>()))
             return nullptr;
         tProven = classInfo;
     }
 #ifndef NDEBUG
-    if (!classInfo->IsA(T::classInfo)) {
+    if (!classInfo->IsA(ClassInfoOf<T>())) {
         gEngine->Log(0, "FindController: the class kept as a %s is none",
-                     T::classInfo.GetClassName());
+                     ClassInfoOf<T>().GetClassName());
         std::abort();
     }
 #endif

@@ -139,7 +139,7 @@ TEST_F(ChainOverNetwork, TheChainHopsAlikeOnEveryMachineAndStrikesEachFoeAsItsBo
         if (hops.empty())
             hops = game.OnEach([] {
                 std::vector<std::uint32_t> ids;
-                for (const auto& link : SkillOf<SkillSecondaryChain>(kChain)->GetChain())
+                for (const auto& link : SkillOf<SkillSecondary_ChainLightning>(kChain)->GetChain())
                     ids.push_back(link.targetId);
                 return ids;
             });
@@ -154,7 +154,7 @@ TEST_F(ChainOverNetwork, TheChainHopsAlikeOnEveryMachineAndStrikesEachFoeAsItsBo
     EXPECT_FLOAT_EQ(lives[0][4], kFighterLife);
     // All bolts have arrived and gone: the next chain may start.
     for (bool empty :
-         game.OnEach([] { return SkillOf<SkillSecondaryChain>(kChain)->GetChain().empty(); }))
+         game.OnEach([] { return SkillOf<SkillSecondary_ChainLightning>(kChain)->GetChain().empty(); }))
         EXPECT_TRUE(empty);
 }
 

@@ -86,7 +86,7 @@ TEST_F(SecondarySkills, TheControllingMachineSendsAChainOnlyWhenItsDrawsAddHops)
                           Case{"Records/Secondary/Spark.dbr", true, 1}}) {
         manager.attack.results.clear();
         manager.SetControlling(c.controlling);
-        auto* chain = Make<SkillSecondaryChain>(c.record);
+        auto* chain = dynamic_cast<SkillSecondaryChain*>(Make<SkillSecondary>(c.record));
         ASSERT_NE(chain, nullptr) << c.record;
         chain->ActivateNow(*caster, kCaster, {}, caster->GetCoords());
         ASSERT_EQ(manager.attack.results.size(), c.sent) << c.record;
