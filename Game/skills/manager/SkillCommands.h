@@ -62,6 +62,8 @@ public:
     void Execute() override;
     // A client's result must lie within what its skill reaches (SkillResultCommandTrust.cpp).
     bool AcceptFromClient(int sourceHost) const override;
+    // A melee strike's reach past both bodies: its cone is 3 m long.
+    static constexpr float kArmsReach = 3.0f;
     std::unique_ptr<NetPacket> GetNetPacket() override;
 
     // A list's room: more than an attack usually strikes.

@@ -3,7 +3,8 @@
 // targets and a place within the skill's reach of the caster as the server has it, so a hostile
 // client can neither swap places with anything anywhere nor curse the far side of the map. Every
 // result names each target once (each entry is a hit of its own) and strikes with no weapon but
-// one the caster holds. A projectile from a client is one of a skill of its character, from a
+// one the caster holds; a weapon skill's strike reaches no further than an arm, unless its weapon
+// shoots. A projectile from a client is one of a skill of its character, from a
 // weapon it holds, launched near it.
 #include <algorithm>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "Game/characters/Character.h"
 #include "Game/items/kinds/Weapon.h"
 #include "Game/skills/Skill.h"
+#include "Game/skills/SkillActivated.h"
 #include "Game/skills/manager/SkillCommands.h"
 #include "Game/skills/manager/SkillManager.h"
 
@@ -32,6 +34,18 @@ bool HoldsAnyWeaponNamed(const Character& caster, std::uint32_t weaponId) {
     return !Singleton<ObjectManager>::Get().GetObject<Weapon>(weaponId) || caster.HasItem(weaponId);
 }
 
+// A projectile's hits may lie far away: a bow's or a staff's, or an empty hand's while the
+// character shoots.
+bool StrikesFromAfar(const SkillManager& manager, std::uint32_t weaponId) {
+    constexpr auto kShoots = static_cast<std::int32_t>(EquipmentHandTypes::Bow) |
+                             static_cast<std::int32_t>(EquipmentHandTypes::Staff);
+    if (const auto* weapon = Singleton<ObjectManager>::Get().GetObject<Weapon>(weaponId))
+        return ((static_cast<std::int32_t>(weapon->GetRightHandType()) |
+                 static_cast<std::int32_t>(weapon->GetLeftHandType())) &
+                kShoots) != 0;
+    return manager.IsRangedWeapon();
+}
+
 }  // namespace
 
 bool SkillTargetResultConfigCmd::AcceptFromClient(int sourceHost) const {
@@ -47,6 +61,13 @@ bool SkillTargetResultConfigCmd::AcceptFromClient(int sourceHost) const {
         refusal = "a target named twice";
     else if (!HoldsAnyWeaponNamed(*caster, weaponId))
         refusal = "a weapon the character does not hold";
+    // No class record of its own: the language's cast tells the weapon skills.
+    else if (dynamic_cast<const SkillActivatedWeapon*>(skill) &&
+             !StrikesFromAfar(*manager, weaponId) &&
+             !std::all_of(targets.begin(), targets.end(), [&](std::uint32_t id) {
+                 return skill->IsTargetInRange(*caster, id, kArmsReach + Skill::kClientLeeway);
+             }))
+        refusal = "a target beyond arm's reach";
     else if (!skill->AcceptClientResult(*caster, targets, origin))
         refusal = "targets or place beyond its reach";
     if (!refusal)

@@ -169,28 +169,40 @@ TEST_F(SpellsOverNetwork, AClientsJumpRunsOnlyToAPlaceWithinReach) {
     EXPECT_EQ(moved[2], 30.0f) << "the honest client";
 }
 
-TEST_F(SpellsOverNetwork, AClientsStrikeNamesEachFoeOnceWithAWeaponItHolds) {
+TEST_F(SpellsOverNetwork, AClientsStrikeNamesEachFoeOnceInArmsReachWithAWeaponItHolds) {
     constexpr std::uint32_t kCleave = 1;  // the hero's second skill
     const WorldCoords here = WorldCoords(MakeArena(), Coords::FromOrigin(Vec3(18, 0, 10)));
     const WorldCoords far = WorldCoords(MakeArena(), Coords::FromOrigin(Vec3(98, 0, 10)));
+    const auto placeMage = [&](float x) {
+        for (TestMachine* tm : game.Machines())
+            ON_MACHINE(*tm) {
+                World::Get().SetCoords(
+                    Find(kMage), WorldCoords(MakeArena(), Coords::FromOrigin(Vec3(x, 0, 10))));
+            }
+    };
     struct Row {
+        float mageX;  // the hero stands at 18
         std::vector<std::uint32_t> targets;
         std::uint32_t weapon;
         bool taken;
     };
     const Row rows[] = {
-        {{kMage, kMage}, 0, false},     // each entry is a hit of its own
-        {{kMage}, kLooseSword, false},  // a sword no one holds
-        {{kMage}, 0, true},
+        {16.0f, {kMage, kMage}, 0, false},     // each entry is a hit of its own
+        {16.0f, {kMage}, kLooseSword, false},  // a sword no one holds
+        {16.0f, {kMage}, 0, true},
+        {10.0f, {kMage}, 0, false},  // 8 m away
     };
     for (const Row& row : rows) {
+        placeMage(row.mageX);
         std::unique_ptr<SkillTargetResultConfigCmd> command;
         ON_MACHINE(game.Client(0)) {
             command = std::make_unique<SkillTargetResultConfigCmd>(kHero, kCleave, row.targets,
                                                                    here, 7, row.weapon, true, 1);
         }
-        EXPECT_EQ(game.SendFromClient(*command), row.taken) << row.targets.size() << row.weapon;
+        EXPECT_EQ(game.SendFromClient(*command), row.taken)
+            << row.mageX << " " << row.targets.size() << " " << row.weapon;
     }
+    EXPECT_EQ(game.Server().CountLog("a target beyond arm's reach"), 1);
     EXPECT_EQ(game.Server().CountLog("a target named twice"), 1);
     EXPECT_EQ(game.Server().CountLog("a weapon the character does not hold"), 1);
     // Its projectiles leave from near it, from a weapon it holds.
