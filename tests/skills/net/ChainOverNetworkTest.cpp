@@ -153,8 +153,8 @@ TEST_F(ChainOverNetwork, TheChainHopsAlikeOnEveryMachineAndStrikesEachFoeAsItsBo
         EXPECT_LT(lives[0][i], kFighterLife) << i;
     EXPECT_FLOAT_EQ(lives[0][4], kFighterLife);
     // All bolts have arrived and gone: the next chain may start.
-    for (bool empty :
-         game.OnEach([] { return SkillOf<SkillSecondary_ChainLightning>(kChain)->GetChain().empty(); }))
+    for (bool empty : game.OnEach(
+             [] { return SkillOf<SkillSecondary_ChainLightning>(kChain)->GetChain().empty(); }))
         EXPECT_TRUE(empty);
 }
 
