@@ -34,12 +34,17 @@ void MoveToAction::Execute() {
         character->SetPathPositionNotCoords(mStart);
     character->SetCurrentAttackTarget(mTargetId, mTarget, static_cast<int>(mSkillId));
     character->SkillWarmUp(mSkillId, false);
+    const Character_ActionState before = character->GetActionState();
     character->MoveTo(mTarget, GetBlendTime());
     character->PlayLoopingRunningSound();
     // Running: the action lasts as long as the run.
-    if (character->GetActionState() == Character_ActionState::Move)
+    const Character_ActionState after = character->GetActionState();
+    if (after == Character_ActionState::Move)
         return;
-    ControllerEndOfPathReached(*character);
+    // A run its clip refused (a walker without a run) arrived nowhere: told it had, the
+    // controller would ask for the same run again within this frame, and again, for ever.
+    if (after != Character_ActionState::ForcedStop || before == Character_ActionState::ForcedStop)
+        ControllerEndOfPathReached(*character);
     Finish();
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Engine/Engine.h"
@@ -37,6 +38,10 @@ public:
             "specialAttackSkillName": "Records/Creatures/Skills/WolfLunge.dbr",
             "specialAttackTimeout": 2.0, "specialAttackDelay": 6.0, "specialAttackChance": 35,
             "specialAttackRange": "ShortRange"})";
+        // The same wolf with a walk and no run: it may chase, but no run of its can start.
+        std::ofstream(mRoot / "Records/Creatures/WalkingWolf.dbr") << R"({"Class": "Monster",
+            "characterLife": 140, "controller": "Records/Creatures/Controllers/SampleMonsterAI.dbr",
+            "unarmedWalkAnim": "Creatures/Anims/Human_Walk.anm"})";
     }
     std::string Root() const { return mRoot.string(); }
 
@@ -112,6 +117,45 @@ TEST(SampleMonsterSight, TheWolfHatesTheHeroInSightAndPicksItsBiteAlikeOnTwoMach
     EXPECT_GT(one.angerByFrame.back(), one.angerByFrame[4]);
     EXPECT_EQ(one.skill, "Records/Creatures/Skills/WolfBite.dbr");
     EXPECT_EQ(one, two);
+}
+
+TEST(SampleMonsterSight, AWalkerWithoutARunChasesABoarWithoutStallingItsFrame) {
+    WatchfulWolfData data;
+    TestMachine machine(data.Root());
+    ON_MACHINE(machine) {
+        InitializeObjects();
+        gGameEngine->SetGameLoading(false);
+        ASSERT_TRUE(World::Get().LoadLevel("Levels/Sample/Sample.level"));
+        Region* meadow = World::Get().GetRegion("Meadow");
+        ASSERT_NE(meadow, nullptr);
+        std::vector<Character*> fighters;
+        for (const auto& [record, x, z, colour] :
+             {std::tuple{"Records/Creatures/WalkingWolf.dbr", 12.0f, 12.0f, Team::Red},
+              std::tuple{"Records/Creatures/Boar.dbr", 13.0f, 16.0f, Team::Blue}}) {
+            auto* fighter = Singleton<ObjectManager>::Get().CreateObjectFromFile<Character>(record);
+            ASSERT_NE(fighter, nullptr) << record;
+            WorldVec3 at(meadow, Vec3(x, 5, z));
+            at.PutOnFloor();
+            fighter->SetTeam(TeamManager::BuildTeam(Team::Monster, colour));
+            World::Get().AddEntity(fighter, WorldCoords(meadow, Coords::FromOrigin(at.local)),
+                                   true);
+            fighter->InitialUpdate();
+            fighter->ResetMovementManager();
+            fighters.push_back(fighter);
+        }
+        // The wolf may chase, yet no run of its can start: each frame must still end.
+        for (int frame = 0; frame < 60; ++frame) {
+            gEngine->AdvanceFrame(33);
+            for (Character* fighter : fighters)
+                fighter->UpdateSelf(33);
+            for (Character* fighter : fighters)
+                fighter->PreAnimationUpdate(33);
+        }
+        EXPECT_EQ(static_cast<Monster*>(fighters[0])->GetMonsterController()->GetMostHatedEnemy(),
+                  fighters[1]->GetObjectId());
+        World::Get().UnloadLevel();
+        ShutdownObjects();
+    }
 }
 
 }  // namespace
