@@ -44,6 +44,12 @@ constexpr int SaturatedInt(double value) {
     return value < 2147483648.0 ? static_cast<int>(value)
                                 : std::numeric_limits<std::int32_t>::max();
 }
+// A 64-bit sum or product of ints, held at the ends of the int range.
+constexpr int SaturatedInt(std::int64_t value) {
+    constexpr std::int64_t low = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t high = std::numeric_limits<std::int32_t>::max();
+    return static_cast<int>(value < low ? low : value > high ? high : value);
+}
 // A float as an unsigned 32-bit number, truncated; below zero (or NaN) 0, past the top held there.
 constexpr std::uint32_t SaturatedUInt32(float value) {
     if (!(value > -1.0f))

@@ -238,10 +238,10 @@ void ItemEquipment::InitializeEquipmentSpecial(const LoadTable*, const LoadTable
 void ItemEquipment::CreateUIAttributeText(std::vector<GameTextLine>&) {}
 
 int ItemEquipment::GetItemCost(bool withRelic) {
-    int cost = itemCostValue;
+    std::int64_t cost = itemCostValue;
     if (ItemRelic* inserted = relic.Get())
         cost += inserted->GetItemCost(withRelic);
-    return cost;
+    return SaturatedInt(cost);
 }
 
 float ItemEquipment::GetTotalAttrCostCount() const {

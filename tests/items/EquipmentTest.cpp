@@ -1,11 +1,14 @@
 // Equipment on characters, and the kinds' numbers from their table.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Engine/records/RecordDatabase.h"
 #include "Game/characters/Character.h"
 #include "Game/items/ItemRelic.h"
 #include "Game/items/kinds/EquipmentKindTable.h"
 #include "Game/items/kinds/Weapon.h"
+#include "Game/items/oneshot/OneShot.h"
 #include "Game/rules/RacialBonus.h"
 #include "ItemTestSupport.h"
 #include "support/CharacterSetUp.h"
@@ -171,6 +174,18 @@ TEST_F(EquipmentTest, RelicRequirementRaisesTheItemsAndRelicClassificationShows)
     // The sword's formula gives 0; the relic adds its two-shard cost, 20 + 50 %.
     EXPECT_EQ(sword->GetItemCost(), 30);
     EXPECT_EQ(sword->GetReplicaInfo().relicName, "Records/Items/Relic.dbr");
+}
+
+TEST_F(EquipmentTest, AStackPricedPastTheIntRangeHoldsAtItsTop) {
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+        "Records/Items/DearPotion.dbr",
+        R"({"Class": "OneShot_PotionHealth", "itemCost": [2000000000]})"));
+    auto* potion =
+        dynamic_cast<OneShot_Potion*>(Item::CreateItem(Record("Records/Items/DearPotion.dbr", 1)));
+    ASSERT_NE(potion, nullptr);
+    potion->SetStackCount(1);
+    EXPECT_EQ(potion->GetItemCost(false), 2000000000);
+    EXPECT_EQ(potion->GetItemCost(true), std::numeric_limits<int>::max());
 }
 
 TEST_F(EquipmentTest, ArmorShowsTheBodyFormOfTheWearerAndRestoresItsOwnMesh) {

@@ -132,7 +132,8 @@ void OneShot_Potion::GetUIDisplayText(const Character* character,
 
 int OneShot_Potion::GetItemCost(bool wholeStack) {
     const int cost = Item::GetItemCost(true);
-    return wholeStack ? cost * static_cast<int>(stackCount + 1) : cost;
+    // A dear potion's stack is priced at the top of the range, not wrapped into a bargain.
+    return wholeStack ? SaturatedInt(std::int64_t{cost} * (std::int64_t{stackCount} + 1)) : cost;
 }
 
 // OneShot_Gold
