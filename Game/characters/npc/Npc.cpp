@@ -10,6 +10,7 @@
 #include "Engine/records/LoadTable.h"
 #include "Engine/sys/RecycledBlocks.h"
 #include "Engine/text/LocalizationManager.h"
+#include "Engine/world/Math.h"
 #include "Engine/world/World.h"
 #include "Game/ai/controllers/ControllerBaseCharacter.h"
 #include "Game/characters/Player.h"
@@ -237,13 +238,15 @@ float Npc::GetMaxRotationSpeed() const {
 int Npc::GetAttractionTime() const {
     if (!mIsAttractor)
         return 0;
-    return RandomInt(mAttractionTimeMin * 1000, mAttractionTimeMax * 1000);
+    return RandomInt(SaturatedInt(mAttractionTimeMin * std::int64_t{1000}),
+                     SaturatedInt(mAttractionTimeMax * std::int64_t{1000}));
 }
 
 int Npc::GetAttractionTime(CrtGenerator& random) const {
     if (!mIsAttractor)
         return 0;
-    return random.Int(mAttractionTimeMin * 1000, mAttractionTimeMax * 1000);
+    return random.Int(SaturatedInt(mAttractionTimeMin * std::int64_t{1000}),
+                      SaturatedInt(mAttractionTimeMax * std::int64_t{1000}));
 }
 
 std::uint32_t Npc::GetSocialTarget() const {
@@ -352,7 +355,8 @@ void Npc::Converse(std::uint32_t characterId) {
             if (ui)
                 ui->OpenNpcDialogPak(GetObjectId(), characterId, mDialogPak);
             Dialog_Deluminate();
-            mGreetingCountdown = mDialogPak->GetShortGreetingTimerTime() * 1000;
+            mGreetingCountdown =
+                SaturatedInt(mDialogPak->GetShortGreetingTimerTime() * std::int64_t{1000});
             if (mDialogUpdateAction)
                 mDialogUpdateAction->SetNoPrimaryDialog(true);
         }

@@ -5,6 +5,7 @@
 #include "Engine/object/MinimapGameNugget.h"
 #include "Engine/records/LoadTable.h"
 #include "Engine/text/LocalizationManager.h"
+#include "Engine/world/Math.h"
 #include "Game/characters/npc/NpcEvents.h"
 #include "Game/core/GameEngine.h"
 #include "Game/quests/dialog/MerchantDialogPak.h"
@@ -85,7 +86,7 @@ void NpcMerchant::Converse(std::uint32_t playerId) {
         return;
     if (mHasDialogForLanguage)
         pack->Speak(nullptr);
-    SetGreetingCountdown(pack->GetShortGreetingTimerTime() * 1000);
+    SetGreetingCountdown(SaturatedInt(pack->GetShortGreetingTimerTime() * std::int64_t{1000}));
 }
 
 void NpcMerchant::SetPackMode(int mode) {

@@ -17,7 +17,8 @@ std::uint32_t AuraManager::AddAura(Actor& owner, const std::string& name, bool p
         gEngine->Log(1, "Aura was not an Entity (%s)", name.c_str());
         return 0;
     }
-    mAuras.emplace_back(name, entity->GetObjectId(), permanent, seconds * 1000);
+    mAuras.emplace_back(name, entity->GetObjectId(), permanent,
+                        SaturatedInt(seconds * std::int64_t{1000}));
     owner.Attach(entity, Coords::Identity(), "");
     return entity->GetObjectId();
 }

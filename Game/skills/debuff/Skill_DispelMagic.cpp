@@ -100,7 +100,7 @@ void Skill_DispelMagic::TargetResult(Character& caster, const std::vector<std::u
         PlayHitSound(target->GetPosition());
         if (const std::string& aura = profile.GetSpellAuraName(); !aura.empty())
             target->AddAura(aura, false,
-                            static_cast<int>(profile.GetSpellAuraDuration(GetCurrentLevel())));
+                            SaturatedInt(profile.GetSpellAuraDuration(GetCurrentLevel())));
     }
     ActivateSecondarySkills(caster, 0, targets, origin);
 }

@@ -1,6 +1,7 @@
 #include "Game/skills/spell/Skill_AttackSpell.h"
 
 #include "Engine/sys/RandomUniform.h"
+#include "Engine/world/Math.h"
 #include "Game/ai/monster/ControllerMonster.h"
 #include "Game/characters/Character.h"
 #include "Game/characters/CharacterLookup.h"
@@ -65,7 +66,7 @@ void Skill_AttackSpell::HitTargets(Character& caster, const std::vector<std::uin
         PlayHitSound(target->GetPosition());
         if (!profile.GetSpellAuraName().empty())
             target->AddAura(profile.GetSpellAuraName(), false,
-                            static_cast<int>(profile.GetSpellAuraDuration(GetCurrentLevel())));
+                            SaturatedInt(profile.GetSpellAuraDuration(GetCurrentLevel())));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
 #include "Engine/sys/RandomUniform.h"
+#include "Engine/world/Math.h"
 #include "Engine/world/World.h"
 #include "Game/characters/Character.h"
 #include "Game/characters/CharacterLookup.h"
@@ -102,7 +103,7 @@ void Skill_AttackSpellChaos::TargetResult(Character& caster,
         PlayHitSound(target->GetPosition());
         if (!profile.GetSpellAuraName().empty())
             target->AddAura(profile.GetSpellAuraName(), false,
-                            static_cast<int>(profile.GetSpellAuraDuration(GetCurrentLevel())));
+                            SaturatedInt(profile.GetSpellAuraDuration(GetCurrentLevel())));
     }
 }
 
