@@ -3,11 +3,13 @@
 // special attacks' first-use and reuse waits, random anger and the lifetime.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 
 #include "Engine/records/RecordDatabase.h"
 #include "Engine/sys/Machine.h"
+#include "Game/ai/monster/states/MonsterStateHelpers.h"
 #include "Game/characters/DistressCall.h"
 #include "Game/characters/monster/Monster.h"
 #include "Game/skills/Skill.h"
@@ -179,6 +181,24 @@ TEST_F(MonsterController, RandomAngerFiresOnceAndTheLifetimeEndsTheMonster) {
     EXPECT_TRUE(me->IsAlive());
     controller->Update(1);
     EXPECT_FALSE(me->IsAlive());
+}
+
+// The span is unsigned, so ranges wider than an int keep the draw that narrow ones get.
+TEST_F(MonsterController, RandomIntsOverTheWholeRangeKeepTheirDraw) {
+    constexpr int kMin = std::numeric_limits<int>::min();
+    crt_srand(11);
+    const int draw = crt_rand();
+    const struct {
+        int min, max, expected;
+    } cases[] = {{10, 19, 10 + draw % 10},
+                 {0, std::numeric_limits<int>::max(), draw},
+                 {kMin, std::numeric_limits<int>::max(), kMin + draw},
+                 {5, 3, 5}};  // crossed: no draw
+    for (const auto& c : cases) {
+        crt_srand(11);
+        EXPECT_EQ(MonsterRandomInt(c.min, c.max), c.expected) << c.min << ".." << c.max;
+    }
+    EXPECT_EQ(crt_rand(), draw);
 }
 
 // Only a monster dies of a foe within its death range, checked every 200 ms: the frame finds the

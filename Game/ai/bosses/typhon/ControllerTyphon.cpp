@@ -5,6 +5,7 @@
 
 #include "Engine/records/LoadTable.h"
 #include "Engine/sys/Machine.h"
+#include "Engine/world/Math.h"
 #include "Engine/world/World.h"
 #include "Engine/world/WorldShapes.h"
 #include "Game/characters/monster/Typhon.h"
@@ -34,7 +35,8 @@ void ControllerTyphon::Load(const LoadTable& table) {
 
 int ControllerTyphon::DrawTime(int min, int max) {
     const float fraction = static_cast<float>(crt_rand()) * (1.0f / 32767.0f);
-    return static_cast<int>(fraction * static_cast<float>(max - min) + static_cast<float>(min));
+    const auto span = static_cast<float>(std::int64_t{max} - min);
+    return SaturatedInt(fraction * span + static_cast<float>(min));
 }
 
 void ControllerTyphon::InitialUpdate() {

@@ -18,10 +18,13 @@ float MonsterRandomFloat(float min, float max) {
 }
 
 int MonsterRandomInt(int min, int max) {
-    const int span = max - min + 1;
-    if (span <= 0)
+    // Unlike RandomIntFrom, a crossed range draws nothing.
+    if (max < min)
         return min;
-    return min + crt_rand() % span;
+    const auto span = static_cast<unsigned>(max) - static_cast<unsigned>(min) + 1u;
+    const auto draw = static_cast<unsigned>(crt_rand());
+    // A span of 0 is the whole int range.
+    return static_cast<int>(static_cast<unsigned>(min) + (span == 0u ? draw : draw % span));
 }
 
 bool PickRandomPointInVicinity(WorldVec3& out, Character& character, const WorldVec3& center,
