@@ -9,6 +9,7 @@
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
 #include "Engine/sys/Machine.h"
+#include "Engine/world/Math.h"
 #include "Engine/world/World.h"
 #include "Game/ai/movement/MovementGoalManager.h"
 #include "Game/characters/Character.h"
@@ -274,7 +275,8 @@ void ControllerMonster::Update(int ms) {
             TryToHealAlly();
     }
     if (!mRandomAngerDone) {
-        mRandomAngerCountdown -= ms;
+        // Held: a record's evaluation time may start it at the bottom of the range.
+        mRandomAngerCountdown = SaturatedInt(std::int64_t{mRandomAngerCountdown} - ms);
         if (mRandomAngerCountdown < 0) {
             mRandomAngerCountdown = mRandomAngerEvaluationTime;
             if (crt_rand() % 100 < mRandomAngerChance && GetCurrentEnemy() == 0) {

@@ -99,7 +99,7 @@ void MarketServer::Update(int elapsedMs) {
         if (!mRefreshPending)
             return;
     }
-    mRefreshTimer -= elapsedMs;
+    mRefreshTimer = SaturatedInt(std::int64_t{mRefreshTimer} - elapsedMs);
     if (mRefreshTimer > 0 && !mRefreshPending)
         return;
     mRefreshTimer = mRandom.IGenerate(mRefreshTimeMin, mRefreshTimeMax);

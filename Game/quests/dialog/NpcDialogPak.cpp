@@ -2,6 +2,7 @@
 
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
+#include "Engine/world/Math.h"
 #include "Game/quests/dialog/Dialog.h"
 #include "Game/quests/dialog/DialogRandom.h"
 
@@ -77,8 +78,9 @@ void NpcDialogPak::Speak(VoidCallbackFunctor* onComplete) {
             if (!dialog->HasBeenPlayed())
                 candidates.push_back(dialog.get());
         if (candidates.empty()) {
+            // Held: a record's round trips may start it at the bottom of the range.
             if (mIrritationCounter != -1)
-                --mIrritationCounter;
+                mIrritationCounter = SaturatedInt(std::int64_t{mIrritationCounter} - 1);
             for (const auto& dialog : mNumbered) {
                 dialog->Reset();
                 candidates.push_back(dialog.get());

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Engine/sys/Machine.h"
+#include "Engine/world/Math.h"
 #include "Game/ai/monster/states/MonsterStateHelpers.h"
 #include "Game/ai/monster/states/MonsterStateQueries.h"
 
@@ -44,7 +45,7 @@ void ControllerMonsterStateFlee::OnEnd() {
 }
 
 void ControllerMonsterStateFlee::OnUpdate(int ms) {
-    mFleeCountdown -= ms;
+    mFleeCountdown = SaturatedInt(std::int64_t{mFleeCountdown} - ms);
     if (mFleeCountdown < 0)
         Go("Idle");
 }

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "Engine/text/Name.h"
+#include "Engine/world/Math.h"
 #include "Game/ai/monster/states/CombatStates.h"
 #include "Game/characters/actions/ActionSupport.h"
 
@@ -55,7 +56,7 @@ void ControllerMonsterStateIdle::StartedRoaming(int ms) {
     // The kept setting first: most never roam, and CanMove reads the animation set.
     if (ctl.GetRoamBehavior() == 0 || !ctl.CanMove())
         return;
-    mRoamCountdown -= ms;
+    mRoamCountdown = SaturatedInt(std::int64_t{mRoamCountdown} - ms);
     if (mRoamCountdown >= 0)
         return;
     if (LeaderId() != 0)
@@ -142,7 +143,7 @@ void ControllerMonsterStatePursue::OnUpdate(int ms) {
                          self->GetObjectName().c_str());
     }
     if (ctl.GetPursuitTime() != 0) {
-        mPursuitCountdown -= ms;
+        mPursuitCountdown = SaturatedInt(std::int64_t{mPursuitCountdown} - ms);
         if (mPursuitCountdown < 0) {
             Go("Return");
             return;
