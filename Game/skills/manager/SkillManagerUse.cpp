@@ -9,6 +9,7 @@
 #include "Engine/object/ObjectManager.h"
 #include "Engine/sys/RandomUniform.h"
 #include "Engine/text/Name.h"
+#include "Engine/world/Math.h"
 #include "Game/characters/Character.h"
 #include "Game/core/util/ServerObjectIds.h"
 #include "Game/skills/SkillActivated.h"
@@ -331,9 +332,10 @@ void SkillManager::CreateProjectile(std::uint32_t reference, std::uint32_t weapo
 
 std::uint32_t SkillManager::SelectWeaponPoolSkill(RandomUniform& random) {
     // (running total after the skill, its id), in list order; the default attack last.
-    thread_local std::vector<std::pair<int, std::uint32_t>> pairs;
+    // Summed wide: records may weigh skills near the top of the int range.
+    thread_local std::vector<std::pair<std::int64_t, std::uint32_t>> pairs;
     pairs.clear();
-    int total = 0;
+    std::int64_t total = 0;
     for (std::uint32_t id : mWeaponPoolSkills) {
         Skill* skill = Find(id);
         if (!skill || skill->GetCurrentLevel() == 0)
@@ -344,10 +346,11 @@ std::uint32_t SkillManager::SelectWeaponPoolSkill(RandomUniform& random) {
         total += weight;
         pairs.emplace_back(total, id);
     }
-    const int defaultWeight = std::max(100 - total, static_cast<int>(mDefaultWPChanceWeight));
+    const std::int64_t defaultWeight =
+        std::max<std::int64_t>(100 - total, static_cast<int>(mDefaultWPChanceWeight));
     total += defaultWeight;
     pairs.emplace_back(total, mDefaultWPSkillId);
-    const int draw = random.IGenerate(0, total);
+    const int draw = random.IGenerate(0, SaturatedInt(total));
     for (const auto& [runningTotal, id] : pairs)
         if (runningTotal >= draw)
             return id;

@@ -6,6 +6,7 @@
 
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
+#include "Engine/world/Math.h"
 #include "Game/characters/Character.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/players/PartyManager.h"
@@ -38,10 +39,13 @@ unsigned int FixedItemController::SelectLootNumber(const LoadTable& lootRecord) 
     if (!formulas || !formulas->hasFormula) {
         std::vector<int> weights;
         lootRecord.GetIntArray("numberWeights", weights);
-        int total = 0;
-        for (const int weight : weights)
+        // A negative weight counts as none; the sum is wide, as modders' weights may be large.
+        std::int64_t total = 0;
+        for (int& weight : weights) {
+            weight = std::max(weight, 0);
             total += weight;
-        return WeightedCount(weights, random.IGenerate(0, total));
+        }
+        return WeightedCount(weights, random.IGenerate(0, SaturatedInt(total)));
     }
     auto value = [](const Formula& formula) {
         const float v = formula ? (*formula)() : 0.0f;
