@@ -148,6 +148,21 @@ TEST_F(QuestActions, RewardsGrantAndAnnounceAsTheirRegionAndTagsSay) {
     EXPECT_EQ(banners.events.size(), 1u);
 }
 
+// As the server's grant, an amount below one gives nothing, not the wrapped-round maximum.
+TEST_F(QuestActions, NegativeRewardsGrantNothing) {
+    const std::uint32_t money = hero->GetMoney();
+    const std::uint32_t experience = hero->GetExperiencePoints();
+    const std::uint32_t attributes = hero->GetModifierPoints();
+    Make<Action_GiveMoney>([](IOStream& s) { Amounts(s, "moneyAmount", -5); })->Fire(0, false);
+    Make<Action_GiveExp>([](IOStream& s) { Amounts(s, "experiencePts", -5); })->Fire(0, false);
+    Make<Action_GiveAttributePoints>([](IOStream& s) {
+        Amounts(s, "attributeAmount", -5);
+    })->Fire(0, false);
+    EXPECT_EQ(hero->GetMoney(), money);
+    EXPECT_EQ(hero->GetExperiencePoints(), experience);
+    EXPECT_EQ(hero->GetModifierPoints(), attributes);
+}
+
 // A plain item record is given as it is, a loot table is rolled first; the banner names the item.
 TEST_F(QuestActions, GiveItemPutsTheItemInTheReceiversBag) {
     struct Case {

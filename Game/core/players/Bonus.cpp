@@ -5,14 +5,19 @@
 namespace GAME {
 
 void Bonus::Load(const LoadTable& table) {
+    // A negative count is none, not a wrapped-round fortune.
+    auto count = [&table](const char* key) {
+        const int value = table.GetInt(key, 0);
+        return value > 0 ? static_cast<std::uint32_t>(value) : 0u;
+    };
     lifePoints = table.GetFloat("bonusLifePoints", 0.0f);
     lifePercent = table.GetFloat("bonusLifePercent", 0.0f);
     manaPoints = table.GetFloat("bonusManaPoints", 0.0f);
     manaPercent = table.GetFloat("bonusManaPercent", 0.0f);
-    gold = static_cast<std::uint32_t>(table.GetInt("bonusGoldPoints", 0));
-    skillPoints = static_cast<std::uint32_t>(table.GetInt("bonusSkillPoints", 0));
-    attributePoints = static_cast<std::uint32_t>(table.GetInt("bonusAttributePoints", 0));
-    experience = static_cast<std::uint32_t>(table.GetInt("bonusExperiencePoints", 0));
+    gold = count("bonusGoldPoints");
+    skillPoints = count("bonusSkillPoints");
+    attributePoints = count("bonusAttributePoints");
+    experience = count("bonusExperiencePoints");
     effectName = table.GetString("bonusEffectName", std::string());
 }
 

@@ -181,15 +181,23 @@ bool RewardAction::SendGrant(std::uint32_t target) {
     return GetBonus(reward) && SendQuestReward(target, reward);
 }
 
+// As the server's GetBonus, an amount of none or less grants nothing rather than wrapping into a
+// fortune.
 void Action_GiveMoney::GrantHere(Character& receiver, int amount) {
+    if (amount <= 0)
+        return;
     receiver.AddMoney(static_cast<std::uint32_t>(amount));
 }
 
 void Action_GiveExp::GrantHere(Character& receiver, int amount) {
+    if (amount <= 0)
+        return;
     receiver.ReceiveExperience(static_cast<std::uint32_t>(amount), false);
 }
 
 void Action_GiveAttributePoints::GrantHere(Character& receiver, int amount) {
+    if (amount <= 0)
+        return;
     receiver.GetExperienceLevelControl().AddModifierPoints(static_cast<std::uint32_t>(amount));
 }
 
