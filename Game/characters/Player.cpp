@@ -212,7 +212,7 @@ void Player::CharacterIsDying() {
         return;
     if (const unsigned int penalty = game->GetPlayerDeathExperiencePenalty(this, GetAttackerId())) {
         GetExperienceLevelControl().LoseExperience(penalty);
-        GetPlayStats().LoseExperience(static_cast<std::int32_t>(penalty));
+        GetPlayStats().LoseExperience(penalty);
     }
     if (game->GetMainPlayer() == this)
         game->UnlockTutorialPage(kDeathTutorialPage, true);

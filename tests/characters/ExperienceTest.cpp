@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "Engine/records/RecordDatabase.h"
 #include "Engine/streams/IOStream.h"
 #include "Game/characters/CharacterEvents.h"
+#include "Game/characters/stats/PlayStats.h"
 #include "Game/core/players/Bonus.h"
 #include "support/TestMachine.h"
 
@@ -184,6 +186,27 @@ TEST(ExperienceLevels, WithoutALevelRecordExperienceAccumulatesAndNoLevelIsGaine
     brute->ReceiveExperience(30);
     EXPECT_EQ(brute->GetExperiencePoints(), 100u);
     EXPECT_EQ(brute->GetCharLevel(), 3u);
+}
+
+TEST(ExperienceLevels, LossesPastTheIntRangeNeitherWrapNorGoBelowTheLevel) {
+    TestMachine tm;
+    Character* hero = MakeCharacter(kHeroRecord);
+    ASSERT_NE(hero, nullptr);
+    ExperienceLevelControl& levels = hero->GetExperienceLevelControl();
+    levels.SetLevel(2);  // its floor is 100
+    const struct {
+        std::uint32_t had, lost, left;
+    } cases[] = {{4000000000u, 1000000000u, 3000000000u}, {4000000000u, 3999999999u, 100}};
+    for (const auto& c : cases) {
+        levels.SetExperiencePoints(c.had);
+        levels.LoseExperience(c.lost);
+        EXPECT_EQ(hero->GetExperiencePoints(), c.left) << c.had << " - " << c.lost;
+    }
+    // The statistic counts down and stops at the bottom of its range.
+    PlayStats stats;
+    for (int death = 0; death < 3; ++death)
+        stats.LoseExperience(1000000000u);
+    EXPECT_EQ(stats.GetExperienceLost(), std::numeric_limits<std::int32_t>::min());
 }
 
 TEST(ExperienceLevels, SaveSectionRoundTripsAndTheTableDumps) {

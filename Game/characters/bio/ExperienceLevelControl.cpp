@@ -104,9 +104,9 @@ bool ExperienceLevelControl::ReceiveExperience(std::uint32_t amount) {
 }
 
 void ExperienceLevelControl::LoseExperience(std::uint32_t amount) {
-    const auto reduced = static_cast<std::int32_t>(mExperience - amount);
-    const auto floor = static_cast<std::int32_t>(GetLastLevelExperience());
-    mExperience = static_cast<std::uint32_t>(std::max(reduced, floor));
+    // Unsigned throughout: experience past the int range is no debt.
+    const std::uint32_t reduced = mExperience > amount ? mExperience - amount : 0u;
+    mExperience = std::max(reduced, GetLastLevelExperience());
 }
 
 void ExperienceLevelControl::Load(const LoadTable& record) {

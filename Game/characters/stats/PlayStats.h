@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Engine/text/Name.h"
+#include "Engine/world/Math.h"
 #include "Game/characters/stats/PlayStatsTypes.h"
 #include "Game/core/GameEventListener.h"
 #include "Game/core/util/RingQueue.h"
@@ -45,7 +46,10 @@ public:
     void ReceiveHit() { ++mHitsReceived; }
     std::uint32_t GetHitsReceived() const { return mHitsReceived; }
     void GainExperience(std::uint32_t amount) { mExperienceGained += amount; }
-    void LoseExperience(std::int32_t amount) { mExperienceLost -= amount; }
+    // Counted below zero, held at the bottom of the range over many deaths.
+    void LoseExperience(std::uint32_t amount) {
+        mExperienceLost = SaturatedInt(std::int64_t{mExperienceLost} - amount);
+    }
     void UseMana(float amount) { mManaUsed += amount; }
     void InflictCriticalHit() { ++mCriticalHitsInflicted; }
     void ReceiveCriticalHit() { ++mCriticalHitsReceived; }
