@@ -11,6 +11,7 @@
 #include "Engine/media/sound/SoundPak.h"
 #include "Engine/object/ObjectManager.h"
 #include "Engine/sys/Machine.h"
+#include "Engine/world/Math.h"
 #include "Engine/world/World.h"
 #include "Game/ai/controllers/CharacterController.h"
 #include "Game/characters/CharacterEvents.h"
@@ -229,7 +230,7 @@ void Character::ReceiveExperience(std::uint32_t amount, bool quiet) {
         const float extra = std::trunc(bonus * 0.01f * static_cast<float>(amount) + 0.5f);
         // A bonus below -100 % takes the whole gain, never more.
         const float total = std::max(static_cast<float>(amount) + extra, 0.0f);
-        amount = static_cast<std::uint32_t>(total);
+        amount = SaturatedUInt32(total);
     }
     if (amount == 0)
         return;

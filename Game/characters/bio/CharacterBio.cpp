@@ -11,6 +11,7 @@
 #include "Engine/records/LoadTable.h"
 #include "Engine/streams/IOStream.h"
 #include "Engine/sys/LogRecorder.h"
+#include "Engine/world/Math.h"
 #include "Game/characters/Character.h"
 #include "Game/characters/bio/CharacterBioRecord.h"
 #include "Game/core/GameEngine.h"
@@ -51,7 +52,7 @@ bool Same(float a, float b) {
 }
 
 std::uint32_t Truncated(float value) {
-    return value > 0.0f ? static_cast<std::uint32_t>(value) : 0u;
+    return SaturatedUInt32(value);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
 #include "Engine/streams/IOStream.h"
+#include "Engine/world/Math.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/GameEvents.h"
 #include "Game/rules/formulas/DesignerEquation_Algebra.h"
@@ -160,7 +161,7 @@ void PlayStats::Update(int ms) {
 int PlayStats::GetScore() const {
     if (!mScoreFormula)
         return 0;
-    return static_cast<int>((*mScoreFormula)());
+    return SaturatedInt((*mScoreFormula)());
 }
 
 void PlayStats::Load(const LoadTable& record) {

@@ -6,6 +6,7 @@
 #include "Engine/Engine.h"
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
+#include "Engine/world/Math.h"
 #include "Game/core/GameEngine.h"
 #include "Game/items/ItemReplicaInfo.h"
 #include "Game/rules/formulas/DesignerEquation_Algebra.h"
@@ -105,9 +106,8 @@ void GoldGenerator::RunGenerator(std::vector<ItemReplicaInfo>& piles) {
     if (chance > 0.0f && random.FGenerate(0.0f, 100.0f) > chance)
         return;
     gGameEngine->GetPlayerInfo(playerInfo);
-    const int first = goldAmountEquation ? static_cast<int>((*goldAmountEquation)() + 0.5f) : 0;
-    const int second =
-        goldAmountEquation2 ? static_cast<int>((*goldAmountEquation2)() + 0.5f) : first;
+    const int first = goldAmountEquation ? SaturatedInt((*goldAmountEquation)() + 0.5f) : 0;
+    const int second = goldAmountEquation2 ? SaturatedInt((*goldAmountEquation2)() + 0.5f) : first;
     const int a = std::clamp(first, goldValueMin, goldValueMax);
     const int b = std::clamp(second, goldValueMin, goldValueMax);
     const int total = random.IGenerate(std::min(a, b), std::max(a, b));

@@ -5,6 +5,7 @@
 
 #include "Engine/Engine.h"
 #include "Engine/object/ObjectManager.h"
+#include "Engine/world/Math.h"
 #include "Game/core/GameEngine.h"
 #include "Game/rules/formulas/DesignerEquation_Algebra.h"
 
@@ -151,7 +152,7 @@ bool LootItemTable_DynWeight::GetDesignerVariable(const char* name, float& value
 }
 
 int LootItemTable_DynWeight::EvaluateLevel(const DesignerEquation<float>* equation) const {
-    const int level = equation ? static_cast<int>((*equation)() + 0.5f) : 0;
+    const int level = equation ? SaturatedInt((*equation)() + 0.5f) : 0;
     // Without entries the bounds cross; the lowest bound is then kept, as a plain clamp would.
     if (level > highestItemLevel)
         return lowestItemLevel > highestItemLevel ? lowestItemLevel : highestItemLevel;

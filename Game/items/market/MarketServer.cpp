@@ -107,8 +107,8 @@ void MarketServer::Update(int elapsedMs) {
     if (gGameEngine)
         gGameEngine->GetPlayerInfo(mPlayerInfo);
     mGameDifficulty = static_cast<float>(mPlayerInfo.gameDifficulty);
-    const unsigned level = mPlayerLevelEquation ? static_cast<unsigned>((*mPlayerLevelEquation)())
-                                                : mPlayerInfo.maxLevel;
+    const unsigned level =
+        mPlayerLevelEquation ? SaturatedUInt32((*mPlayerLevelEquation)()) : mPlayerInfo.maxLevel;
     mTier = 1;
     for (unsigned threshold : mTierThresholds) {
         if (threshold >= level)

@@ -4,6 +4,7 @@
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
 #include "Engine/text/LocalizationManager.h"
+#include "Engine/world/Math.h"
 #include "Game/characters/Character.h"
 #include "Game/characters/CharacterLookup.h"
 #include "Game/characters/Player.h"
@@ -270,7 +271,7 @@ void CombatManager::TryShieldBlock(const ParametersCombat& params,
     const float t = static_cast<float>(shield->GetShieldRecoveryTime());
     const float reduction =
         character->GetTotalCharAttribute(CharAttributeType::DefensiveBlockRecoveryReduction);
-    mBlockRecoveryLeft = static_cast<int>(t - t * 0.01f * reduction);
+    mBlockRecoveryLeft = SaturatedInt(t - t * 0.01f * reduction);
 }
 
 void CombatManager::HitFeedback(const ParametersCombat& params, Character* attacker,

@@ -49,7 +49,7 @@ unsigned int FixedItemController::SelectLootNumber(const LoadTable& lootRecord) 
     }
     auto value = [](const Formula& formula) {
         const float v = formula ? (*formula)() : 0.0f;
-        return static_cast<int>(v);
+        return SaturatedInt(v);
     };
     const int a = value(formulas->min);
     const int b = value(formulas->max);

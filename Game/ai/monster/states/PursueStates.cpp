@@ -47,8 +47,8 @@ void ControllerMonsterStateIdle::OnBegin() {
     }
     Idle();
     mRoamCountdown =
-        static_cast<int>(MonsterRandomFloat(static_cast<float>(Ctl().GetMinTimeBeforeRoam()),
-                                            static_cast<float>(Ctl().GetMaxTimeBeforeRoam())));
+        SaturatedInt(MonsterRandomFloat(static_cast<float>(Ctl().GetMinTimeBeforeRoam()),
+                                        static_cast<float>(Ctl().GetMaxTimeBeforeRoam())));
 }
 
 void ControllerMonsterStateIdle::StartedRoaming(int ms) {
