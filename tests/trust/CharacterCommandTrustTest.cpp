@@ -2,6 +2,8 @@
 // neither run nor relayed; about its own player they cannot reach another player's objects.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Engine/Engine.h"
 #include "Engine/net/NetworkConnectionManager.h"
 #include "Engine/object/ObjectManager.h"
@@ -77,15 +79,31 @@ TEST_F(CharacterCommandTrust, CommandsAboutAnotherPlayerOrItsPetAreNeitherRunNor
     EXPECT_EQ(own, (std::vector<bool>{true, true, true}));
 }
 
-TEST_F(CharacterCommandTrust, InvincibilityAndTeamsAreTheServersEvenForItsOwnPlayer) {
+TEST_F(CharacterCommandTrust, InvincibilityTeamsAndAngerAreTheServersEvenForItsOwnPlayer) {
     SendFromHostile(SetInvincibleConfigCmd(kHostile, true));
     SendFromHostile(SetTeamConfigCmd(kHostile, TeamManager::DefaultMonsterTeam()));
-    EXPECT_EQ(game.Server().CountLog("Net: refused"), 2);
+    SendFromHostile(SetCausesAngerConfigCmd(kHostile, false));
+    EXPECT_EQ(game.Server().CountLog("Net: refused"), 3);
     // Only the hostile machine, which ran them itself, believes them.
     const auto changed = OnEachMachine(kHostile, [](const Character& c) {
-        return c.IsInvincible() || c.GetTeam().GetTeamMajor() == Team::Monster;
+        return c.IsInvincible() || c.GetTeam().GetTeamMajor() == Team::Monster || !c.CausesAnger();
     });
     EXPECT_EQ(changed, (std::vector<bool>{false, false, false}));
+}
+
+TEST_F(CharacterCommandTrust, ItsOwnPetIsSentOnlyToAFinitePoint) {
+    constexpr std::uint32_t kOwnPet = 0x610;
+    for (TestMachine* tm : game.Machines())
+        ON_MACHINE(*tm) {
+            auto* pet = Singleton<ObjectManager>::Get().CreateObject<Character>(kOwnPet);
+            test::SetMasterId(*pet, kHostile);
+        }
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    SendFromHostile(
+        RequestAllyMoveConfigCmd(kOwnPet, kHostile, WorldVec3(nullptr, Vec3(nan, 0, 0))));
+    EXPECT_EQ(game.Server().CountLog("position not finite"), 1);
+    SendFromHostile(RequestAllyMoveConfigCmd(kOwnPet, kHostile, WorldVec3(nullptr, Vec3(1, 0, 1))));
+    EXPECT_EQ(game.Server().CountLog("Net: refused"), 1);
 }
 
 TEST_F(CharacterCommandTrust, BaseLifeAndManaRiseOnlyBySpendingAnAttributePoint) {

@@ -1,10 +1,11 @@
 // What a server takes from a client about its own player's base attributes (not a pet's: the gate
 // lets a client command those too): the spend of an attribute point the server's copy has, whose
-// increment the character's level record gives.
+// increment the character's level record gives. A pet sent somewhere is sent to a finite point.
 #include "Engine/net/NetFaultLog.h"
 #include "Game/characters/Character.h"
 #include "Game/core/GameConstants.h"
 #include "Game/core/net/commands/CharacterCommands.h"
+#include "Game/core/players/PlayerReport.h"
 
 namespace GAME {
 
@@ -46,6 +47,17 @@ bool IncrementBaseLifeConfigCmd::AcceptFromClient(int sourceHost) const {
 bool IncrementBaseManaConfigCmd::AcceptFromClient(int sourceHost) const {
     return AcceptAttributeSpend(GetObjectId(), value, PacketType::IncBaseManaConfigCmdPacket,
                                 sourceHost);
+}
+
+bool RequestAllyMoveConfigCmd::AcceptFromClient(int sourceHost) const {
+    if (IsFinite(point))
+        return true;
+    NetFaultLog::Get().Report(1, sourceHost, NetFault::Refused,
+                              PacketType::RequestAllyMoveConfigCmdPacket,
+                              "Net: refused RequestAllyMoveConfigCmdPacket from host %d: pet %u: "
+                              "position not finite",
+                              sourceHost, GetObjectId());
+    return false;
 }
 
 }  // namespace GAME

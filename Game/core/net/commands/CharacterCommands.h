@@ -207,6 +207,7 @@ public:
     explicit RequestAllyMoveConfigCmd(const RequestAllyMoveConfigCmdPacket& packet);
     void Execute() override;
     std::unique_ptr<NetPacket> GetNetPacket() override;
+    bool AcceptFromClient(int sourceHost) const override;
 
     std::uint32_t requesterId;
     WorldVec3 point;
