@@ -6,6 +6,7 @@
 #include "Engine/object/ObjectManager.h"
 #include "Engine/text/Name.h"
 #include "Game/characters/Character.h"
+#include "Game/skills/Skill.h"
 #include "Game/skills/manager/SkillManager.h"
 #include "Game/skills/manager/SkillPointSpend.h"
 
@@ -14,6 +15,13 @@ namespace GAME {
 SkillManager* SkillConfigCmd::FindManager() const {
     auto* character = Singleton<ObjectManager>::Get().GetObject<Character>(mObjectId);
     return character ? &character->GetSkillManager() : nullptr;
+}
+
+const Skill* SkillConfigCmd::FindSkill(std::uint32_t reference) const {
+    const SkillManager* manager = FindManager();
+    return manager ? Singleton<ObjectManager>::Get().GetObject<Skill>(
+                         manager->GetSkillIdFromReference(reference))
+                   : nullptr;
 }
 
 // SkillTargetResultConfigCmd

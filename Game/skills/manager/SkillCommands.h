@@ -15,6 +15,7 @@
 
 namespace GAME {
 
+class Skill;
 class SkillManager;
 
 // What every skill command shares: the character's manager on this machine.
@@ -29,6 +30,8 @@ public:
 protected:
     // The manager of the character the command names, or null when it is not here.
     SkillManager* FindManager() const;
+    // That manager's skill under the reference, or null.
+    const Skill* FindSkill(std::uint32_t reference) const;
 };
 
 class SkillTargetResultConfigCmd : public SkillConfigCmd {

@@ -50,9 +50,7 @@ bool StrikesFromAfar(const SkillManager& manager, std::uint32_t weaponId) {
 
 bool SkillTargetResultConfigCmd::AcceptFromClient(int sourceHost) const {
     SkillManager* manager = FindManager();
-    const Skill* skill = manager ? Singleton<ObjectManager>::Get().GetObject<Skill>(
-                                       manager->GetSkillIdFromReference(reference))
-                                 : nullptr;
+    const Skill* skill = FindSkill(reference);
     const Character* caster = manager ? manager->GetParent() : nullptr;
     if (!skill || !caster)
         return true;
@@ -82,9 +80,7 @@ bool SkillTargetResultConfigCmd::AcceptFromClient(int sourceHost) const {
 
 bool CreateProjectileConfigCmd::AcceptFromClient(int sourceHost) const {
     SkillManager* manager = FindManager();
-    const Skill* skill = manager ? Singleton<ObjectManager>::Get().GetObject<Skill>(
-                                       manager->GetSkillIdFromReference(reference))
-                                 : nullptr;
+    const Skill* skill = FindSkill(reference);
     const Character* caster = manager ? manager->GetParent() : nullptr;
     const char* refusal = nullptr;
     if (!skill || !caster)

@@ -33,8 +33,7 @@ bool IsNear(const WorldCoords& coords, const Character& caster) {
 bool SpawnObjectConfigCmd::AcceptFromClient(int sourceHost) const {
     SkillManager* manager = FindManager();
     auto& objects = Singleton<ObjectManager>::Get();
-    const Skill* skill =
-        manager ? objects.GetObject<Skill>(manager->GetSkillIdFromReference(reference)) : nullptr;
+    const Skill* skill = FindSkill(reference);
     const Character* caster = manager ? manager->GetParent() : nullptr;
     const char* refusal = nullptr;
     if (!skill || !caster)

@@ -20,19 +20,9 @@
 
 namespace GAME {
 
-namespace {
-
-const Skill* ReferencedSkill(const SkillManager* manager, std::uint32_t reference) {
-    return manager ? Singleton<ObjectManager>::Get().GetObject<Skill>(
-                         manager->GetSkillIdFromReference(reference))
-                   : nullptr;
-}
-
-}  // namespace
-
 bool SkillStateUpdateConfigCmd::AcceptFromClient(int sourceHost) const {
     SkillManager* manager = FindManager();
-    const Skill* skill = ReferencedSkill(manager, reference);
+    const Skill* skill = FindSkill(reference);
     const Character* character = manager ? manager->GetParent() : nullptr;
     const char* refusal = nullptr;
     if (!skill || !character)
@@ -54,7 +44,7 @@ bool SkillStateUpdateConfigCmd::AcceptFromClient(int sourceHost) const {
 
 bool SkillActiveStateUpdateConfigCmd::AcceptFromClient(int sourceHost) const {
     SkillManager* manager = FindManager();
-    const Skill* skill = ReferencedSkill(manager, reference);
+    const Skill* skill = FindSkill(reference);
     const char* refusal = nullptr;
     if (!skill || !manager->GetParent())
         refusal = "no such skill of the character";
