@@ -703,6 +703,7 @@ public:
     void GoIdle();
     bool CanWalk() const;
     virtual void MoveTo(const WorldVec3& target, float blendTime);
+    bool RunRefused() const { return mRunRefused; }
     virtual void WalkTo(const WorldVec3& target, float blendTime);
     void CharacterStopMoving();
     virtual void FollowPath(int ms);

@@ -92,6 +92,8 @@ private:
     bool mInvisible = false;
     bool mCausesAnger = true;
     bool mTeamDerived = false;
+    // The last MoveTo found no run to play and stopped where it stood.
+    bool mRunRefused = false;
     float mAngerMultiplier = 1.0f;
     bool mInvincible = false;
 

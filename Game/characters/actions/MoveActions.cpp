@@ -34,16 +34,14 @@ void MoveToAction::Execute() {
         character->SetPathPositionNotCoords(mStart);
     character->SetCurrentAttackTarget(mTargetId, mTarget, static_cast<int>(mSkillId));
     character->SkillWarmUp(mSkillId, false);
-    const Character_ActionState before = character->GetActionState();
     character->MoveTo(mTarget, GetBlendTime());
     character->PlayLoopingRunningSound();
     // Running: the action lasts as long as the run.
-    const Character_ActionState after = character->GetActionState();
-    if (after == Character_ActionState::Move)
+    if (character->GetActionState() == Character_ActionState::Move)
         return;
     // A run its clip refused (a walker without a run) arrived nowhere: told it had, the
     // controller would ask for the same run again within this frame, and again, for ever.
-    if (after != Character_ActionState::ForcedStop || before == Character_ActionState::ForcedStop)
+    if (!character->RunRefused())
         ControllerEndOfPathReached(*character);
     Finish();
 }

@@ -341,6 +341,7 @@ bool Character::CanWalk() const {
 }
 
 void Character::MoveTo(const WorldVec3& target, float) {
+    mRunRefused = false;
     if (!target.IsValid() || !IsAlive())
         return;
     // The sender chose the target as the slot this copy holds around its foe, or around the
@@ -364,6 +365,7 @@ void Character::MoveTo(const WorldVec3& target, float) {
     if (!PlayMovementAnimation(*this, AnimationSet_Type::Run, GetRunSpeed(), 0)) {
         mMovement->Reset();
         SetActionState(Character_ActionState::ForcedStop);
+        mRunRefused = true;
     }
 }
 

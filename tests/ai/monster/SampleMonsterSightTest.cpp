@@ -41,7 +41,10 @@ public:
         // The same wolf with a walk and no run: it may chase, but no run of its can start.
         std::ofstream(mRoot / "Records/Creatures/WalkingWolf.dbr") << R"({"Class": "Monster",
             "characterLife": 140, "controller": "Records/Creatures/Controllers/SampleMonsterAI.dbr",
-            "unarmedWalkAnim": "Creatures/Anims/Human_Walk.anm"})";
+            "unarmedWalkAnim": "Creatures/Anims/Human_Walk.anm",
+            "skillName1": "Records/Creatures/Skills/WolfLunge.dbr", "skillLevel1": 1,
+            "specialAttackSkillName": "Records/Creatures/Skills/WolfLunge.dbr",
+            "specialAttackChance": 35})";
     }
     std::string Root() const { return mRoot.string(); }
 
