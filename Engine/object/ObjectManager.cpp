@@ -145,7 +145,7 @@ Object* ObjectManager::CreateObject(const std::string& className, std::uint32_t 
 }
 
 Object* ObjectManager::CreateObjectFromFile(const std::string& recordName, std::uint32_t id,
-                                            bool load) {
+                                            bool load, const RTTI_ClassInfo* required) {
     RecordDatabase& records = Singleton<RecordDatabase>::Get();
     if (!records.Load(recordName))
         return nullptr;
@@ -154,6 +154,21 @@ Object* ObjectManager::CreateObjectFromFile(const std::string& recordName, std::
     if (className.empty()) {
         gEngine->Log(1, "Record %s names no \"Class\"; no object made.", recordName.c_str());
         return nullptr;
+    }
+    // The records whose objects are loading on this thread, outermost first.
+    thread_local std::vector<std::string> loading;
+    if (required) {
+        // A record of another class is still made, loaded and dropped (what it makes on the way
+        // takes ids), unless it is loading already: loaded again it would name itself again.
+        const RTTI_ClassInfo* named = Object::classInfo.FindByName(className.c_str());
+        if (named && !named->IsA(*required) &&
+            std::find(loading.begin(), loading.end(), recordName) != loading.end()) {
+            gEngine->Log(1,
+                         "Record %s is a %s where a %s is asked for, within its own load; no "
+                         "object made.",
+                         recordName.c_str(), className.c_str(), required->GetClassName());
+            return nullptr;
+        }
     }
     Object* object = CreateObject(className, id);
     if (!object) {
@@ -174,8 +189,11 @@ Object* ObjectManager::CreateObjectFromFile(const std::string& recordName, std::
         object->SetObjectName(recordName);
         mByNameHash[object->GetObjectNameHash()] = object;
     }
-    if (load)
+    if (load) {
+        loading.push_back(recordName);
         object->Load(table);
+        loading.pop_back();
+    }
     return object;
 }
 

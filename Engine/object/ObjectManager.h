@@ -50,15 +50,17 @@ public:
     }
     // A new object of the class the record's "Class" names, named after the record; when
     // `load` is set the object also loads the record.
+    // With `required`, a record of another class that is loading already makes nothing: loaded
+    // again, it would name itself again (a monster named as its own skill), without end.
     Object* CreateObjectFromFile(const std::string& recordName, std::uint32_t id = 0,
-                                 bool load = true);
+                                 bool load = true, const RTTI_ClassInfo* required = nullptr);
     // The same, kept only when the object is a T (else destroyed at once and null returned).
     template <class T>
     T* CreateObjectFromFile(const std::string& recordName, std::uint32_t id = 0, bool load = true) {
-        Object* object = CreateObjectFromFile(recordName, id, load);
+        Object* object = CreateObjectFromFile(recordName, id, load, &ClassInfoOf<T>());
         if (!object)
             return nullptr;
-        if (object->GetClassInfo().IsA(ClassInfoOf<T>()))
+        if (object->IsA<T>())
             return static_cast<T*>(object);
         DestroyObjectEx(object, "Engine/ObjectManager", 25);
         return nullptr;

@@ -402,6 +402,17 @@ TEST_F(MonsterTest, SpecialAttackNumbersPastTheIntRangeAreHeldAtItsEnds) {
     EXPECT_EQ(chance, std::numeric_limits<int>::max());
 }
 
+TEST_F(MonsterTest, AMonsterNamedAsItsOwnSkillIsNoSkillOfIts) {
+    // Made and loaded as a skill, it would load its own skills again, without end.
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+        "Records/Monsters/Ouroboros.dbr",
+        R"({"Class": "Monster", "characterLife": 50, "controller": "Records/Monsters/WolfAI.dbr",
+            "skillName1": "Records/Monsters/Ouroboros.dbr", "skillLevel1": [1]})"));
+    Monster* ouroboros = Make("Records/Monsters/Ouroboros.dbr");
+    ASSERT_NE(ouroboros, nullptr);
+    EXPECT_EQ(ouroboros->GetSkillManager().FindSkillId("Records/Monsters/Ouroboros.dbr"), 0u);
+}
+
 TEST_F(MonsterTest, EveryKindOfCharacterTakesItsControllerWithItWhenDestroyed) {
     struct Case {
         const char* kind;
