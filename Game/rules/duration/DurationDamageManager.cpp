@@ -7,13 +7,13 @@
 
 #include "Game/core/players/Bonus.h"
 #include "Game/rules/duration/DurationDamageOwner.h"
+#include "Game/skills/buffs/SkillBuff.h"
 
 namespace GAME {
 
 namespace {
 
 constexpr auto kNoEffect = CombatAttributeType::BasePhysical;
-constexpr auto kImmobilize = static_cast<CombatAttributeType>(38);
 // The involuntary effect shown is the first of these that is held.
 constexpr std::array kInvoluntaryOrder = {kImmobilize, CombatAttributeType::Petrify,
                                           CombatAttributeType::Freeze, CombatAttributeType::Trap,

@@ -59,14 +59,14 @@ namespace {
     X(SpecialHit04, "SpecialHit04")
 // clang-format on
 
-enum class AnimationEvent : std::size_t {
+enum class SkillAnimationEvent : std::size_t {
 #define GAME_SKILL_ANIMATION_EVENT_ID(Id, Text) Id,
     GAME_SKILL_ANIMATION_EVENTS(GAME_SKILL_ANIMATION_EVENT_ID)
 #undef GAME_SKILL_ANIMATION_EVENT_ID
         Count
 };
 
-constexpr std::size_t kAnimationEventCount = static_cast<std::size_t>(AnimationEvent::Count);
+constexpr std::size_t kAnimationEventCount = static_cast<std::size_t>(SkillAnimationEvent::Count);
 
 // Made once.
 const std::array<Name, kAnimationEventCount>& SkillAnimationEventNames() {
@@ -80,12 +80,12 @@ const std::array<Name, kAnimationEventCount>& SkillAnimationEventNames() {
 // First used when the library loads: the first swing of a fight interns no names.
 [[maybe_unused]] const auto& gSkillAnimationEventNamesMade = SkillAnimationEventNames();
 
-AnimationEvent ClassifyEvent(const Name& event) {
+SkillAnimationEvent ClassifyEvent(const Name& event) {
     const auto& names = SkillAnimationEventNames();
     for (std::size_t i = 0; i < names.size(); ++i)
         if (event == names[i])
-            return static_cast<AnimationEvent>(i);
-    return AnimationEvent::Count;
+            return static_cast<SkillAnimationEvent>(i);
+    return SkillAnimationEvent::Count;
 }
 
 enum class PropChange { Add, Hide, Remove };
@@ -202,72 +202,72 @@ bool SkillManager::StartSkill(std::uint32_t reference, std::uint32_t targetId,
 
 bool SkillManager::HandleSkillAnimationCallback(const Name& event, std::uint32_t reference,
                                                 std::uint32_t targetId, const WorldVec3& point) {
-    const AnimationEvent kind = ClassifyEvent(event);
+    const SkillAnimationEvent kind = ClassifyEvent(event);
     SkillActivated* skill = FindActivated(reference);
     if (!skill || !GetParent())
         return false;
     Character& parent = *GetParent();
     switch (kind) {
-        case AnimationEvent::End:
+        case SkillAnimationEvent::End:
             return skill->EndAction(parent);
-        case AnimationEvent::Swipe:
-        case AnimationEvent::SwipeRight:
-        case AnimationEvent::SwipeLeft:
-        case AnimationEvent::SwipeBoth:
+        case SkillAnimationEvent::Swipe:
+        case SkillAnimationEvent::SwipeRight:
+        case SkillAnimationEvent::SwipeLeft:
+        case SkillAnimationEvent::SwipeBoth:
             skill->SwipeAction(parent, event, targetId, point);
             break;
-        case AnimationEvent::SkillSound1:
+        case SkillAnimationEvent::SkillSound1:
             skill->PlaySkillSound1(parent.GetPosition());
             break;
-        case AnimationEvent::SkillSound2:
+        case SkillAnimationEvent::SkillSound2:
             skill->PlaySkillSound2(parent.GetPosition());
             break;
-        case AnimationEvent::SkillPropAdd:
-        case AnimationEvent::SkillProp1Add:
+        case SkillAnimationEvent::SkillPropAdd:
+        case SkillAnimationEvent::SkillProp1Add:
             ChangeProp(GetParent(), skill->GetProp1(), PropChange::Add);
             break;
-        case AnimationEvent::SkillPropHide:
-        case AnimationEvent::SkillProp1Hide:
+        case SkillAnimationEvent::SkillPropHide:
+        case SkillAnimationEvent::SkillProp1Hide:
             ChangeProp(GetParent(), skill->GetProp1(), PropChange::Hide);
             break;
-        case AnimationEvent::SkillPropRemove:
-        case AnimationEvent::SkillProp1Remove:
+        case SkillAnimationEvent::SkillPropRemove:
+        case SkillAnimationEvent::SkillProp1Remove:
             ChangeProp(GetParent(), skill->GetProp1(), PropChange::Remove);
             break;
-        case AnimationEvent::SkillProp2Add:
+        case SkillAnimationEvent::SkillProp2Add:
             ChangeProp(GetParent(), skill->GetProp2(), PropChange::Add);
             break;
-        case AnimationEvent::SkillProp2Hide:
+        case SkillAnimationEvent::SkillProp2Hide:
             ChangeProp(GetParent(), skill->GetProp2(), PropChange::Hide);
             break;
-        case AnimationEvent::SkillProp2Remove:
+        case SkillAnimationEvent::SkillProp2Remove:
             ChangeProp(GetParent(), skill->GetProp2(), PropChange::Remove);
             break;
-        case AnimationEvent::PS1Start:
-        case AnimationEvent::PS1End:
-            skill->ParticleEffect1(parent, kind == AnimationEvent::PS1Start);
+        case SkillAnimationEvent::PS1Start:
+        case SkillAnimationEvent::PS1End:
+            skill->ParticleEffect1(parent, kind == SkillAnimationEvent::PS1Start);
             break;
-        case AnimationEvent::PS2Start:
-        case AnimationEvent::PS2End:
-            skill->ParticleEffect2(parent, kind == AnimationEvent::PS2Start);
+        case SkillAnimationEvent::PS2Start:
+        case SkillAnimationEvent::PS2End:
+            skill->ParticleEffect2(parent, kind == SkillAnimationEvent::PS2Start);
             break;
-        case AnimationEvent::PS3Start:
-        case AnimationEvent::PS3End:
-            skill->ParticleEffect3(parent, kind == AnimationEvent::PS3Start);
+        case SkillAnimationEvent::PS3Start:
+        case SkillAnimationEvent::PS3End:
+            skill->ParticleEffect3(parent, kind == SkillAnimationEvent::PS3Start);
             break;
-        case AnimationEvent::Hit:
-        case AnimationEvent::RightHandHit:
-        case AnimationEvent::LeftHandHit:
-        case AnimationEvent::FootHit:
-        case AnimationEvent::SpecialHit01:
-        case AnimationEvent::SpecialHit02:
-        case AnimationEvent::SpecialHit03:
-        case AnimationEvent::SpecialHit04:
+        case SkillAnimationEvent::Hit:
+        case SkillAnimationEvent::RightHandHit:
+        case SkillAnimationEvent::LeftHandHit:
+        case SkillAnimationEvent::FootHit:
+        case SkillAnimationEvent::SpecialHit01:
+        case SkillAnimationEvent::SpecialHit02:
+        case SkillAnimationEvent::SpecialHit03:
+        case SkillAnimationEvent::SpecialHit04:
             if (mServices)
                 mServices->IncHitIteration();
             skill->HitAction(parent, event, targetId, point);
             break;
-        case AnimationEvent::Count:
+        case SkillAnimationEvent::Count:
             break;
     }
     return false;

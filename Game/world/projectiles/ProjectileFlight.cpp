@@ -13,9 +13,9 @@ namespace GAME {
 
 namespace {
 
-constexpr float kDegrees = std::numbers::pi_v<float> / 180.0f;
+constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
 constexpr float kGravity = PhysicsEngine::kGravity;
-const Vec3 kUp(0.0f, 1.0f, 0.0f);
+const Vec3 kUpAxis(0.0f, 1.0f, 0.0f);
 
 // Turned about its own axis, origin kept.
 Coords Turned(const Coords& coords, const Vec3& axis, float angle) {
@@ -52,7 +52,7 @@ void ProjectileBase::MoveStraightLine(const WorldVec3& target) {
     WorldCoords coords = GetCoords();
     const Vec3 direction = ToStartSpace(target) - coords.coords.origin;
     if (direction.LengthSquared() > 0.0f)
-        coords.coords = Coords::FromDirection(coords.coords.origin, direction, kUp);
+        coords.coords = Coords::FromDirection(coords.coords.origin, direction, kUpAxis);
     SetCoords(coords);
     ApplyFumbleDamage();
     SetLinearVelocity(GetCoords().coords.zAxis * mProjectileVelocity *
@@ -77,14 +77,14 @@ void ProjectileBase::MoveTrajectory(const WorldVec3& target, float angle, bool s
         level += ahead;
     }
     if ((level - here).LengthSquared() > 0.0f)
-        coords.coords = Coords::FromDirection(here, level - here, kUp);
+        coords.coords = Coords::FromDirection(here, level - here, kUpAxis);
 
     const float d =
         std::sqrt((aim.x - here.x) * (aim.x - here.x) + (aim.z - here.z) * (aim.z - here.z));
     const float h = aim.y - here.y;
     float speed = LaunchSpeed(d, h, angle);
     if (Usable(speed) && speed < std::min(mProjectileVelocity, 5.0f)) {
-        angle = 0.1f * kDegrees;
+        angle = 0.1f * kRadiansPerDegree;
         speed = LaunchSpeed(d, h, angle);
     }
     bool straight = false;
@@ -93,7 +93,7 @@ void ProjectileBase::MoveTrajectory(const WorldVec3& target, float angle, bool s
         // reaches it; nearly overhead, the shot goes straight.
         const float sight = std::atan2(h, d);
         angle = sight + (std::numbers::pi_v<float> * 0.5f - sight) * 0.5f;
-        speed = angle <= 80.0f * kDegrees ? LaunchSpeed(d, h, angle) : 0.0f;
+        speed = angle <= 80.0f * kRadiansPerDegree ? LaunchSpeed(d, h, angle) : 0.0f;
         straight = !Usable(speed);
     }
     if (straight) {
@@ -147,8 +147,8 @@ void ProjectileBase::ApplyFumbleDamage() {
             break;
     }
     WorldCoords coords = GetCoords();
-    coords.coords = Turned(coords.coords, kUp, yaw * kDegrees);
-    coords.coords = Turned(coords.coords, Vec3(1.0f, 0.0f, 0.0f), pitch * kDegrees);
+    coords.coords = Turned(coords.coords, kUpAxis, yaw * kRadiansPerDegree);
+    coords.coords = Turned(coords.coords, Vec3(1.0f, 0.0f, 0.0f), pitch * kRadiansPerDegree);
     coords.coords = Orthonormalised(coords.coords);
     SetCoords(coords);
 }
