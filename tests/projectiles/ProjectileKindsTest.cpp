@@ -252,7 +252,10 @@ TEST_P(AreaEffects, PulseEverySecondOfTheirDurationReportingEveryoneAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Durations, AreaEffects,
-                         ::testing::Values(AreaCase{3, {1000, 2000}, 3000}, AreaCase{0, {0}, 100}));
+                         ::testing::Values(AreaCase{3, {1000, 2000}, 3000}, AreaCase{0, {0}, 100},
+                                           // Past the int range in milliseconds: lasting, not gone.
+                                           AreaCase{3000000, {1000, 2000, 3000, 4000}, -1},
+                                           AreaCase{4294967295u, {1000, 2000, 3000, 4000}, -1}));
 
 TEST_F(ProjectileKinds, AnAreaEffectTellsItsSkillOfTheFriendsInside) {
     Place(30, 52, Heroes());

@@ -1,7 +1,10 @@
 #include "Game/world/projectiles/ProjectileAreaEffect.h"
 
+#include <cstdint>
+
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
+#include "Engine/world/Math.h"
 #include "Engine/world/World.h"
 #include "Game/characters/Character.h"
 #include "Game/characters/CharacterLookup.h"
@@ -30,7 +33,7 @@ void ProjectileAreaEffect::ProjectileGo() {
     coords.region = place.region;
     coords.coords.origin = place.local;
     EnterWorld(coords);
-    mLifeCountdown = static_cast<int>(mInfo.duration * 1000u);
+    mLifeCountdown = SaturatedInt(std::int64_t{mInfo.duration} * 1000);
     mPulseCountdown = mLifeCountdown > kPulseInterval ? kPulseInterval : 0;
     mTimer.Reset();
     StartFlightFx();
