@@ -1,5 +1,6 @@
 #pragma once
 // The headless host: one machine, the sample world's data, frames at a fixed step.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -29,6 +30,11 @@ struct PlayOptions : HostOptions {
     std::string spawn = "CaveEntrance";  // the spawn point the player enters at
     // `play` on the sample level without --spawn plays the campaign from the village.
     bool spawnGiven = false;
+
+    // In 64 bits: any count of seconds the command line takes is a time of the game clock.
+    std::uint64_t ProgressEveryMs() const {
+        return progressSeconds > 0 ? static_cast<std::uint64_t>(progressSeconds) * 1000 : 0;
+    }
 };
 
 // Points the current machine's records and texts at the data root; false when it is missing.

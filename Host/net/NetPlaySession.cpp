@@ -324,13 +324,13 @@ void NetPlaySession::TakeChecksum(int frame) {
 
 void NetPlaySession::AfterFrame(int frame) {
     mLog->Observe();
-    const int progressMs = mOptions.progressSeconds * 1000;
+    const std::uint64_t progressMs = mOptions.ProgressEveryMs();
     if (progressMs > 0) {
         if (mNextProgress == 0)
-            mNextProgress = static_cast<std::uint64_t>(progressMs);
+            mNextProgress = progressMs;
         if (gEngine->GetGameTime() >= mNextProgress) {
             mLog->PrintProgress(frame);
-            mNextProgress += static_cast<std::uint64_t>(progressMs);
+            mNextProgress += progressMs;
         }
     }
     if (mOptions.checksumEvery > 0 && frame % mOptions.checksumEvery == 0)

@@ -264,8 +264,8 @@ void PrintCarried(std::FILE* out, const Player& player) {
 }
 
 void PlaySession::PlayFrames() {
-    const int progressMs = mOptions.progressSeconds * 1000;
-    std::uint64_t nextProgress = progressMs > 0 ? static_cast<std::uint64_t>(progressMs) : 0;
+    const std::uint64_t progressMs = mOptions.ProgressEveryMs();
+    std::uint64_t nextProgress = progressMs;
     mFramesPlayed = 0;
     PotionDriver potions(*mLog);
     mMarket = std::make_unique<MarketDriver>(*mLog);
@@ -297,7 +297,7 @@ void PlaySession::PlayFrames() {
         mMedia->Flush();
         if (progressMs > 0 && gEngine->GetGameTime() >= nextProgress) {
             mLog->PrintProgress(frame);
-            nextProgress += static_cast<std::uint64_t>(progressMs);
+            nextProgress += progressMs;
         }
         if (mOptions.checksumEvery > 0 && frame % mOptions.checksumEvery == 0)
             std::fprintf(mOut, "gamehost: frame %d checksum %s\n", frame,

@@ -116,6 +116,12 @@ TEST_F(PlayRunTest, ARunSavesACharacterTheNextRunPlaysOn) {
             << entry.path();
 }
 
+TEST_F(PlayRunTest, AProgressIntervalPastTheIntRangeInMillisecondsIsOnlyLong) {
+    const HostOutcome run = Play({"--frames", "5", "--progress-every", "2147483647", "--no-save"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_FALSE(Has(run.out, "monsters alive")) << run.out;  // no progress line in five frames
+}
+
 TEST_F(PlayRunTest, ACharacterFileBringsTheBagTheEquipmentAndTheBarBackByteForByte) {
     const std::string fresh = (folder / "kit.chr").string();
     const std::string again = (folder / "again.chr").string();
