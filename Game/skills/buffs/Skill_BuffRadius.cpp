@@ -95,8 +95,11 @@ void Skill_BuffAttackRadiusToggled::ActivateNow(Character&, const Name&, std::ui
 }
 
 void Skill_BuffAttackRadiusToggled::StopSkill(Character&) {
-    if (mOn && Services())
-        Publish(false);
+    if (!mOn || !Services())
+        return;
+    Publish(false);
+    // Mana is ignored only while it runs.
+    SetIgnoreMana(false);
 }
 
 void Skill_BuffAttackRadiusToggled::ReceiveActiveUpdate(Character& user,

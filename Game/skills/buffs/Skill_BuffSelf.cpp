@@ -77,6 +77,8 @@ void Skill_BuffSelfToggled::StopSkill(Character&) {
     if (mOn && Services()) {
         Publish(false);
         NotifyUIOnDeactivate();
+        // Mana is ignored only while it runs: once stopped it is paid again to switch on.
+        SetIgnoreMana(false);
     }
     if (mSuppressed)
         ContributionChanged();

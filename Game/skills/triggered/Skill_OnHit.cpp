@@ -73,6 +73,8 @@ void Skill_OnHitAttackRadius::StopSkill(Character&) {
     mOn = false;
     PublishOnHitState(*this, Services(), false, false);
     NotifyUIOnDeactivate();
+    // Mana is ignored only while it is switched on.
+    SetIgnoreMana(false);
 }
 
 void Skill_OnHitAttackRadius::OnHitActivation(Character& owner, const ParametersCombat&) {
@@ -247,6 +249,7 @@ void Skill_OnHitBuffSelf::StopSkill(Character&) {
         return;
     mOn = false;
     PublishOnHitState(*this, Services(), false, false);
+    SetIgnoreMana(false);
 }
 
 void Skill_OnHitBuffSelf::OnHitActivation(Character&, const ParametersCombat&) {

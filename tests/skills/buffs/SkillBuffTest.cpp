@@ -10,6 +10,7 @@
 #include "Engine/records/RecordDatabase.h"
 #include "Engine/world/World.h"
 #include "Game/core/GameEngine.h"
+#include "Game/core/players/Bonus.h"
 #include "Game/rules/combat/CombatAttributeType.h"
 #include "Game/skills/buffs/SkillBuff.h"
 #include "Game/skills/buffs/Skill_BuffSelf.h"
@@ -52,6 +53,10 @@ const RecordText kRecords[] = {
     {kCurseBuff, R"({"Class": "SkillBuff_Debuf", "skillMaxLevel": 3})"},
     {kStubborn, R"({"Class": "SkillBuff_Passive", "skillMaxLevel": 3, "notDispelable": true})"},
 };
+
+// Switched kinds that pay 20 to go on and drain 60 a second while on.
+const char* const kDrainingToggles[] = {"Skill_BuffSelfToggled", "Skill_BuffAttackRadiusToggled",
+                                        "Skill_OnHitAttackRadius", "Skill_OnHitBuffSelf"};
 
 constexpr const char* kPerson = R"({"Class": "Character", "characterLife": 300,
     "characterMana": 100, "characterStrength": 50,
@@ -319,6 +324,43 @@ TEST_F(SkillBuffs, AColossusWithoutAScaleTimeGrowsAtOnce) {
     Frame(33);
     EXPECT_FALSE(grow->IsOn());
     EXPECT_FLOAT_EQ(carrier->GetScale(), 1.0f);
+}
+
+TEST_F(SkillBuffs, AToggleThatRanOutOfManaNeedsItsManaToGoOnAgain) {
+    auto& records = Singleton<RecordDatabase>::Get();
+    std::string owner = R"({"Class": "Character")";
+    int slot = 0;
+    for (const char* kind : kDrainingToggles) {
+        const std::string name = std::string("Records/Buffs/Dry") + kind + ".dbr";
+        ASSERT_TRUE(records.AddRecordText(
+            name,
+            std::string(R"({"Class": ")") + kind +
+                R"(", "skillMaxLevel": 3, "skillManaCost": [20], "skillActiveManaCost": [60]})"));
+        const std::string n = std::to_string(++slot);
+        owner += ", \"skillName" + n + "\": \"" + name + "\", \"skillLevel" + n + "\": 1";
+    }
+    ASSERT_TRUE(records.AddRecordText("Records/Buffs/Dry.dbr", owner + "}"));
+    carrier->GetSkillManager().LoadSkills("Records/Buffs/Dry.dbr", slot);
+    for (const char* kind : kDrainingToggles) {
+        SCOPED_TRACE(kind);
+        auto* toggle = dynamic_cast<SkillActivatedBuffSelf*>(
+            Singleton<ObjectManager>::Get().GetObject<Skill>(carrier->GetSkillManager().FindSkillId(
+                std::string("Records/Buffs/Dry") + kind + ".dbr")));
+        ASSERT_NE(toggle, nullptr);
+        Bonus refill;
+        refill.manaPoints = 100.0f;
+        carrier->TakeBonus(refill, false, 0);
+        Frame(33);
+        ASSERT_TRUE(toggle->IsSkillEnabled());
+        toggle->ActivateNow(*carrier, Name(), 0, WorldVec3());
+        ASSERT_TRUE(toggle->IsOn());
+        for (int i = 0; i < 90 && toggle->IsOn(); ++i)
+            Frame(33);
+        ASSERT_FALSE(toggle->IsOn());
+        Frame(33);
+        EXPECT_FALSE(toggle->IsSkillEnabled());
+        EXPECT_EQ(toggle->GetReason(), SkillReason::NotEnoughMana);
+    }
 }
 
 }  // namespace
