@@ -362,7 +362,8 @@ void Skill_BuffOther::ActivateNow(Character& user, const Name&, std::uint32_t ta
         targets.push_back(target);
     if (targets.empty())
         return;
-    services->ClearHitIteration();
+    // The hit's own iteration: its first result is what pays the mana and starts the cooldown,
+    // as this kind has no active state to pay them.
     services->SendTargetResult(GetObjectId(), targets, user.GetCoords(), RadiusSeed(), 0, false);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Engine/Engine.h"
@@ -13,6 +14,8 @@
 #include "Game/skills/SkillActivated.h"
 #include "Game/skills/buffs/SkillBuffDebuf.h"
 #include "Game/skills/manager/SkillBuffTransfer.h"
+#include "Game/skills/manager/SkillManager.h"
+#include "Game/skills/manager/SkillServicesBase.h"
 #include "skills/WeaponSkillTestSupport.h"
 #include "skills/buffs/BuffTestSupport.h"
 #include "support/NetTestGame.h"
@@ -153,6 +156,28 @@ TEST_F(ShamanBuffsOverNetwork, TheMendHealsAFriendAndItsBuffRunsItsDurationEvery
     Frames(400 / kFrameMs);
     for (const BuffView& view : Views(kAlly, kShamanMendBuff))
         EXPECT_FALSE(view.present);
+}
+
+TEST_F(ShamanBuffsOverNetwork, TheMendsFirstHitPaysItsManaAndCooldownOnEveryMachine) {
+    ON_MACHINE(game.Server()) {
+        SkillManager& skills = Find(kShaman)->GetSkillManager();
+        const std::uint32_t reference =
+            skills.GetSkillReferenceNumber(skills.FindSkillId(kShamanMend));
+        // One use whose animation hits twice: only the first hit pays.
+        skills.GetSkillServices()->ClearHitIteration();
+        for (int hit = 0; hit < 2; ++hit)
+            skills.HandleSkillAnimationCallback(Name::Create("Hit"), reference, kAlly,
+                                                Find(kAlly)->GetPosition());
+    }
+    game.Pump();
+    const auto paid = game.OnEach([] {
+        return std::pair{Find(kShaman)->GetPlayStats().GetManaUsed(),
+                         ShamanSkill(kShamanMend)->GetCooldownRemaining()};
+    });
+    for (const auto& [mana, cooldown] : paid) {
+        EXPECT_FLOAT_EQ(mana, 15.0f);
+        EXPECT_EQ(cooldown, 8000);
+    }
 }
 
 TEST_F(ShamanBuffsOverNetwork, ACurseTicksTheSameOnEveryMachine) {
