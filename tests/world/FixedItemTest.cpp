@@ -165,6 +165,20 @@ TEST_F(FixedItems, OpeningDropsTheLootOfTheLevelsRecordAtTheLootEventOnce) {
     EXPECT_EQ(Drops().size(), drops.size());
 }
 
+TEST_F(FixedItems, ALootRecordKeepsItsCountFormulasWhateverSpellingLoadedItFirst) {
+    // Another record naming it in other case and slashes loaded it first.
+    ASSERT_TRUE(
+        Singleton<ObjectManager>::Get().GetLoadTable("records\\fixed\\LOOTB.dbr").IsValid());
+    FixedItemContainer* chest = MakeChest("Records/Fixed/Chest.dbr");
+    ASSERT_NE(chest, nullptr);
+    chest->SetProxyLevel(1);
+    chest->RequestToUse(kUser);
+    chest->AnimationCallback(0, Name::Create("lootGen"));
+    PlayerInfo players;
+    gGameEngine->GetPlayerInfo(players);
+    EXPECT_EQ(Count(Drops(), "Records/Items/PlainRing.dbr"), players.numPlayers + 2);
+}
+
 TEST_F(FixedItems, ALockedChestRefusesTheUseAndShowsItsLock) {
     FixedItemContainer* chest = MakeChest("Records/Fixed/LockedChest.dbr");
     ASSERT_NE(chest, nullptr);

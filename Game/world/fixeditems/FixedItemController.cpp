@@ -6,6 +6,7 @@
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
 #include "Game/core/net/packets/FixedItemPackets.h"
+#include "Game/quests/triggers/TriggerText.h"
 #include "Game/rules/formulas/DesignerEquation_Algebra.h"
 #include "Game/world/fixeditems/FixedItem.h"
 #include "Game/world/fixeditems/FixedItemSkill.h"
@@ -82,8 +83,9 @@ void FixedItemController::LoadFromDatabase(const std::string& record) {
 
 const FixedItemController::CountFormulas* FixedItemController::FindCountFormulas(
     const std::string& record) const {
+    // As record names: the table read at a drop carries the spelling it was first loaded by.
     for (const CountFormulas& entry : mCountFormulas)
-        if (entry.record == record)
+        if (RecordNamesEqual(entry.record, record))
             return &entry;
     return nullptr;
 }
