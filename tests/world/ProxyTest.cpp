@@ -345,7 +345,7 @@ TEST_F(Proxies, AProxysSpawnTravelsByNetworkIndexToTheListenersOfItsName) {
     }
 }
 
-TEST_F(Proxies, ARestoredProxyMakesNothingAndDrawsNothing) {
+TEST_F(Proxies, ARestoredProxyMakesNothingOnlyWhenItHadRun) {
     Record("T/PoolA.dbr", R"({"spawnMax": 3, "name1": "T/A.dbr", "weight1": 1})");
     Record("T/Run.dbr", R"({"Class": "Proxy", "pool1": "T/PoolA.dbr", "weight1": 1})");
     Proxy* original = Make("T/Run.dbr");
@@ -363,6 +363,16 @@ TEST_F(Proxies, ARestoredProxyMakesNothingAndDrawsNothing) {
     EXPECT_EQ(restored->GetMainPool(), nullptr);
     EXPECT_EQ(gGameEngine->GetRandomGen().GetState(), state);
     EXPECT_EQ(Objects().GetObjectCount(), objects + 1);
+
+    // Saved before its first update: it builds its pool and runs as if never saved.
+    BinaryWriter unrun;
+    Make("T/Run.dbr")->SaveState(unrun);
+    auto* later = Objects().CreateObjectFromFile<Proxy>("T/Run.dbr", 0, false);
+    BinaryReader unrunReader(unrun.GetBuffer());
+    later->RestoreState(unrunReader);
+    later->Load(Objects().GetLoadTable("T/Run.dbr"));
+    EXPECT_FALSE(later->IsDone());
+    EXPECT_EQ(PoolOf(later).size(), 3u);
 }
 
 TEST_F(Proxies, AnAccessoryChestCarriesTheBudgetAsItsLevel) {

@@ -105,7 +105,7 @@ private:
     std::vector<WorldCoords> mMainPoolLocations;
     std::vector<WorldCoords> mAccessoryLocations;
     std::vector<std::uint32_t> mPlacedObjects;
-    // Set when a saved state was taken up: the pools are not built then.
+    // Set when a saved state said the proxy had run: the pools are not built then.
     bool mRestored = false;
     mutable CriticalSection mLock;
 };

@@ -141,7 +141,8 @@ void Proxy::RestoreState(BinaryReader& reader) {
         return;
     }
     mDone = done != 0;
-    mRestored = true;
+    // One saved before it ran still runs, with pools of its own.
+    mRestored = mDone;
 }
 
 }  // namespace GAME
