@@ -213,5 +213,37 @@ TEST_F(Markets, AnItemSoldFromTheCursorStaysInTheBagUntilTheServerBuysIt) {
     EXPECT_FALSE(inBag());
 }
 
+TEST_F(Markets, AStockItemWornAsItCameSellsBackAtThePricePaidAndLeavesNoBuyBack) {
+    BuildStock();
+    // Strong and seasoned enough for the stall's blades: the bought one goes into the hand.
+    for (TestMachine* tm : game.Machines()) {
+        MachineScope scope(tm->machine());
+        Player& player = *Singleton<ObjectManager>::Get().GetObject<Player>(PlayerOf(1));
+        for (CharAttributeType type : {CharAttributeType::Strength, CharAttributeType::Dexterity})
+            player.IncrementBaseAttribute(type, 100.0f);
+        player.GetCharacterBio().Update(player, 0);
+        SetCharLevel(player, 60);
+    }
+    const std::uint32_t gold = Money(0, 1);
+    ON_MACHINE(game.Host(1)) {
+        EXPECT_TRUE(gGameEngine->PlayerPurchaseRequest(kMerchant,
+                                                       Market().GetRandomStock().front()->itemId));
+    }
+    Frames(1);
+    ON_MACHINE(game.Host(1)) {
+        const std::uint32_t copy = Singleton<ObjectManager>::Get()
+                                       .GetObject<Player>(PlayerOf(1))
+                                       ->GetEquipManager()
+                                       .GetRightHandWeapon();
+        EXPECT_EQ(Market().GetSaleValue(copy, false), Market().GetRandomStock().front()->price);
+        EXPECT_TRUE(gGameEngine->PlayerSaleRequest(kMerchant, copy, false));
+    }
+    Frames(1);
+    EXPECT_EQ(Money(0, 1), gold);
+    ON_MACHINE(game.Host(1)) {
+        EXPECT_TRUE(Market().GetSoldBack().empty());
+    }
+}
+
 }  // namespace
 }  // namespace GAME::test

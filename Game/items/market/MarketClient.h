@@ -89,7 +89,8 @@ private:
     void Message(const char* tag) const;
     void Request(std::uint32_t index);
     void SellBack(std::uint32_t itemId);
-    // The newest item the player carries that `record` describes and no purchase map names.
+    // The newest item the player carries or wears that `record` describes and no purchase map
+    // names.
     std::uint32_t FindBoughtCopy(const Player& player, const ItemReplicaInfo& record) const;
     void OnSaleConfirmed(std::uint32_t itemId);
     void OnSaleDenied(std::uint32_t itemId);

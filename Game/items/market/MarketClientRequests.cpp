@@ -13,6 +13,7 @@
 #include "Game/core/net/GameEngineServicesModules.h"
 #include "Game/core/util/ServerObjectIds.h"
 #include "Game/items/Item.h"
+#include "Game/items/equipment/EquipManager.h"
 #include "Game/items/inventory/Inventory.h"
 #include "Game/items/inventory/InventorySack.h"
 #include "Game/items/market/MarketClient.h"
@@ -100,7 +101,12 @@ bool MarketClient::PlayerSaleRequest(std::uint32_t itemId, bool quiet) {
 
 std::uint32_t MarketClient::FindBoughtCopy(const Player& player,
                                            const ItemReplicaInfo& record) const {
-    const std::vector<std::uint32_t>& carried = player.GetInventory().GetInventoryItems();
+    // What the player wears too: a copy he can wear went on as it came (ControllerPlayer's
+    // GiveItemToPlayer) and left the inventory.
+    std::vector<std::uint32_t> carried;
+    player.GetEquipManager().GetAllAttachedItems(carried);
+    const std::vector<std::uint32_t>& bag = player.GetInventory().GetInventoryItems();
+    carried.insert(carried.end(), bag.begin(), bag.end());
     ObjectManager& objects = Singleton<ObjectManager>::Get();
     for (auto it = carried.rbegin(); it != carried.rend(); ++it) {
         const Item* item = objects.GetObject<Item>(*it);
