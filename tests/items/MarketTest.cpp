@@ -245,5 +245,31 @@ TEST_F(Markets, AStockItemWornAsItCameSellsBackAtThePricePaidAndLeavesNoBuyBack)
     }
 }
 
+TEST_F(Markets, AnItemOfAPlayerBandPastThirtyBitsSellsAndIsBoughtBack) {
+    BuildStock();
+    // Made in the band of the player of host 4 (0x4F000001 on): its id has bit 30 set.
+    static constexpr std::uint32_t kBanded = 0x4F000005;
+    GiveEverywhere(1, kSword, kBanded);
+    const std::uint32_t gold = Money(0, 1);
+    ON_MACHINE(game.Host(1)) {
+        EXPECT_TRUE(gGameEngine->PlayerSaleRequest(kMerchant, kBanded, true));
+    }
+    Frames(1);
+    ExpectAllAgree(1);
+    EXPECT_GT(Money(0, 1), gold);
+    EXPECT_EQ(Carried(0, 1).count(kBanded), 0u);
+    ON_MACHINE(game.Host(1)) {
+        ASSERT_EQ(Market().GetSoldBack().size(), 1u);
+        EXPECT_TRUE(
+            gGameEngine->PlayerPurchaseRequest(kMerchant, Market().GetSoldBack().front()->itemId));
+    }
+    Frames(1);
+    ExpectAllAgree(1);
+    EXPECT_EQ(Money(0, 1), gold);
+    ON_MACHINE(game.Host(1)) {
+        EXPECT_TRUE(Market().GetSoldBack().empty());
+    }
+}
+
 }  // namespace
 }  // namespace GAME::test

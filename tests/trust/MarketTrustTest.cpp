@@ -145,5 +145,15 @@ TEST_F(MarketTrust, AnItemSellsOnceAndAStockItemOnce) {
     EXPECT_EQ(after.gold1, before.gold1 + value - price);
 }
 
+TEST_F(MarketTrust, AnIndexThatTwoCarriedItemsAnswerToSellsNeither) {
+    // The index keeps an id's low 30 bits only: it names its own sword and this one alike.
+    GiveEverywhere(1, kSword, kOwnSword | 0x40000000u);
+    const World before = Snapshot();
+    Hostile([&](GameEngineNetworkInterface& net) {
+        net.C2S_MarketSellBack(kMerchant, tier, seed, MarketItemIndex(kOwnSword), PlayerOf(1));
+    });
+    EXPECT_EQ(Snapshot(), before);
+}
+
 }  // namespace
 }  // namespace GAME::test

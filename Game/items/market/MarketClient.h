@@ -92,6 +92,8 @@ private:
     // The newest item the player carries or wears that `record` describes and no purchase map
     // names.
     std::uint32_t FindBoughtCopy(const Player& player, const ItemReplicaInfo& record) const;
+    // The item of the sale asked of the server that the answer's index names, or 0.
+    std::uint32_t PendingSale(std::uint32_t index) const;
     void OnSaleConfirmed(std::uint32_t itemId);
     void OnSaleDenied(std::uint32_t itemId);
     void OnPurchaseConfirmed(std::uint32_t index, Player& player);

@@ -48,7 +48,7 @@ void MarketClient::Request(std::uint32_t index) {
 void MarketClient::SellBack(std::uint32_t itemId) {
     GameEngineNetworkInterface* net = mOwner ? mOwner->GetNetworkInterface() : nullptr;
     if (net && gGameEngine)
-        net->C2S_MarketSellBack(mMerchant, mTier, mSeed, kMarketItemIndex | itemId,
+        net->C2S_MarketSellBack(mMerchant, mTier, mSeed, MarketItemIndex(itemId),
                                 gGameEngine->GetPlayerId());
 }
 
@@ -77,7 +77,7 @@ bool MarketClient::PlayerPurchaseRequest(std::uint32_t itemId) {
     } else if (list == &mStatic) {
         Request(kMarketStaticIndex | entry->index);
     } else {
-        Request(kMarketItemIndex | entry->soldItemId);
+        Request(MarketItemIndex(entry->soldItemId));
     }
     if (gGameEngine)
         gGameEngine->PlayMarketPurchaseSound();
@@ -87,7 +87,7 @@ bool MarketClient::PlayerPurchaseRequest(std::uint32_t itemId) {
 bool MarketClient::PlayerSaleRequest(std::uint32_t itemId, bool quiet) {
     const unsigned value = GetSaleValue(itemId, false);
     const Item* item = Singleton<ObjectManager>::Get().GetObject<Item>(itemId);
-    if (value == 0 || !item || (itemId & ~kMarketIndexValue) != 0) {
+    if (value == 0 || !item) {
         Message("tagMarketError04");
         return false;
     }
@@ -126,9 +126,9 @@ void MarketClient::OnPurchaseConfirmed(std::uint32_t index, Player& player) {
         return;
     }
     // A sold item bought back: it leaves the sold-back sack.
-    const std::uint32_t sold = MarketIndexValue(index);
-    auto entry = std::find_if(mSoldBack.begin(), mSoldBack.end(),
-                              [sold](const auto& each) { return each->soldItemId == sold; });
+    auto entry = std::find_if(mSoldBack.begin(), mSoldBack.end(), [index](const auto& each) {
+        return IsNamedByMarketIndex(each->soldItemId, index);
+    });
     if (entry == mSoldBack.end())
         return;
     mSacks[kSoldBackSack]->RemoveItem((*entry)->itemId);
@@ -179,6 +179,15 @@ void MarketClient::OnSaleConfirmed(std::uint32_t itemId) {
     mSoldBack.push_back(std::move(entry));
 }
 
+std::uint32_t MarketClient::PendingSale(std::uint32_t index) const {
+    if (!IsMarketItemIndex(index))
+        return 0;
+    for (const auto& [itemId, sale] : mPendingSales)
+        if (IsNamedByMarketIndex(itemId, index))
+            return itemId;
+    return 0;
+}
+
 void MarketClient::OnSaleDenied(std::uint32_t itemId) {
     mPendingSales.erase(itemId);
     Message("tagMarketError04");
@@ -190,8 +199,8 @@ void MarketClient::S2C_MarketPurchaseConfirmation(unsigned index, std::uint32_t 
         // Static goods, a buy-back and a sale concern the buyer's machine alone.
         if (!player)
             return;
-        if (IsMarketItemIndex(index) && mPendingSales.count(MarketIndexValue(index)))
-            OnSaleConfirmed(MarketIndexValue(index));
+        if (const std::uint32_t sold = PendingSale(index))
+            OnSaleConfirmed(sold);
         else
             OnPurchaseConfirmed(index, *player);
         return;
@@ -216,8 +225,8 @@ void MarketClient::S2C_MarketPurchaseDenied(unsigned index, std::uint32_t buyer,
         for (const auto& entry : mRandom)
             if (entry->index == index)
                 entry->status = status;
-    } else if (mine && IsMarketItemIndex(index) && mPendingSales.count(MarketIndexValue(index))) {
-        OnSaleDenied(MarketIndexValue(index));
+    } else if (const std::uint32_t sold = mine ? PendingSale(index) : 0) {
+        OnSaleDenied(sold);
         return;
     }
     if (mine)

@@ -254,7 +254,7 @@ void MarketServer::C2S_MarketPurchaseRequest(unsigned tier, unsigned seed, unsig
         std::vector<SoldBack>* sold = ledger != mLedgers.end() ? &ledger->second.soldBack : nullptr;
         auto goods = sold ? std::find_if(sold->begin(), sold->end(),
                                          [index](const SoldBack& each) {
-                                             return each.itemId == MarketIndexValue(index);
+                                             return IsNamedByMarketIndex(each.itemId, index);
                                          })
                           : std::vector<SoldBack>::iterator();
         if (!IsMarketItemIndex(index) || !sold || goods == sold->end() || !player ||
@@ -268,17 +268,30 @@ void MarketServer::C2S_MarketPurchaseRequest(unsigned tier, unsigned seed, unsig
         net->S2C_MarketPurchaseConfirmation(mMerchant, index, buyer);
 }
 
+std::uint32_t MarketServer::FindSoldItem(const Player& seller, std::uint32_t index) {
+    // The index lost the id's top two bits: the one item the seller has of the four ids.
+    std::uint32_t found = 0;
+    for (std::uint32_t high = 0; high < 4; ++high) {
+        const std::uint32_t id = MarketIndexValue(index) | high << 30;
+        if (id == 0 || !seller.HasItem(id))
+            continue;
+        if (found != 0)
+            return 0;
+        found = id;
+    }
+    return found;
+}
+
 void MarketServer::C2S_MarketSellBack(unsigned tier, unsigned seed, unsigned index,
                                       std::uint32_t seller) {
     // A sale names the item itself: a stock index alone would free the stock item without
     // the copy coming back.
     if (!IsMarketItemIndex(index))
         return;
-    const std::uint32_t itemId = MarketIndexValue(index);
     Player* player = PlayerAtMerchant(seller);
-    Item* item = Singleton<ObjectManager>::Get().GetObject<Item>(itemId);
-    if (tier != mTier || seed != mStockSeed || mStockSeed == 0 || !player || !item ||
-        !player->HasItem(itemId)) {
+    const std::uint32_t itemId = player ? FindSoldItem(*player, index) : 0;
+    Item* item = itemId ? Singleton<ObjectManager>::Get().GetObject<Item>(itemId) : nullptr;
+    if (tier != mTier || seed != mStockSeed || mStockSeed == 0 || !player || !item) {
         Deny(index, seller, MarketItemStatus_Unknown);
         return;
     }

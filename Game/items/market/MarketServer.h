@@ -83,6 +83,9 @@ private:
     // False (nothing done) without the gold.
     bool Sell(Player& buyer, const ItemReplicaInfo& record, unsigned price, std::uint32_t& copyId);
     void GiveGold(std::uint32_t player, int amount) const;
+    // The item a sale's index names among what the seller carries or wears; 0 when none, or
+    // when two of its items answer to the index.
+    static std::uint32_t FindSoldItem(const Player& seller, std::uint32_t index);
     void ForgetVisitsAway();
 
     GameEngineServerServicesModule* mOwner;

@@ -34,5 +34,13 @@ constexpr bool IsMarketItemIndex(std::uint32_t index) {
 constexpr std::uint32_t MarketIndexValue(std::uint32_t index) {
     return index & kMarketIndexValue;
 }
+// An item named by id keeps only the id's low 30 bits: a player's band from host 4 on lies
+// above them, and the server finds the item among what the seller carries.
+constexpr std::uint32_t MarketItemIndex(std::uint32_t itemId) {
+    return kMarketItemIndex | MarketIndexValue(itemId);
+}
+constexpr bool IsNamedByMarketIndex(std::uint32_t itemId, std::uint32_t index) {
+    return MarketIndexValue(itemId) == MarketIndexValue(index);
+}
 
 }  // namespace GAME
