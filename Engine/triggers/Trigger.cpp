@@ -155,8 +155,11 @@ void Trigger::Fire(bool run) {
 void Trigger::ReFire(std::uint32_t target) {
     mFired = true;
     mTarget = target;
+    // A replay runs only what may repeat: a reward, teleport or drop replayed at every load would
+    // be given again each time.
     for (std::size_t i = 0; i < mActions.size(); ++i)
-        mActions[i]->Fire(mTarget, true);
+        if (mActions[i]->CanReFire())
+            mActions[i]->Fire(mTarget, true);
     mReplaying = true;
     if (mNotify)
         mNotify(*this);

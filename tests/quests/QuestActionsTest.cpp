@@ -465,6 +465,29 @@ TEST_F(QuestActions, ReFiresRepeatOnlyWhereAllowed) {
     EXPECT_TRUE(hero->IsVisible());
 }
 
+// A trigger replayed from a saved game pays, teleports and bestows nothing again; only the kinds
+// that may repeat (the journal here) run, told that it is a replay.
+TEST_F(QuestActions, AReplayedTriggerRunsOnlyTheKindsThatMayRepeat) {
+    Heard<GameEvent_TeleportPlayer> teleports("GameEvent_TeleportPlayer");
+    Heard<GameEvent_QuestHandle> inherits("GameEvent_InheritQuest");
+    Heard<GameEvent_UpdateJournal> journal("GameEvent_UpdateJournal");
+    Trigger trigger(0);
+    trigger.AddAction(Make<Action_GiveMoney>([](IOStream& s) { Amounts(s, "moneyAmount", 40); }));
+    trigger.AddAction(Make<Action_TeleportPlayer>());
+    trigger.AddAction(Make<Action_BestowQuest>());
+    trigger.AddAction(Make<Action_UpdateJournalEntry>());
+    const std::uint32_t money = hero->GetMoney();
+    trigger.ReFire(hero->GetObjectId());
+    EXPECT_EQ(hero->GetMoney(), money);
+    EXPECT_TRUE(teleports.events.empty());
+    EXPECT_TRUE(inherits.events.empty());
+    ASSERT_EQ(journal.events.size(), 1u);
+    EXPECT_FALSE(journal.events[0].playSound);
+    trigger.Fire(true);
+    EXPECT_EQ(hero->GetMoney(), money + 40);
+    EXPECT_EQ(teleports.events.size(), 1u);
+}
+
 // Set before the character is in the world, the light and the items wait for it; the light
 // goes out through the action the character was given.
 TEST_F(QuestActions, NpcActionsReachTheCharacterOnceItAppears) {
