@@ -104,6 +104,14 @@ TEST_F(DialogPaks, ALineEndsAfterItsSoundOrItsSilentTimeAndSaysSoOnce) {
         line.Update(1);
         EXPECT_EQ(done.calls, 1) << c.audio;
         EXPECT_FALSE(line.IsSpeaking());
+        // Said again without a reset, as a pack's only greeting is, it lasts as long again.
+        line.Speak(&done);
+        gEngine->AdvanceGameTime(static_cast<std::uint32_t>(c.endsAfterMs - 1));
+        line.Update(c.endsAfterMs - 1);
+        EXPECT_EQ(done.calls, 1) << c.audio;
+        gEngine->AdvanceGameTime(1);
+        line.Update(1);
+        EXPECT_EQ(done.calls, 2) << c.audio;
     }
     Dialog line("tagHello", "", 0.5f);
     line.SetVolumeFade(0.5f);

@@ -39,6 +39,10 @@ void Dialog::Speak(VoidCallbackFunctor* onComplete) {
     } else {
         mSpeaking = false;
     }
+    // Each saying lasts its silent time: a line said again without a Reset (a pack's only
+    // greeting, its irritation line) would otherwise end at its first update.
+    if (!mSpeaking)
+        mSilentTimer = kSilentTimeMs;
     mPlayed = true;
 }
 
