@@ -16,4 +16,4 @@ run() {
     echo "$1: $3 tests passed under ThreadSanitizer"
 }
 run loader_tests 'LevelLoaderThread.*' 2
-run quests_tests 'QuestRepositoryTest.QuestStateSurvives*:QuestRepositoryTest.SavesInTheBackground*' 2
+run quests_tests 'QuestRepositoryTest.QuestStateSurvives*:QuestRepositoryTest.SavesInTheBackground*' 3

@@ -173,6 +173,9 @@ private:
     void FireDelayedActions();
     std::vector<QuestFileSnapshot> TakeSnapshot(const std::filesystem::path& dir,
                                                 const std::string& file);
+    // A quest whose state file failed to be written is saved again at the next save: its
+    // snapshot had already counted it as saved.
+    void MarkUnwritten(const std::vector<std::filesystem::path>& paths);
 
     std::vector<std::unique_ptr<Quest>> mQuests;
     std::vector<FiredTriggerRecord> mFiredTriggers;

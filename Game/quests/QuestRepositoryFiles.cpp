@@ -121,6 +121,8 @@ bool QuestRepository::SaveQuestState(const std::filesystem::path& dir, const std
                                      bool background) {
     if (dir.empty())
         return false;
+    if (mSaveThread)
+        MarkUnwritten(mSaveThread->TakeUnwritten());
     std::vector<QuestFileSnapshot> files = TakeSnapshot(dir, file);
     if (background) {
         if (!mSaveThread)
@@ -130,13 +132,21 @@ bool QuestRepository::SaveQuestState(const std::filesystem::path& dir, const std
     }
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    bool ok = true;
+    std::vector<std::filesystem::path> unwritten;
     for (const QuestFileSnapshot& snapshot : files)
         if (!WriteFileAtomically(snapshot.path, snapshot.bytes.data(), snapshot.bytes.size())) {
             gEngine->Log(1, "Quest state file %s could not be written", snapshot.path.c_str());
-            ok = false;
+            unwritten.push_back(snapshot.path);
         }
-    return ok;
+    MarkUnwritten(unwritten);
+    return unwritten.empty();
+}
+
+void QuestRepository::MarkUnwritten(const std::vector<std::filesystem::path>& paths) {
+    for (const std::filesystem::path& path : paths)
+        for (const auto& quest : mQuests)
+            if (path.filename() == QuestStateFileName(*quest))
+                quest->SetDirty(true);
 }
 
 void QuestRepository::WaitDone() {

@@ -1,6 +1,7 @@
 #include "Game/quests/QuestStateSaveThread.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Engine/Engine.h"
 #include "Engine/streams/BinaryStream.h"
@@ -48,6 +49,11 @@ int QuestStateSaveThread::GetFailures() const {
     return mFailures;
 }
 
+std::vector<std::filesystem::path> QuestStateSaveThread::TakeUnwritten() {
+    std::lock_guard lock(mLock);
+    return std::exchange(mUnwritten, {});
+}
+
 void QuestStateSaveThread::Run() {
     SetName("QuestStateSaveThread");
     std::unique_lock lock(mLock);
@@ -59,19 +65,20 @@ void QuestStateSaveThread::Run() {
         files.swap(mPending);
         mWriting = true;
         lock.unlock();
-        int failures = 0;
+        std::vector<std::filesystem::path> unwritten;
         for (const QuestFileSnapshot& file : files) {
             std::error_code ec;
             if (file.path.has_parent_path())
                 std::filesystem::create_directories(file.path.parent_path(), ec);
             if (!WriteFileAtomically(file.path, file.bytes.data(), file.bytes.size())) {
                 gEngine->Log(1, "Quest state file %s could not be written", file.path.c_str());
-                ++failures;
+                unwritten.push_back(file.path);
             }
         }
         lock.lock();
         mWriting = false;
-        mFailures += failures;
+        mFailures += static_cast<int>(unwritten.size());
+        mUnwritten.insert(mUnwritten.end(), unwritten.begin(), unwritten.end());
         mDone.notify_all();
     }
     mDone.notify_all();

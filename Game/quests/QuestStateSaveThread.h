@@ -29,6 +29,8 @@ public:
     // Returns once every file requested so far is written (or failed, logged).
     void WaitDone();
     int GetFailures() const;
+    // The files whose writing failed since last asked, for the game thread to save again.
+    std::vector<std::filesystem::path> TakeUnwritten();
 
 protected:
     void Run() override;
@@ -38,6 +40,7 @@ private:
     std::condition_variable mWake;
     std::condition_variable mDone;
     std::vector<QuestFileSnapshot> mPending;
+    std::vector<std::filesystem::path> mUnwritten;
     bool mWriting = false;
     bool mQuit = false;
     int mFailures = 0;

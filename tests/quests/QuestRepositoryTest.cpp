@@ -371,5 +371,32 @@ TEST_F(QuestRepositoryTest, SavesInTheBackgroundWhileTheQuestsStep) {
     std::filesystem::remove_all(dir);
 }
 
+// A quest state file that could not be written is written at the next save, though the quest
+// did not change in between. ThreadSanitizer runs this.
+TEST_F(QuestRepositoryTest, QuestStateSurvivesAWriteThatFailed) {
+    const std::string text =
+        QuestText({StepText("a", "", {TriggerText({}, {R"({"label": "a"})"})}, kNoTrigger)});
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("quest-retry-" + std::to_string(::getpid()));
+    for (bool background : {false, true}) {
+        std::filesystem::remove_all(dir);
+        Quest* quest = Load("Quests/Q.quest", text);
+        ASSERT_NE(quest, nullptr);
+        QuestRepository& repo = *QuestRepository::Get();
+        repo.Update(33);
+        // A directory where the file goes: its rename into place fails.
+        const std::filesystem::path file = dir / QuestStateFileName(*quest);
+        std::filesystem::create_directories(file);
+        EXPECT_EQ(repo.SaveQuestState(dir, "Quests.rep", background), background);
+        repo.WaitDone();
+        std::filesystem::remove_all(file);
+        ASSERT_TRUE(repo.SaveQuestState(dir, "Quests.rep", background));
+        repo.WaitDone();
+        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << background;
+        QuestRepository::Destroy();
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace GAME
