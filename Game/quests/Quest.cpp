@@ -208,10 +208,16 @@ void Quest::OnQuestComplete(bool first, bool second) {
 }
 
 void Quest::ForceCompleteNow(bool first, bool second) {
+    // Both flags clear: the action that completes the quest is replayed from a saved game, and
+    // the steps' completions paid out when it first fired.
+    const bool replayed = !first && !second;
     // By index: a completion may reach back into the quest (an action completing another step).
     for (std::size_t i = 0; i < mSteps.size(); ++i) {
         QuestStep& step = *mSteps[i];
-        step.OnCompletion(true, first, second);
+        if (replayed)
+            step.CompleteReplayed(first, second);
+        else
+            step.OnCompletion(true, first, second);
         for (std::size_t t = 0; t < step.GetTriggerCount(); ++t)
             step.GetTriggerOfIdx(t)->Fire(false);
     }

@@ -151,20 +151,18 @@ void QuestStep::OnTriggerFired(Trigger& trigger) {
     if (!all)
         return;
     if (trigger.IsReplaying())
-        CompleteReplayed();
+        CompleteReplayed(true, true);
     else
         OnCompletion(true, true, true);
 }
 
-// A step replayed from a saved game completes again without running its completion's actions
-// anew: only those that may repeat their effect run, as re-fired actions.
-void QuestStep::CompleteReplayed() {
+void QuestStep::CompleteReplayed(bool first, bool second) {
     if (mComplete)
         return;
     mCompletion->ReFire(gGameEngine ? gGameEngine->GetPlayerId() : 0);
     mComplete = true;
     mParent->SetSummaryTag(mNextTask);
-    mParent->OnStepComplete(true, true);
+    mParent->OnStepComplete(first, second);
 }
 
 void QuestStep::OnCompletion(bool fire, bool first, bool second) {

@@ -42,6 +42,9 @@ public:
     bool IsComplete() const { return mComplete; }
     void OnTriggerFired(Trigger& trigger);
     void OnCompletion(bool fire, bool first, bool second);
+    // Completes the step as one replayed from a saved game: its completion paid out when it
+    // first completed, so only the completion's actions that may repeat run, as re-fired.
+    void CompleteReplayed(bool first, bool second);
     void GenerateEnablingEquation();
 
     std::uint32_t GetId() const { return mId; }
@@ -70,7 +73,6 @@ public:
 private:
     // Arms the trigger and makes the step hear of its firing.
     void Adopt(Trigger& trigger);
-    void CompleteReplayed();
     std::uint32_t NextTriggerId() const;
 
     std::uint32_t mId;

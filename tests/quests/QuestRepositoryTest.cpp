@@ -204,6 +204,28 @@ TEST_F(QuestRepositoryTest, AReplayedQuestRepeatsOnlyWhatMayRepeat) {
     EXPECT_EQ(Labels().size(), 2u);
 }
 
+// A quest completed by another's action pays its steps' completions when the action first
+// fires; the action's replay at a load (both flags clear) repeats only what may repeat.
+TEST_F(QuestRepositoryTest, AQuestCompletedAgainByAReplayPaysNothingTwice) {
+    const std::string completion =
+        TriggerText({}, {R"({"label": "pay"})", R"({"label": "marker"}, {"canReFire": true})"});
+    const std::string text =
+        QuestText({StepText("s", "", {TriggerText({"Condition_TestSwitch"}, {})}, completion)});
+    for (bool first : {true, false}) {
+        QuestRepository::Destroy();
+        Action_TestCounter::Log().clear();
+        Quest* quest = Load("Quests/B.quest", text);
+        ASSERT_NE(quest, nullptr);
+        GameEvent_CompleteQuestNow complete;
+        complete.name = "quests\\b.quest";
+        complete.first = complete.second = first;
+        SendGameEvent(complete, "CompleteQuestNow");
+        EXPECT_TRUE(quest->IsComplete()) << first;
+        const std::vector<std::string> paid = {"pay", "marker"}, replayed = {"marker*"};
+        EXPECT_EQ(Labels(), first ? paid : replayed);
+    }
+}
+
 TEST_F(QuestRepositoryTest, StepsAreEnabledByTheirTokenFormula) {
     struct Case {
         const char* formula;
