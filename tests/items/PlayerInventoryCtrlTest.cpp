@@ -142,6 +142,23 @@ TEST_F(PlayerInventoryCtrlTest, DrinkingTakesHiddenPotionsFirstAndOneCooldownHol
     EXPECT_FALSE(Bag().UsePotionOfType("records\\test\\unknown.dbr"));
 }
 
+TEST_F(PlayerInventoryCtrlTest, ADrinkTheControllerRefusesKeepsThePotionInTheBag) {
+    ASSERT_NE(controller, nullptr);
+    const std::string piled = PlayerInventoryCtrl::NormalizePotionName(kDraught);
+    const std::string lone = PlayerInventoryCtrl::NormalizePotionName(PotionRecord(100));
+    Give(kDraught);
+    Give(kDraught);
+    const std::uint32_t single = Give(PotionRecord(100));
+    const float left = Bag().GetInventoryInSack(0).at(single).left;
+    // A dead player drinks nothing: the hidden potion stays in its pile, the last one in its place.
+    controller->SetState("Dead", ControllerAIStateData());
+    EXPECT_FALSE(Bag().UsePotionOfType(piled));
+    EXPECT_FALSE(Bag().UsePotionOfType(lone));
+    EXPECT_EQ(Bag().GetTotalPotions(PotionType::Health), 3u);
+    EXPECT_EQ(Bag().GetInventoryInSack(0).at(single).left, left);
+    EXPECT_EQ(Bag().GetCurrentCooldown(PotionType::Health), 0);
+}
+
 TEST_F(PlayerInventoryCtrlTest, AHotSlotDrinksTheKindThatBestFitsTheDeficit) {
     ASSERT_NE(controller, nullptr);
     struct Case {

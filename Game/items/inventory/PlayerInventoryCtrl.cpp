@@ -218,10 +218,30 @@ void PlayerInventoryCtrl::UseOneShot(std::uint32_t itemId) {
         UsePotionOfType(NormalizePotionName(item->GetObjectName()));
         return;
     }
+    UseFromSack(itemId);
+}
+
+bool PlayerInventoryCtrl::UseFromSack(std::uint32_t itemId) {
+    InventorySack* from = nullptr;
+    Rect place;
+    for (const auto& sack : mSacks)
+        if (const auto found = sack->GetInventory().find(itemId);
+            found != sack->GetInventory().end()) {
+            from = sack.get();
+            place = found->second;
+            break;
+        }
+    // No pile comes along: a potion is taken from its sack only once nothing is hidden behind it.
     std::vector<std::uint32_t> hidden;
     RemoveItem(itemId, hidden);
-    if (mController)
-        mController->UseItem(itemId, true);
+    if (mController && mController->UseItem(itemId, true))
+        return true;
+    // Still carried: out of every sack it would be lost from the bag and from the next save.
+    Item* item = FindItem(itemId);
+    if (from && item && from->AddItem(Vec2(place.left, place.top), *item, true))
+        if (auto* potion = dynamic_cast<OneShot_Potion*>(item))
+            AddToOneShotMap(*potion);
+    return false;
 }
 
 }  // namespace GAME

@@ -114,6 +114,9 @@ private:
     const PotionKind* FindKind(const std::string& name) const;
     // The kind and pile whose visible potion is the id.
     PotionStack* FindStackOf(std::uint32_t visibleId, PotionKind** kindOut = nullptr);
+    // Takes a one-shot out of its sack and hands it to the controller to use; when the controller
+    // refuses (a dead player uses nothing) it goes back where it lay. True when the use was taken.
+    bool UseFromSack(std::uint32_t itemId);
     // Sack 0, then the selected sack, then the others; `elsewhere` names a sack of the last try.
     bool PlaceInSacks(Item& item, bool tryOtherSacks, InventorySack*& elsewhere);
     void WriteSack(IOStream& stream, InventorySack& sack);

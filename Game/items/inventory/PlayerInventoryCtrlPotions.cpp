@@ -102,19 +102,28 @@ bool PlayerInventoryCtrl::UsePotionOfType(const std::string& name) {
     const auto open = std::find_if(kind->stacks.begin(), kind->stacks.end(),
                                    [](const PotionStack& stack) { return !stack.IsStackFull(); });
     PotionStack& stack = open != kind->stacks.end() ? *open : kind->stacks.back();
-    std::uint32_t id = stack.PopStack();
-    if (id == 0) {
-        id = stack.GetVisiblePotion();
-        std::vector<std::uint32_t> hidden;
-        RemoveItem(id, hidden);  // the pile goes with its last potion
-    }
+    const std::uint32_t hidden = stack.PopStack();
+    const std::uint32_t id = hidden != 0 ? hidden : stack.GetVisiblePotion();
     const auto* potion = Singleton<ObjectManager>::Get().GetObject<OneShot>(id);
     const int delay = potion ? potion->GetUseDelayTime() : 0;
+    const int current = kind->currentCooldown;
+    const int total = kind->totalCooldown;
     kind->currentCooldown = delay;
     kind->totalCooldown = delay;
-    if (mController)
-        mController->UseItem(id, true);
-    return true;
+    bool used = false;
+    if (hidden != 0) {
+        used = mController && mController->UseItem(hidden, true);
+        if (!used && potion)
+            stack.PushStack(hidden);
+    } else {
+        used = UseFromSack(id);  // the pile goes with its last potion
+    }
+    // A refused drink (a dead player's) keeps the potion and starts no cooldown.
+    if (!used) {
+        kind->currentCooldown = current;
+        kind->totalCooldown = total;
+    }
+    return used;
 }
 
 bool PlayerInventoryCtrl::UsePotionOfType(PotionType type, float lowFraction, float highFraction) {
