@@ -159,6 +159,14 @@ TEST_F(PlayerInventoryCtrlTest, ADrinkTheControllerRefusesKeepsThePotionInTheBag
     EXPECT_EQ(Bag().GetCurrentCooldown(PotionType::Health), 0);
 }
 
+TEST_F(PlayerInventoryCtrlTest, AHiddenPotionTakenFromThePlayerLeavesItsPile) {
+    ASSERT_NE(controller, nullptr);
+    const std::uint32_t visible = Give(kDraught);
+    controller->SendRemoveItemFromInventory(Give(kDraught));
+    EXPECT_EQ(Bag().GetTotalPotions(PotionType::Health), 1u);
+    EXPECT_EQ(objects.GetObject<OneShot_Potion>(visible)->GetNumberInStack(), 0u);
+}
+
 TEST_F(PlayerInventoryCtrlTest, AHotSlotDrinksTheKindThatBestFitsTheDeficit) {
     ASSERT_NE(controller, nullptr);
     struct Case {

@@ -195,8 +195,13 @@ bool PlayerInventoryCtrl::RemoveItem(std::uint32_t itemId,
             removed = true;
             break;
         }
-    if (!removed)
+    if (!removed) {
+        // A hidden potion lies in no sack; gone from the player, its pile must stop counting it.
+        for (auto& [name, kind] : mPotionBook)
+            for (PotionStack& stack : kind.stacks)
+                stack.RemoveHidden(itemId);
         return false;
+    }
     auto* potion = Singleton<ObjectManager>::Get().GetObject<OneShot_Potion>(itemId);
     if (!potion)
         return true;

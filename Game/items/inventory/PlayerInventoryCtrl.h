@@ -77,7 +77,8 @@ public:
     bool AddItem(const Vec2& point, std::uint32_t itemId, int index);
     void AddStackedItem(const Vec2& point, std::uint32_t itemId,
                         const std::vector<std::uint32_t>& hiddenIds, int index);
-    // A potion leaves with its stack: the hidden ids are handed back.
+    // A potion leaves with its stack: the hidden ids are handed back. A hidden potion (in no
+    // sack, so false) leaves its pile.
     bool RemoveItem(std::uint32_t itemId, std::vector<std::uint32_t>& removedHidden);
     void UseOneShot(std::uint32_t itemId);
 

@@ -1,5 +1,7 @@
 #include "Game/items/inventory/PotionStack.h"
 
+#include <vector>
+
 #include "Engine/object/ObjectManager.h"
 #include "Engine/sys/Machine.h"
 #include "Game/items/oneshot/OneShot.h"
@@ -29,6 +31,11 @@ std::uint32_t PotionStack::PopStack() {
     mHidden.pop_back();
     ShowCount();
     return id;
+}
+
+void PotionStack::RemoveHidden(std::uint32_t id) {
+    if (std::erase(mHidden, id) != 0)
+        ShowCount();
 }
 
 bool PotionStack::IsStackFull() const {

@@ -16,6 +16,8 @@ public:
     void PushStack(std::uint32_t id);
     // The most recently pushed hidden potion; 0 when none.
     std::uint32_t PopStack();
+    // Takes the hidden potion out wherever it lies in the pile, if it is there.
+    void RemoveHidden(std::uint32_t id);
     // A stack whose visible potion is gone counts as full: nothing more goes behind it.
     bool IsStackFull() const;
     void GetPotions(std::uint32_t& visible, std::vector<std::uint32_t>& ids) const;
