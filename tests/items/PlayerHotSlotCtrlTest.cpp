@@ -76,6 +76,11 @@ TEST_F(PlayerHotSlotCtrlTest, EqualOptionsAreSharedAndOutliveTheSlotTheyLeave) {
     EXPECT_EQ(Bar().GetHotSlotOption(0), nullptr);
     ASSERT_NE(Bar().GetHotSlotOption(1), nullptr);
     EXPECT_EQ(Bar().GetHotSlotOption(1)->GetType(), HotSlotOption::kPotion);
+    // A slot given its own option, held by no other slot, keeps it.
+    Bar().SetHotSlot(PlayerHotSlotCtrl::kManaPotionSlot, nullptr);
+    Bar().SetHotSlot(1, Bar().GetHotSlotOption(1));
+    ASSERT_NE(Bar().GetHotSlotOption(1), nullptr);
+    EXPECT_EQ(Bar().GetHotSlotOption(1)->GetType(), HotSlotOption::kPotion);
     Bar().SetHotSlot(PlayerHotSlotCtrl::kSlots, &mana);  // out of range: ignored
     EXPECT_EQ(Bar().GetSlotStatus(PlayerHotSlotCtrl::kSlots), HotSlotStatus_Nothing);
 }

@@ -36,16 +36,14 @@ HotSlotOptionStatus PlayerHotSlotCtrl::GetSlotStatus(std::size_t index) const {
     return option ? option->GetStatus() : HotSlotStatus_Nothing;
 }
 
-void PlayerHotSlotCtrl::EmptySlot(std::size_t index) {
-    mSlots[index].reset();
-}
-
 void PlayerHotSlotCtrl::SetHotSlot(std::size_t index, const HotSlotOption* option) {
-    mActive.reset();
+    // The option may be one the bar holds (the slot's own, the active one): it lives until it is
+    // compared and copied.
+    const std::shared_ptr<HotSlotOption> active = std::move(mActive);
     mTargetingNeeded = false;
     if (index >= kSlots)
         return;
-    EmptySlot(index);
+    const std::shared_ptr<HotSlotOption> previous = std::move(mSlots[index]);
     if (!option)
         return;
     for (std::size_t other = 0; other < kSlots; ++other)

@@ -72,7 +72,6 @@ private:
     std::size_t SecondaryIndex() const;
     std::uint32_t DefaultSkillId() const;
     void Activate(HotSlotOption* option);
-    void EmptySlot(std::size_t index);
 
     Player* mPlayer = nullptr;
     // An option equal to another slot's is shared between the two.
