@@ -339,6 +339,8 @@ public:
     // Tutorial-hint counters written by the main player's update and the UI.
     void SetUnspentSkillPoints(int points) { unspentSkillPoints = points; }
     void SetUnspentMasteryPoints(int points) { unspentMasteryPoints = points; }
+    // The main player's hot-slot bar left its defaults: the skill-point hint has been heeded.
+    void NoteHotSlotsChanged() { hotSlotChanged = 1; }
     int GetModifierPointsTimer() const { return modifierPointsTimer; }
     int GetSkillPointsTimer() const { return skillPointsTimer; }
     int GetPlayTimer() const { return playTimer; }

@@ -10,6 +10,8 @@
 #include "Game/characters/Player.h"
 #include "Game/characters/player/PlayerEvents.h"
 #include "Game/core/GameEngine.h"
+#include "Game/core/players/PlayerManagerClient.h"
+#include "Game/items/hotslots/PlayerHotSlotCtrl.h"
 #include "PlayerTestSupport.h"
 #include "support/TestAccess.h"
 #include "support/TestMachine.h"
@@ -205,6 +207,17 @@ TEST_F(PlayerUpdate, ACharacterFileKeepsThePlayersSkills) {
     EXPECT_EQ(PlayerSkill(*fresh, kCleave)->GetSkillState(), SkillState(5, true));
     EXPECT_EQ(PlayerSkill(*fresh, kWarfare)->GetSkillState(), SkillState(2, false));
     EXPECT_EQ(fresh->GetSkillManager().GetSkillMasteriesAllowed(), 2u);
+}
+
+TEST_F(PlayerUpdate, AHotSlotBarSetUpStopsTheHintAtUnusedSkillPoints) {
+    gGameEngine->GetPlayerManagerClient()->SetMainPlayer(player->GetObjectId());
+    PlayerSkill(*player, kCleave)->ReceiveStateUpdate(SkillState(1, true), true);
+    HotSlotOptionSkill cleave(player->GetSkillManager().FindSkillId(kCleave));
+    cleave.SetPlayer(player);
+    player->GetPlayerHotSlotCtrl().SetHotSlot(0, &cleave);
+    Frame(16);
+    gGameEngine->Update(300000);
+    EXPECT_FALSE(gGameEngine->IsTutorialPageUnlocked(29));
 }
 
 TEST_F(PlayerUpdate, TheDumpsNameEachKnownPlaceAndWhetherTheLevelHoldsIt) {

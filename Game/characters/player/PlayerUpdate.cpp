@@ -70,6 +70,8 @@ void Player::UpdateSelf(int ms) {
         const SkillManager& skills = GetSkillManager();
         game->SetUnspentSkillPoints(static_cast<int>(skills.GetNumRegularSkillPoints()));
         game->SetUnspentMasteryPoints(static_cast<int>(skills.GetNumMasteryPoints()));
+        if (!mHotSlots->IsInDefaultState())
+            game->NoteHotSlotsChanged();
     }
     if (mDebugSphereRadius != 0.0f)
         DebugRenderManager::Get().RenderSphere(GetPosition(), mDebugSphereRadius,
