@@ -11,6 +11,8 @@
 #include "Game/characters/player/PlayerEvents.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/players/PlayerManagerClient.h"
+#include "Game/items/Item.h"
+#include "Game/items/equipment/EquipLocations.h"
 #include "Game/items/hotslots/PlayerHotSlotCtrl.h"
 #include "PlayerTestSupport.h"
 #include "support/TestAccess.h"
@@ -218,6 +220,20 @@ TEST_F(PlayerUpdate, AHotSlotBarSetUpStopsTheHintAtUnusedSkillPoints) {
     Frame(16);
     gGameEngine->Update(300000);
     EXPECT_FALSE(gGameEngine->IsTutorialPageUnlocked(29));
+}
+
+TEST_F(PlayerUpdate, TheStatisticsShowTheBlockChanceOfTheShieldInTheLeftHandOnly) {
+    ItemReplicaInfo record;
+    record.baseName = "Records/Items/Shield.dbr";
+    Item* shield = Item::CreateItem(record);
+    ASSERT_NE(shield, nullptr);
+    const std::string line = "    Shield block chance    : 20.00";
+    player->AttachItemAction(shield->GetObjectId(), EquipLocation_LeftHand);
+    Frame(16);
+    EXPECT_EQ(player->GetPlayStats().GetRealTimeStrings().back(), line);
+    player->DetachItemAction(shield->GetObjectId());
+    Frame(16);
+    EXPECT_NE(player->GetPlayStats().GetRealTimeStrings().back(), line);
 }
 
 TEST_F(PlayerUpdate, TheDumpsNameEachKnownPlaceAndWhetherTheLevelHoldsIt) {

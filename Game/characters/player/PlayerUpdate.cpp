@@ -12,7 +12,9 @@
 #include "Game/characters/player/PlayerEvents.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/players/PartyManager.h"
+#include "Game/items/equipment/EquipManager.h"
 #include "Game/items/hotslots/PlayerHotSlotCtrl.h"
+#include "Game/items/kinds/Weapon.h"
 
 namespace GAME {
 
@@ -50,8 +52,13 @@ void Player::UpdateSelf(int ms) {
     mAutoSaveCountdown -= ms;
     if (mAutoSaveCountdown < 0)
         mSaveRequested = true;
-    // No shield is held until the equipment is built.
-    GetPlayStats().DisableShieldBlockChance();
+    const std::uint32_t shieldId = GetEquipManager().GetLeftHandShield();
+    if (const auto* shield =
+            shieldId ? Singleton<ObjectManager>::Get().GetObject<WeaponArmor_Shield>(shieldId)
+                     : nullptr)
+        GetPlayStats().SetShieldBlockChance(shield->GetShieldBlockChance());
+    else
+        GetPlayStats().DisableShieldBlockChance();
     if (mSaveRequested)
         AutoSave();
     if (mQuestSaveRequested) {
