@@ -60,6 +60,7 @@ bool Player::GiveItemToCharacter(Item& item) {
     // The item may be used up (and gone) once the controls took it.
     if (controller->GiveItemToPlayer(itemId)) {
         PlaySoundAt(mPickUpSound, *this);
+        RequestSave();
         if (GameUIInterface* ui = gGameEngine->GetUI())
             ui->ItemPickedUp(GetObjectId(), description);
         return true;

@@ -236,6 +236,16 @@ TEST_F(PlayerUpdate, TheStatisticsShowTheBlockChanceOfTheShieldInTheLeftHandOnly
     EXPECT_NE(player->GetPlayStats().GetRealTimeStrings().back(), line);
 }
 
+TEST_F(PlayerUpdate, AnItemPickedUpIsSavedByTheNextFrame) {
+    gGameEngine->GetPlayerManagerClient()->SetMainPlayer(player->GetObjectId());
+    ItemReplicaInfo record;
+    record.baseName = "Records/Items/Shield.dbr";
+    Item* shield = Item::CreateItem(record);
+    ASSERT_NE(shield, nullptr);
+    ASSERT_TRUE(player->GiveItemToCharacter(*shield));
+    EXPECT_TRUE(player->IsSaveRequested());
+}
+
 TEST_F(PlayerUpdate, TheDumpsNameEachKnownPlaceAndWhetherTheLevelHoldsIt) {
     Region* region = World::Get().AddRegion(std::make_unique<Region>("Dale"));
     auto* stone = Singleton<ObjectManager>::Get().CreateObject<Character>();
