@@ -79,13 +79,16 @@ TEST_F(StrategicMovement, TheLastRespawnShrineBoundIsWhereThePlayerComesBack) {
                                                         Vec3(20.0f, 0.0f, 0.0f));
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
+    // Back at a shrine, the player faces as at its spawn point, not as the shrine was placed.
+    const Coords facing = Coords::FromAxisAngle(Vec3(0.0f, 1.0f, 0.0f), 1.0f);
+    player->SetSpawnPoint(WorldCoords(region, facing));
     const Vec3 spawn = player->GetClosestRespawnPoint().coords.origin;
     EXPECT_EQ(spawn.x, player->GetSpawnPoint().coords.origin.x);  // none bound yet
 
     Put(player, Vec3(1.0f, 0.0f, 0.0f));
     Frame({first, second}, 100);
     EXPECT_EQ(first->GetState(), StrategicMovementState_Active);
-    EXPECT_EQ(player->GetClosestRespawnPoint().coords.origin.x, 0.0f);
+    EXPECT_EQ(player->GetClosestRespawnPoint(), WorldCoords(region, facing));
 
     // Bound to the second, the first falls back to dormant at its next re-check.
     Put(player, Vec3(21.0f, 0.0f, 0.0f));

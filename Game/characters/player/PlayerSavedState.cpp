@@ -97,11 +97,13 @@ void Player::ClearRespawnLocation() {
 }
 
 WorldCoords Player::GetClosestRespawnPoint() const {
-    // The respawn shrine last bound, where the level placed it; else the spawn point.
+    // The respawn shrine last bound, where the level placed it; else the spawn point. The
+    // player faces as at its spawn point either way, not as the shrine was placed.
+    WorldCoords respawn = GetSpawnPoint();
     if (const Entity* shrine = World::Get().FindPlacedEntity(GetCurrentRespawnPoint());
         shrine && shrine->GetRegion())
-        return shrine->GetCoords();
-    return GetSpawnPoint();
+        respawn.SetPosition(shrine->GetCoords().GetPosition());
+    return respawn;
 }
 
 void Player::ClearTeleportLocations() {
