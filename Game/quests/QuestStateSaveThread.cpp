@@ -33,7 +33,7 @@ void QuestStateSaveThread::RequestSave(std::vector<QuestFileSnapshot> files) {
         }
     }
     if (!HasThread()) {
-        SetPriority(kPriorityLowest);
+        SetPriority(0);  // the lowest
         Start();
     }
     mWake.notify_one();

@@ -9,6 +9,7 @@
 #include "Game/core/GameEngine.h"
 #include "Game/quests/Quest.h"
 #include "Game/quests/QuestRepository.h"
+#include "Game/quests/QuestStateSaveThread.h"
 #include "Game/quests/QuestStep.h"
 #include "quests/QuestTestKinds.h"
 #include "support/TestMachine.h"
@@ -391,6 +392,13 @@ TEST_F(QuestRepositoryTest, SavesInTheBackgroundWhileTheQuestsStep) {
     gGameEngine->SuperPreRun();
     EXPECT_TRUE(reloaded->GetQuestStepAtIndx(1)->IsComplete());  // the last request won
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(QuestRepositoryTest, TheSaveThreadRunsAtTheLowestPriority) {
+    QuestStateSaveThread saver;
+    saver.RequestSave({});
+    saver.WaitDone();
+    EXPECT_EQ(saver.GetPriority(), Thread::kPriorityLowest);
 }
 
 // A quest state file that could not be written is written at the next save, though the quest
