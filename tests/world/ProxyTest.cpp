@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -506,7 +507,9 @@ TEST_F(Proxies, AnAmbushSpringsOnPlayersAndSavesWhatWaits) {
     ambush->InitialUpdate();
     ASSERT_EQ(ambush->GetWaitingObjects().size(), 3u);
 
-    ambush->UpdateSelf(100);
+    // Weeks with nobody near: the countdown stops at the int range's end, never wraps.
+    for (int frame = 0; frame < 3; ++frame)
+        ambush->UpdateSelf(std::numeric_limits<int>::max());
     EXPECT_EQ(ambush->GetWaitingObjects().size(), 3u) << "no player near";
     auto* player = Objects().CreateObjectFromFile<Player>("Records/Characters/Players/Warden.dbr");
     World::Get().AddEntity(player, WorldCoords(cave, Coords::FromOrigin(Vec3(6, 0, 18))), true);

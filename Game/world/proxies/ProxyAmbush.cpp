@@ -4,6 +4,7 @@
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
 #include "Engine/streams/BinaryStream.h"
+#include "Engine/world/Math.h"
 #include "Engine/world/World.h"
 #include "Game/characters/Player.h"
 #include "Game/core/GameEngine.h"
@@ -56,7 +57,8 @@ void ProxyAmbush::PoolComplete(ProxyPool* pool, const std::vector<WorldCoords>&)
 
 void ProxyAmbush::UpdateSelf(int elapsedMs) {
     Proxy::UpdateSelf(elapsedMs);
-    mSpawnTimer -= elapsedMs;
+    // Counted down while nobody is near, for however long: held at the int range's end.
+    mSpawnTimer = SaturatedInt(std::int64_t{mSpawnTimer} - elapsedMs);
     if (mWaiting.empty() || !gGameEngine)
         return;
     if (mSpawnTimer < 1 && IsAlert()) {
