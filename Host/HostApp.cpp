@@ -19,6 +19,7 @@
 #include "Game/quests/Quest.h"
 #include "Game/quests/QuestRepository.h"
 #include "Game/quests/QuestStep.h"
+#include "Host/PrintableText.h"
 #include "Host/WorldFrame.h"
 
 namespace GAME {
@@ -143,6 +144,18 @@ void RunFramePresentationStep() {
     // Holds only scratch space, so one serves every machine of the process.
     static InterpenetrationManager fixup;
     fixup.FixupCharacterCollisions(camera);
+}
+
+std::vector<std::string> TakeChatLines() {
+    std::vector<std::string> lines;
+    if (!gGameEngine || gGameEngine->GetChatMessages().empty())
+        return lines;
+    std::vector<GameEngine::ChatMessage> messages;
+    gGameEngine->RemovePendingMessages(messages);
+    for (const GameEngine::ChatMessage& message : messages)
+        lines.push_back("gamehost: \"" + PrintableText(message.from) + "\" says \"" +
+                        PrintableText(message.text) + "\"");
+    return lines;
 }
 
 void RunFrameEngineStep(int frameMs) {

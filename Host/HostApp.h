@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace GAME {
 
@@ -54,6 +55,9 @@ void RunFrameCharacterStep(int frameMs);
 // the characters standing inside one another in it are pushed apart. A network game leaves both
 // out: each machine's camera differs, and neither may decide what all machines share.
 void RunFramePresentationStep();
+// The chat lines the game root holds, as the host shows them, taken out of the root's queue: the
+// host is the user interface, which drains it every frame (a client's chat would pile up).
+std::vector<std::string> TakeChatLines();
 // Loads the level the options name and says what it holds; false, with the reason, when it
 // cannot be loaded.
 bool LoadLevel(const HostOptions& options);

@@ -50,6 +50,12 @@ int ServerGreeter::AnswerNewGreetings(std::FILE* out) {
         gGameEngine->GetNetworkInterface()->DisplayWMessageRemote(
             receiver, true, L"welcome, host " + std::to_wstring(host));
     }
+    // Answered: out of the root's queue, which would otherwise grow with every chat a client
+    // sends.
+    std::vector<GameEngine::ChatMessage> answered;
+    gGameEngine->RemovePendingMessages(answered);
+    mSenders.clear();
+    mAnswered = 0;
     // A host that left is a new client when its id comes back.
     const std::vector<int> connected = gEngine->GetNetworkConnectionManager()->GetClientHosts();
     std::erase_if(mConnectedGreeted, [&connected](int host) {

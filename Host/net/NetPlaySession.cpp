@@ -14,6 +14,7 @@
 #include "Game/items/Item.h"
 #include "Game/items/equipment/EquipManager.h"
 #include "Game/items/inventory/Inventory.h"
+#include "Host/HostApp.h"
 #include "Host/StopSignal.h"
 #include "Host/net/TradeDriver.h"
 #include "Host/play/HostSaves.h"
@@ -324,6 +325,8 @@ void NetPlaySession::TakeChecksum(int frame) {
 
 void NetPlaySession::AfterFrame(int frame) {
     mLog->Observe();
+    for (const std::string& line : TakeChatLines())
+        mLog->PrintNotice(line);
     const std::uint64_t progressMs = mOptions.ProgressEveryMs();
     if (progressMs > 0) {
         if (mNextProgress == 0)

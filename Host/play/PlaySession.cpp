@@ -318,6 +318,8 @@ void PlaySession::ShowNotifications() {
             line += (line.empty() ? L"" : L" ") + text;
         mLog->PrintNotice("gamehost: notice: " + PrintableText(line));
     }
+    for (const std::string& line : TakeChatLines())
+        mLog->PrintNotice(line);
 }
 
 void PrintPlaySummary(std::FILE* out, int frames, const PlayEventLog& log, Player* player,

@@ -10,6 +10,7 @@
 #include "Engine/net/NetworkConnectionManager.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/net/GameEngineNetworkInterface.h"
+#include "Host/HostApp.h"
 #include "HostRunSupport.h"
 #include "support/NetTestGame.h"
 
@@ -87,6 +88,10 @@ TEST_F(ServerGreeterTest, EachClientIsWelcomedByItsOwnHostIdAndCountedOnce) {
         ++fromHost1;
     EXPECT_EQ(fromHost1, 2u);
     EXPECT_EQ(greeter.GetClientsGreeted(), 3);
+    // What was answered leaves the root's queue, however much a client says.
+    ON_MACHINE(game.Server()) {
+        EXPECT_TRUE(gGameEngine->GetChatMessages().empty());
+    }
 }
 
 TEST_F(ServerGreeterTest, ControlCharactersOfAGreetingArePrintedEscaped) {
@@ -95,6 +100,20 @@ TEST_F(ServerGreeterTest, ControlCharactersOfAGreetingArePrintedEscaped) {
     game.Pump();
     EXPECT_EQ(Answer(), 1);
     EXPECT_EQ(Printed(), "gamehost: host 1 as \"\\x1B[2J\\rhost 1\\n\" says \"hello\"\n");
+}
+
+// Chat in play: the host shows each line once, escaped, and the root's queue is left empty.
+TEST_F(ServerGreeterTest, ChatInPlayIsShownOnceAndLeavesTheQueue) {
+    Greet(0, L"host\t1");
+    Greet(1, L"host 2");
+    game.Pump();
+    ON_MACHINE(game.Server()) {
+        EXPECT_EQ(TakeChatLines(),
+                  (std::vector<std::string>{"gamehost: \"host\\t1\" says \"hello\"",
+                                            "gamehost: \"host 2\" says \"hello\""}));
+        EXPECT_TRUE(gGameEngine->GetChatMessages().empty());
+        EXPECT_TRUE(TakeChatLines().empty());
+    }
 }
 
 }  // namespace
