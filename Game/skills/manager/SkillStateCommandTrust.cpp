@@ -1,5 +1,6 @@
 // What a server takes from a client about the level of a skill of its own character: no more
-// than the skill's limit, and no rise beyond the skill points the server has for the character.
+// than the skill's limit, and no rise beyond the skill points the server has for the character;
+// no rise at all of an item skill, whose level its item gives.
 // Its active state: only a skill's own (a buff's level is its active state, given by its caster),
 // charged no further than the skill's level allows; a buff of its own switched on only when off
 // and cooled down (each switch on heals and refills its shield).
@@ -27,6 +28,9 @@ bool SkillStateUpdateConfigCmd::AcceptFromClient(int sourceHost) const {
     const char* refusal = nullptr;
     if (!skill || !character)
         refusal = "no such skill of the character";
+    // Its equipment sets it on every machine; a rise here would be paid by nothing.
+    else if (state.level > skill->GetSkillLevel() && skill->IsItemSkill())
+        refusal = "an item skill's level is its item's";
     else if (state.level > skill->GetSkillLevel() && state.level > skill->GetMaxLevel())
         refusal = "past the skill's limit";
     else if (state.level > skill->GetSkillLevel() &&

@@ -121,6 +121,24 @@ TEST_F(SkillStateTrust, ALevelPastTheLimitOrThePointsIsRefusedAndAPaidOneRuns) {
     EXPECT_EQ(game.Server().CountLog("refused SkillStateUpdateConfigCmdPacket from host 1"), 3);
 }
 
+TEST_F(SkillStateTrust, AnItemSkillsLevelIsItsItemsNeverAClientsRise) {
+    game.OnEach([] { Skills().AddItemSkill(Strike()->GetObjectId(), 2); });
+    const auto item = [] { return Objects().GetObject<Skill>(Skills().GetItemSkillList()[0]); };
+    // Within the limit and the points; the same level passes; then its item is taken off.
+    for (auto [level, expected] : {std::pair{4u, 2u}, {2u, 2u}, {1u, 0u}}) {
+        if (expected == 0)
+            game.OnEach([] { Skills().RemoveItemSkill(Strike()->GetObjectId()); });
+        ON_MACHINE(game.Client(0)) {
+            SkillStateUpdateConfigCmd command(kLevelHero, 4096, SkillState{level, true});
+            gEngine->GetNetworkConnectionManager()->SendToServer(command.GetNetPacket().get());
+        }
+        game.Pump();
+        EXPECT_EQ(game.OnEach([&] { return item()->GetSkillLevel(); }),
+                  std::vector<std::uint32_t>(3, expected));
+    }
+    EXPECT_EQ(game.Server().CountLog("an item skill's level is its item's"), 2);
+}
+
 TEST_F(SkillStateTrust, PointsPayOneRiseOnlyEvenWhenTwoRisesComeInOneStep) {
     // Both rises pass the server's door (two points each time), but the first pays them.
     Post(3);
