@@ -1,4 +1,5 @@
 #include <climits>
+#include <utility>
 
 #include "EffectsTestSupport.h"
 #include "Engine/anim/AnimationChannels.h"
@@ -9,6 +10,7 @@
 #include "Engine/records/LoadTable.h"
 #include "Game/characters/Character.h"
 #include "Game/world/WorldRandom.h"
+#include "Game/world/effects/FxMesh.h"
 #include "Game/world/props/Decoration.h"
 #include "Game/world/props/Prop.h"
 #include "Game/world/props/Puppet.h"
@@ -140,7 +142,7 @@ TEST_F(WorldProps, DecorationPlaysEventSoundsAndMovesToANewAnimationAtEachEnd) {
     EXPECT_TRUE(banner->GetAmbient().IsStarted());
     EXPECT_TRUE(banner->IsStatic());
     Frame(600, {id});  // the idle clip's "decorationSound1" at 500 ms, chance 100
-    const SoundPak* flap = banner->GetEventSounds().Find(Name::Create("decorationSound1"));
+    const SoundPak* flap = banner->GetEventSounds().GetSound(Name::Create("decorationSound1"));
     ASSERT_NE(flap, nullptr);
     EXPECT_EQ(flap->GetPlayCount(), 1u);
     crt_srand(9);
@@ -160,6 +162,34 @@ TEST_F(WorldProps, DecorationPlaysEventSoundsAndMovesToANewAnimationAtEachEnd) {
     banner->SetVisible();
     Frame(200, {id});
     EXPECT_FLOAT_EQ(banner->GetHiddenAmount(), 0.3f);
+}
+
+// Scenery and mesh effects play their event sounds as characters do: a chance of 100 plays
+// even on the generator's top draw, and the sound fades with the listener's distance.
+TEST_F(WorldProps, EventSoundsOfSceneryAndMeshEffectsPlayAsACharactersDo) {
+    unsigned topSeed = 1;
+    for (CrtGenerator draws;; ++topSeed) {
+        draws.Seed(topSeed);
+        if (draws.Next() == 32767)
+            break;
+    }
+    // Each clip's event comes at 500 ms.
+    Decoration* banner = Make<Decoration>("Records/Effects/Decorations/Banner.dbr");
+    FxMesh* ring = Make<FxMesh>("Records/Effects/Meshes/FireRing.dbr");
+    const std::pair<std::uint32_t, const SoundPak*> cases[] = {
+        {banner->GetObjectId(),
+         banner->GetEventSounds().GetSound(Name::Create("decorationSound1"))},
+        {ring->GetObjectId(), ring->GetEventSounds().GetSound(Name::Create("sound1"))}};
+    for (const auto& [id, sound] : cases) {
+        ASSERT_NE(sound, nullptr);
+        World::Get().AddEntity(Find<Entity>(id), At(4, 0, 4), true);
+        Find<Entity>(id)->InitialUpdate();
+        Frame(400, {id});
+        crt_srand(topSeed);
+        Frame(200, {id});
+        EXPECT_EQ(sound->GetPlayCount(), 1u) << id;
+        EXPECT_TRUE(sound->GetLastPlayed().attenuated) << id;
+    }
 }
 
 TEST_F(WorldProps, PropHangsFromItsHolderAndScriptPointKeepsItsMarks) {

@@ -27,7 +27,7 @@ void AnimationSound::AddSound(const Name& animationName, const std::string& soun
         mEntries.emplace(animationName, Entry{sound->GetObjectId(), chance});
 }
 
-bool AnimationSound::Play(const Actor& owner, const Name& animationName,
+bool AnimationSound::Play(const Entity& owner, const Name& animationName,
                           const WorldVec3* position) {
     const auto it = mEntries.find(animationName);
     if (it == mEntries.end())

@@ -10,7 +10,7 @@
 
 namespace GAME {
 
-class Actor;
+class Entity;
 class SoundPak;
 struct WorldVec3;
 
@@ -26,7 +26,7 @@ public:
     void AddSound(const Name& animationName, const std::string& soundPakFile, float chance);
     // Draws the chance and plays at `position` (the owner's position when null); false when
     // the name has no entry or the draw failed.
-    bool Play(const Actor& owner, const Name& animationName, const WorldVec3* position);
+    bool Play(const Entity& owner, const Name& animationName, const WorldVec3* position);
     void PreLoad();
 
     SoundPak* GetSound(const Name& animationName) const;

@@ -39,7 +39,7 @@ void FxMesh::Load(const LoadTable& table) {
     mSustainTime = SaturatedInt(table.GetFloat("sustainTime", 0.0f));
     static constexpr const char* kSoundKeys[] = {"sound1", "sound2", "sound3", "sound4"};
     for (const char* key : kSoundKeys)
-        mSounds.Add(Name::Create(key), GetSoundPakFromRecord(table, key), 100.0f);
+        mSounds.AddSound(Name::Create(key), table.GetString(key), 100.0f);
 }
 
 void FxMesh::LoadResources() {
@@ -125,7 +125,7 @@ void FxMesh::AnimationCallback(int channel, const Name& event) {
         if (!mLoop)
             EndAnimation();
     } else if (IsInWorld()) {
-        mSounds.Play(event, GetPosition());
+        mSounds.Play(*this, event, nullptr);
     }
 }
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "Game/world/EventSoundTable.h"
+#include "Game/characters/anim/AnimationSound.h"
 #include "Game/world/effects/Fx.h"
 
 namespace GAME {
@@ -41,6 +41,7 @@ public:
     AnimationChannels& GetAnimationChannels() { return *mChannels; }
     int GetPhase() const { return mPhase; }
     bool IsStarted() const { return mStarted; }
+    const AnimationSound& GetEventSounds() const { return mSounds; }
     bool HasAnimationEnded() const { return mAnimationEnded; }
     // Whether the effect would be drawn (only once started).
     bool AddToScene() const { return mStarted && mMesh != nullptr; }
@@ -64,7 +65,7 @@ private:
     int mCountdown = 0;
     int mPhase = kNone;
     bool mStarted = false;
-    EventSoundTable mSounds;
+    AnimationSound mSounds;
 };
 
 }  // namespace GAME

@@ -56,7 +56,7 @@ void Decoration::Load(const LoadTable& table) {
     for (int n = 1; n <= kDecorationSounds; ++n) {
         const std::string key = Numbered("decorationSound", n);
         const float chance = table.GetFloat(Numbered("decorationSound", n, "Chance").c_str(), 0.0f);
-        mSounds.Add(Name::Create(key), GetSoundPakFromRecord(table, key.c_str()), chance);
+        mSounds.AddSound(Name::Create(key), table.GetString(key.c_str()), chance);
     }
     LoadAttachment(table);
     LoadBoundingVolume(table);
@@ -126,7 +126,7 @@ void Decoration::InitialUpdate() {
 
 void Decoration::AnimationCallback(int channel, const Name& event) {
     static const Name kEnd = Name::Create("End");
-    mSounds.Play(event, GetPosition());
+    mSounds.Play(*this, event, nullptr);
     if (channel == 0 && event == kEnd)
         PlayOnChannel0(GetRandomAnimation());
     Actor::AnimationCallback(channel, event);

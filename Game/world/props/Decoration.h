@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Engine/object/Object.h"
-#include "Game/world/EventSoundTable.h"
+#include "Game/characters/anim/AnimationSound.h"
 #include "Game/world/sounds/SoundAmbient.h"
 #include "Game/world/sounds/SoundPeriodic.h"
 
@@ -45,7 +45,7 @@ public:
     const std::vector<RandomAnimation>& GetRandomAnimations() const { return mRandomAnimations; }
     std::uint32_t GetAttachedObjectId() const { return mAttachedObjectId; }
     std::uint32_t GetBoundingVolumeId() const { return mBoundingVolumeId; }
-    const EventSoundTable& GetEventSounds() const { return mSounds; }
+    const AnimationSound& GetEventSounds() const { return mSounds; }
     const SoundAmbient& GetAmbient() const { return mAmbient; }
     const SoundPeriodic& GetPeriodic() const { return mPeriodic; }
 
@@ -59,7 +59,7 @@ private:
     GraphicsAnim* mBaseAnimation = nullptr;
     GraphicsAnim* mCurrentAnimation = nullptr;
     std::vector<RandomAnimation> mRandomAnimations;
-    EventSoundTable mSounds;
+    AnimationSound mSounds;
     SoundAmbient mAmbient;
     SoundPeriodic mPeriodic;
     bool mAllowPathing = false;
