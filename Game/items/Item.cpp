@@ -2,6 +2,7 @@
 
 #include "Engine/Engine.h"
 #include "Engine/media/ResourceLoader.h"
+#include "Engine/media/graphics/EffectEntity.h"
 #include "Engine/media/graphics/GraphicsEngine.h"
 #include "Engine/media/physics/CollisionData.h"
 #include "Engine/media/sound/SoundPak.h"
@@ -322,10 +323,14 @@ void Item::Sparkle() {
         if (std::uint32_t id = ItemCharacterServices::Get().CreateEffect(effect)) {
             // A headless item has no mesh: its box is the point where it lies.
             const Vec3 offset(SparkleOffset(0.0f), SparkleOffset(0.0f), SparkleOffset(0.0f));
-            if (auto* entity = Singleton<ObjectManager>::Get().GetObject<Entity>(id)) {
+            if (auto* effect = Singleton<ObjectManager>::Get().GetObject<EffectEntity>(id)) {
                 WorldCoords at = GetCoords();
                 at.coords.origin += offset;
-                entity->SetCoords(at);
+                // Nobody holds a sparkle: one burst in the world, gone when its particles are.
+                effect->StartEmitting();
+                effect->AddToWorld(at, true);
+                effect->StopEmitting();
+                effect->SetDeleteWhenDone(true);
             }
         }
     }

@@ -32,6 +32,14 @@ protected:
         ASSERT_TRUE(
             World::Get().AddEntity(&item, WorldCoords(ground, Coords::FromOrigin(at)), true));
     }
+    static EffectEntity* FindEffect(const std::string& name) {
+        ObjectManager& objects = Singleton<ObjectManager>::Get();
+        for (std::uint32_t id : objects.GetObjectIds())
+            if (auto* effect = objects.GetObject<EffectEntity>(id);
+                effect && effect->GetObjectName() == name)
+                return effect;
+        return nullptr;
+    }
     Region* ground = nullptr;
 };
 
@@ -145,6 +153,24 @@ TEST_F(ItemBaseTest, SparkleCountdownRunsOnlyForUncommonItemsInTheWorld) {
     const int common = pebble->GetSparkleCountdown();
     pebble->UpdateSelf(100);
     EXPECT_EQ(pebble->GetSparkleCountdown(), common);
+}
+
+// A sparkle is one burst where the item lies, gone by itself once its particles have died.
+TEST_F(ItemBaseTest, ASparkleIsABurstWhereTheItemLiesThatGoesByItself) {
+    InitializeObjects();
+    gGameEngine->SetGameLoading(false);
+    Item* sword =
+        Item::CreateItem(Record("Records/Items/RoundingSword.dbr", 1, "Records/Items/Prefix.dbr"));
+    Place(*sword, Vec3(3, 0, 5));
+    sword->UpdateSelf(sword->GetSparkleCountdown() + 1);
+    EffectEntity* sparkle = FindEffect("Records/Effects/Sparkle.dbr");
+    ASSERT_NE(sparkle, nullptr);
+    EXPECT_TRUE(sparkle->IsInWorld());
+    EXPECT_EQ(sparkle->GetCoords().coords.origin, Vec3(3, 0, 5));
+    gEngine->AdvanceGameTime(1000);
+    sparkle->UpdateSelf(100);
+    EXPECT_EQ(FindEffect("Records/Effects/Sparkle.dbr"), nullptr);
+    ShutdownObjects();
 }
 
 TEST_F(ItemBaseTest, CostReportNamesTheRecordAndEquipmentAddsItsSummaries) {
