@@ -210,6 +210,23 @@ TEST_F(ItemBaseTest, BowEnchantmentTakesBowSoundsTintAndProjectileUntilCleared) 
     EXPECT_EQ(spear->GetProjectileName(), "");
 }
 
+// An enchantment's flames burn from the start; its embers only while the trail is on.
+TEST_F(ItemBaseTest, EnchantmentFlamesBurnAndItsEmbersOnlyWithTheTrail) {
+    ScopedServices scoped;
+    auto* spear = dynamic_cast<Weapon*>(Make("Records/Items/Spear.dbr"));
+    spear->SetWeaponEnchantment(nullptr, "Records/Items/FireEnchantment.dbr");
+    EffectEntity* flames = FindEffect("Records/Items/Flames.dbr");
+    EffectEntity* embers = FindEffect("Records/Items/Embers.dbr");
+    ASSERT_TRUE(flames && embers);
+    EXPECT_TRUE(flames->IsEmitting());
+    EXPECT_FALSE(embers->IsEmitting());
+    spear->EnableWeaponTrail();
+    EXPECT_TRUE(embers->IsEmitting());
+    spear->DisableWeaponTrail();
+    EXPECT_FALSE(embers->IsEmitting());
+    EXPECT_TRUE(flames->IsEmitting());
+}
+
 // Clearing an enchantment stops its flames: in the hands of a character in the world they are
 // left there to die out and then go; otherwise they go at once. Nothing is left behind.
 TEST_F(ItemBaseTest, AClearedEnchantmentsFlamesDieOutInTheWorldOrGoAtOnce) {

@@ -113,12 +113,16 @@ void Weapon::EnableWeaponTrail() {
     trailEnabled = true;
     if (auto* trail = Singleton<ObjectManager>::Get().GetObject<WeaponTrail>(weaponTrail.GetId()))
         trail->Start();
+    if (auto* active = dynamic_cast<EffectEntity*>(enchantmentActiveEffect.Get()))
+        active->StartEmitting();
 }
 
 void Weapon::DisableWeaponTrail() {
     trailEnabled = false;
     if (auto* trail = Singleton<ObjectManager>::Get().GetObject<WeaponTrail>(weaponTrail.GetId()))
         trail->Stop();
+    if (auto* active = dynamic_cast<EffectEntity*>(enchantmentActiveEffect.Get()))
+        active->StopEmitting();
 }
 
 void Weapon::SetWeaponEnchantment(Character* character, const std::string& recordName) {
@@ -133,16 +137,21 @@ void Weapon::SetWeaponEnchantment(Character* character, const std::string& recor
         SwitchWeaponTrail(enchantment->GetWeaponTrail());
     ObjectManager& objects = Singleton<ObjectManager>::Get();
     ItemCharacterServices& services = ItemCharacterServices::Get();
-    auto makeEffect = [&](const std::string& name, OwnedObject<Entity>& holder) {
+    auto makeEffect = [&](const std::string& name, OwnedObject<Entity>& holder, bool emitting) {
         if (name.empty())
             return;
-        if (auto* effect = objects.GetObject<Entity>(services.CreateEffect(name))) {
+        if (auto* effect = objects.GetObject<EffectEntity>(services.CreateEffect(name))) {
             holder.Reset(effect);
             Attach(effect, Coords::Identity(), "");
+            if (emitting)
+                effect->StartEmitting();
+            else
+                effect->StopEmitting();
         }
     };
-    makeEffect(enchantment->GetWeaponEffect(), enchantmentEffect);
-    makeEffect(enchantment->GetWeaponActiveEffect(), enchantmentActiveEffect);
+    // The steady effect burns from now on; the active one only while the trail is enabled.
+    makeEffect(enchantment->GetWeaponEffect(), enchantmentEffect, true);
+    makeEffect(enchantment->GetWeaponActiveEffect(), enchantmentActiveEffect, false);
 }
 
 void Weapon::ClearWeaponEnchantment(Character* character) {
