@@ -295,7 +295,12 @@ bool ItemRelic::UseRelicOn(Entity* target, bool playSound) {
     }
     auto* equipment = static_cast<ItemEquipment*>(target);
     if (ItemRelic* inserted = equipment->GetRelic()) {
+        // Completion brings the relic augments of its own: the wearer gives back those it had
+        // first, so the refresh takes off only what was put on.
+        Character* wearer = equipment->GetCharacter();
+        inserted->RemoveFromCharacter(wearer);
         const std::uint32_t leftover = inserted->AddToRelicLevel(relicLevel, playSound);
+        inserted->InstallOnCharacter(wearer);
         equipment->UpdateReplicaInfo();
         SetRelicLevel(leftover);
     } else {

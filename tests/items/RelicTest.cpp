@@ -1,7 +1,10 @@
 // Relics and charms: combining shards, completion bonus, insertion, cost and words.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Engine/streams/BinaryStream.h"
+#include "Game/characters/Character.h"
 #include "Game/items/ItemRelic.h"
 #include "Game/items/kinds/Weapon.h"
 #include "ItemTestSupport.h"
@@ -106,6 +109,25 @@ TEST_F(RelicTest, InsertionRespectsClassificationSlotsAndInsertedRelics) {
     EXPECT_EQ(third->GetRelicLevel(), 2u);
     // An item holding a complete relic takes nothing more.
     EXPECT_FALSE(third->UseRelicOn(sword, false));
+}
+
+// Shards that complete the relic inside a worn item give the wearer its augments once, and
+// taking the item off takes back just those.
+TEST_F(RelicTest, CompletingAnInsertedRelicOnAWornItemGivesItsAugmentsOnce) {
+    Character* wearer = Singleton<ObjectManager>::Get().CreateObject<Character>();
+    ItemEquipment* sword = MakeItem("Records/Items/HalfSword.dbr");
+    sword->AttachItem(wearer, "RightHand");
+    const std::vector<std::string>& calls = scoped.services->calls;
+    const auto allSkills = [&calls] {
+        return std::count(calls.begin(), calls.end(), "+all 1") -
+               std::count(calls.begin(), calls.end(), "-all 1");
+    };
+    for (int shard = 0; shard < 2; ++shard)
+        ASSERT_TRUE(MakeRelic(1, 7, "Records/Items/SkillRelic.dbr")->UseRelicOn(sword, false));
+    ASSERT_TRUE(sword->GetRelic()->IsComplete());
+    EXPECT_EQ(allSkills(), 1);
+    sword->DetachItem(wearer);
+    EXPECT_EQ(allSkills(), 0);
 }
 
 TEST_F(RelicTest, CostIsPerShardCountTruncatedAndCharmsUseAnimalWords) {
