@@ -146,6 +146,12 @@ TEST_F(PlayerManagerClientTest, ServerNamesOnlyTheLastPlayerOfALeavingHost) {
     const auto& notes = gGameEngine->GetUINotifications();
     ASSERT_GT(notes.size(), before);
     EXPECT_EQ(notes.back().texts, std::vector<std::wstring>{L"Second left the game"});
+
+    // Gone already (a dropped host is taken off again when its connection closes): no one left.
+    const std::size_t announced = notes.size();
+    Server().RemovePlayerFromGame(2);
+    Server().RemovePlayerFromGame(7);
+    EXPECT_EQ(gGameEngine->GetUINotifications().size(), announced);
 }
 
 TEST_F(PlayerManagerClientTest, BanningANameDropsEveryHostThatUsesIt) {

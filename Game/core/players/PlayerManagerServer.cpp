@@ -214,6 +214,10 @@ void PlayerManagerServer::RemovePlayerFromGame(int host) {
     for (std::uint32_t id : mPlayers)
         if (HostOfPlayer(id) == host)
             leaving = id;
+    // A host with no listed player (gone before it joined, or already taken off when dropped)
+    // leaves nobody to announce; the message would name "ErrorName".
+    if (leaving == 0)
+        return;
 
     if (gGameEngine) {
         const std::wstring text =
@@ -233,7 +237,7 @@ void PlayerManagerServer::RemovePlayerFromGame(int host) {
             mRecords.erase(mRecords.begin() + static_cast<std::ptrdiff_t>(i));
     }
 
-    if (leaving != 0 && gGameEngine && gGameEngine->GetPartyManager())
+    if (gGameEngine && gGameEngine->GetPartyManager())
         gGameEngine->GetPartyManager()->CleanUpForPlayerLeave(leaving);
 }
 
