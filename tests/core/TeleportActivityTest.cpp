@@ -260,6 +260,16 @@ TEST_F(SingleTeleport, DestinationOutsideTheWorldSetsNothing) {
     EXPECT_FALSE(gGameEngine->NeedsSleep());
 }
 
+TEST_F(SingleTeleport, TeleportToNoPlaceEndsWherePlayerStands) {
+    gGameEngine->InitiatePlayerTeleport(5000, 0, 0);
+    for (int ms = 0; ms <= 20000; ms += kTeleportFrameMs)
+        gGameEngine->Update(kTeleportFrameMs);
+    EXPECT_TRUE(Teleports().empty());
+    EXPECT_FALSE(player->IsInvincible());
+    EXPECT_TRUE(gGameEngine->IsRenderingEnabled());
+    EXPECT_EQ(player->GetCoords().GetPosition().GetRegion(), World::Get().GetRegion("T0"));
+}
+
 TEST_F(SingleTeleport, OwnTeleportLeavesTheDarkAtAWholeSecond) {
     gGameEngine->InitiatePlayerTeleport(1020, 5, 30);
     ActivityManager::Get()->Update(0);

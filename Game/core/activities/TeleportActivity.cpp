@@ -132,7 +132,9 @@ void TeleportActivity::PlaceOnFloor(Character& player) const {
 }
 
 bool TeleportActivity::WaitForLoading(bool wholeSecond) {
-    if (!loaded && (!loader || loader->IsDone())) {
+    // A destination in no region registered no loader, which would keep the player dark and
+    // invincible for good: there is nothing to load, and he stays where he is.
+    if (!loaded && (!loader || !destination.IsValid() || loader->IsDone())) {
         if (!lockstep)
             timer %= kLoadingCycleMs;
         loaded = 1;
