@@ -136,10 +136,12 @@ void Character::FireAbsEffect(CombatAttributeType type) {
     ObjectManager& objects = Singleton<ObjectManager>::Get();
     if (!fx.effect.empty()) {
         if (auto* effect = objects.CreateObjectFromFile<EffectEntity>(fx.effect)) {
-            // A flash of its own: it goes once its particles have died.
+            // A flash of its own: one burst, gone once its particles have died (an effect still
+            // emitting never dies, so each absorbed attack would leave one for good).
             effect->SetDeleteWhenDone(true);
             effect->StartEmitting();
             effect->AddToWorld(at, true);
+            effect->StopEmitting();
         }
     }
     if (auto* sound = objects.GetObject<SoundPak>(fx.soundId))

@@ -83,7 +83,7 @@ std::size_t CountEffects(const std::string& record) {
     ObjectManager& objects = Singleton<ObjectManager>::Get();
     for (std::uint32_t id : objects.GetObjectIds()) {
         auto* effect = objects.GetObject<EffectEntity>(id);
-        if (effect && effect->GetObjectName() == record && effect->IsEmitting())
+        if (effect && effect->GetObjectName() == record)
             ++count;
     }
     return count;
@@ -179,6 +179,14 @@ TEST_F(Aftermath, AbsorptionEffectsShowOncePerKindAndAttack) {
     EXPECT_FALSE(hero->AreAbsEffectsArmed());
     hero->ApplyDamage(5.0f, {1, T::Fire}, T::Fire);  // damage over time between attacks
     EXPECT_EQ(CountEffects(fire), 2u);
+
+    // Each is a flash: gone once its particles have died.
+    gEngine->AdvanceFrame(1100);
+    ObjectManager& objects = Singleton<ObjectManager>::Get();
+    for (std::uint32_t id : objects.GetObjectIds())
+        if (auto* effect = objects.GetObject<EffectEntity>(id))
+            effect->UpdateSelf(33);
+    EXPECT_EQ(CountEffects(fire), 0u);
 }
 
 TEST_F(Aftermath, CriticalStrikesSoundAndShowTheirTextOnlyAroundTheMainPlayer) {
