@@ -162,7 +162,7 @@ void Character::PlayImpactSound() {
     const float r = static_cast<float>(crt_rand()) * (1.0f / 32767.0f) * 100.0f;
     if (r < mImpactSoundChance) {
         if (SoundPak* sound = GetSoundPak(ImpactSound))
-            sound->Play(GetPosition(), false);
+            sound->Play(GetPosition(), false, true);
     }
 }
 
@@ -208,12 +208,12 @@ void Character::StopDamageEffect(CombatAttributeType type) {
 
 void Character::PlayStunSound() {
     if (SoundPak* sound = GetSoundPak(StunSound))
-        sound->Play(GetCoords().GetPosition());
+        sound->Play(GetCoords().GetPosition(), false, true);
 }
 
 void Character::PlayArmSwipeSound() {
     if (SoundPak* sound = GetSoundPak(SwipeSound))
-        sound->Play(GetCoords().GetPosition());
+        sound->Play(GetCoords().GetPosition(), false, true);
 }
 
 void Character::SetCharacterBuffFx(CharacterBuff buff, bool on) {
@@ -234,7 +234,7 @@ void Character::PlayLoopingRunningSound() {
     SoundPak* sound = GetSoundPak(LoopingRunning);
     if (!sound || sound->IsPlaying())
         return;
-    sound->Play(GetPathPosition(), true);
+    sound->Play(GetPathPosition(), true, true);
     sound->Track(GetObjectId());
 }
 

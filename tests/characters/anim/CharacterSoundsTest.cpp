@@ -2,6 +2,7 @@
 
 #include "Engine/media/physics/CollisionData.h"
 #include "Engine/media/sound/SoundPak.h"
+#include "Engine/sys/Machine.h"
 #include "characters/CharacterTestSupport.h"
 #include "support/TestMachine.h"
 
@@ -76,6 +77,20 @@ TEST_F(CharacterSoundsTest, OwnSoundsPlayOnceWhereTheCharacterStands) {
     sounder->PlayLoopingRunningSound();
     sounder->PlayLoopingRunningSound();
     EXPECT_EQ(Plays(Character::LoopingRunning), 1u);
+}
+
+TEST_F(CharacterSoundsTest, OccasionSoundsFadeWithDistance) {
+    ASSERT_NE(sounder, nullptr);
+    crt_srand(3);  // an impact chance of 100 misses only the top draw
+    sounder->PlayStunSound();
+    sounder->PlayArmSwipeSound();
+    sounder->PlayImpactSound();
+    sounder->PlayLoopingRunningSound();
+    for (const Character::SoundSlot slot : {Character::StunSound, Character::SwipeSound,
+                                            Character::ImpactSound, Character::LoopingRunning}) {
+        ASSERT_EQ(Plays(slot), 1u) << slot;
+        EXPECT_TRUE(sounder->GetSoundPak(slot)->GetLastPlayed().attenuated) << slot;
+    }
 }
 
 TEST_F(CharacterSoundsTest, NetSoundsOutsideTheListAreLoggedAndNothingPlays) {
