@@ -6,6 +6,8 @@
 
 #include <map>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "Engine/Engine.h"
 #include "Engine/net/NetworkConnectionManager.h"
@@ -13,6 +15,7 @@
 #include "Engine/world/World.h"
 #include "Game/characters/monster/Monster.h"
 #include "Game/core/net/GameEngineNetworkInterface.h"
+#include "Game/core/net/packets/CharacterActionPackets.h"
 #include "Game/core/players/PlayerManagerClient.h"
 #include "Game/items/Item.h"
 #include "Game/world/fixeditems/FixedItemContainer.h"
@@ -31,6 +34,7 @@ constexpr std::uint32_t kFarChest = 0x0A000004;
 constexpr std::uint32_t kDoor = 0x0A000005;
 constexpr std::uint32_t kFarDoor = 0x0A000006;
 constexpr std::uint32_t kRespawnShrine = 0x0A000007;
+constexpr std::uint32_t kFarRespawnShrine = 0x0A000008;
 
 class FixedItemTrust : public ::testing::Test {
 protected:
@@ -47,6 +51,7 @@ protected:
             Place("Records/Fixed/Door.dbr", kDoor, Vec3(0.0f, 0.0f, -3.0f));
             Place("Records/Fixed/Door.dbr", kFarDoor, Vec3(0.0f, 0.0f, 60.0f));
             Place("Records/Fixed/RespawnShrine.dbr", kRespawnShrine, Vec3());
+            Place("Records/Fixed/RespawnShrine.dbr", kFarRespawnShrine, Vec3(70.0f, 0.0f, 0.0f));
         }
         for (int host = 0; host <= 2; ++host)
             Join(host);
@@ -56,6 +61,7 @@ protected:
     static void Place(const char* record, std::uint32_t id, const Vec3& where) {
         auto* chest = Singleton<ObjectManager>::Get().CreateObjectFromFile<Actor>(record, id);
         ASSERT_NE(chest, nullptr);
+        chest->SetUniqueId(UniqueId(id, 0, 0, 1));
         World& world = World::Get();
         Region* region = world.GetRegion("Vale");
         if (!region)
@@ -160,6 +166,30 @@ TEST_F(FixedItemTrust, AClientCannotHealWithARespawnShrine) {
     }
     EXPECT_EQ(game.Server().CountLog("refused StrategicMovementTargetConfigCmdPacket from host 1"),
               1);
+}
+
+TEST_F(FixedItemTrust, AClientBindsOnlyTheRespawnShrineItsPlayerStandsAt) {
+    // Where the server has the hostile player come back.
+    const auto boundTo = [this] {
+        std::uint32_t bound = 0;
+        ON_MACHINE(game.Server()) {
+            bound = Singleton<ObjectManager>::Get()
+                        .GetObject<Player>(IdOf(1))
+                        ->GetCurrentRespawnPoint()
+                        .GetWord(0);
+        }
+        return bound;
+    };
+    for (const auto& [shrine, bound, refused] :
+         {std::tuple{kFarRespawnShrine, 0u, 1}, std::tuple{kRespawnShrine, kRespawnShrine, 0}}) {
+        game.Server().ClearLog();
+        UseItemPacket packet;
+        packet.character = IdOf(1);
+        packet.itemId = shrine;
+        SendFromHostile(packet);
+        EXPECT_EQ(boundTo(), bound) << shrine;
+        EXPECT_EQ(game.Server().CountLog("the shrine is out of reach"), refused) << shrine;
+    }
 }
 
 TEST_F(FixedItemTrust, TheServersLootReachesEveryMachineAsTheSameItems) {

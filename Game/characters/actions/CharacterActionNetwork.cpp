@@ -20,6 +20,7 @@
 #include "Game/core/net/packets/CharacterActionPackets.h"
 #include "Game/rules/death/DeathManager.h"
 #include "Game/world/fixeditems/FixedItem.h"
+#include "Game/world/strategic/StrategicMovementBase.h"
 
 namespace GAME {
 
@@ -119,6 +120,13 @@ bool Finite(const WorldCoords& coords) {
         if (!Finite(WorldVec3(nullptr, *v)))
             return false;
     return true;
+}
+
+// A respawn shrine's use binds the player on every machine, so a bind from afar would let a
+// respawn come back anywhere; the reach is a fixed item's.
+bool ShrineWithinUseReach(const Character& user, const StrategicMovementBase& shrine) {
+    constexpr float kUseReach = 10.0f;
+    return shrine.IsInWorld() && user.GetPosition().DistanceTo(shrine.GetPosition()) <= kUseReach;
 }
 
 void Refuse(const CharacterActionPacketBase& packet, int host, const char* why) {
@@ -229,10 +237,16 @@ bool VetClientAction(CharacterActionPacketBase& packet, int host, Character& cha
         }
         case PacketType::UseItemPacket: {
             // A placed object is used only by a player standing at it.
-            const auto* item = Singleton<ObjectManager>::Get().GetObject<FixedItem>(
-                static_cast<const UseItemPacket&>(packet).itemId);
-            if (item && !FixedItemWithinUseReach(character, *item)) {
-                Refuse(packet, host, "the fixed item is out of reach");
+            ObjectManager& objects = Singleton<ObjectManager>::Get();
+            const std::uint32_t used = static_cast<const UseItemPacket&>(packet).itemId;
+            if (const auto* item = objects.GetObject<FixedItem>(used)) {
+                if (!FixedItemWithinUseReach(character, *item)) {
+                    Refuse(packet, host, "the fixed item is out of reach");
+                    return false;
+                }
+            } else if (const auto* shrine = objects.GetObject<StrategicMovementBase>(used);
+                       shrine && !ShrineWithinUseReach(character, *shrine)) {
+                Refuse(packet, host, "the shrine is out of reach");
                 return false;
             }
             return true;
