@@ -122,13 +122,6 @@ bool Finite(const WorldCoords& coords) {
     return true;
 }
 
-// A respawn shrine's use binds the player on every machine, so a bind from afar would let a
-// respawn come back anywhere; the reach is a fixed item's.
-bool ShrineWithinUseReach(const Character& user, const StrategicMovementBase& shrine) {
-    constexpr float kUseReach = 10.0f;
-    return shrine.IsInWorld() && user.GetPosition().DistanceTo(shrine.GetPosition()) <= kUseReach;
-}
-
 void Refuse(const CharacterActionPacketBase& packet, int host, const char* why) {
     NetFaultLog::Get().Report(1, host, NetFault::Refused, packet.GetType(),
                               "Character action %s from host %d for character %u refused: %s",
@@ -240,12 +233,14 @@ bool VetClientAction(CharacterActionPacketBase& packet, int host, Character& cha
             ObjectManager& objects = Singleton<ObjectManager>::Get();
             const std::uint32_t used = static_cast<const UseItemPacket&>(packet).itemId;
             if (const auto* item = objects.GetObject<FixedItem>(used)) {
-                if (!FixedItemWithinUseReach(character, *item)) {
+                if (!WithinUseReach(character, *item)) {
                     Refuse(packet, host, "the fixed item is out of reach");
                     return false;
                 }
             } else if (const auto* shrine = objects.GetObject<StrategicMovementBase>(used);
-                       shrine && !ShrineWithinUseReach(character, *shrine)) {
+                       // A shrine's use binds the player on every machine: a bind from afar
+                       // would have a respawn come back anywhere.
+                       shrine && !WithinUseReach(character, *shrine)) {
                 Refuse(packet, host, "the shrine is out of reach");
                 return false;
             }

@@ -146,7 +146,8 @@ private:
     bool mReceived = false;
 };
 
-// Whether the user stands near enough to use the item: the server's check of a client's use.
-bool FixedItemWithinUseReach(const Character& user, const FixedItem& item);
+// Whether the user stands near enough to use a placed object (a fixed item, a shrine): the
+// server's check of a client's use.
+bool WithinUseReach(const Character& user, const Entity& placed);
 
 }  // namespace GAME

@@ -26,14 +26,14 @@ Player* PlayerOfHost(int host) {
 }
 }  // namespace
 
-bool FixedItemWithinUseReach(const Character& user, const FixedItem& item) {
-    return item.IsInWorld() && user.GetPosition().DistanceTo(item.GetPosition()) <= kUseReach;
+bool WithinUseReach(const Character& user, const Entity& placed) {
+    return placed.IsInWorld() && user.GetPosition().DistanceTo(placed.GetPosition()) <= kUseReach;
 }
 
 bool FixedItemStateChangeConfigCmd::AcceptFromClient(int sourceHost) const {
     auto* item = Singleton<ObjectManager>::Get().GetObject<FixedItem>(GetObjectId());
     Player* player = PlayerOfHost(sourceHost);
-    const bool use = item && player && player->IsAlive() && FixedItemWithinUseReach(*player, *item);
+    const bool use = item && player && player->IsAlive() && WithinUseReach(*player, *item);
     NetFaultLog::Get().Report(
         1, sourceHost, NetFault::Refused, PacketType::FixedItemStateChangeConfigCmdPacket,
         "Net: state %u of fixed item %u from host %d is the server's to "
