@@ -4,9 +4,12 @@
 
 #include <memory>
 
+#include "Engine/records/RecordDatabase.h"
 #include "Game/skills/manager/SkillManager.h"
+#include "Game/skills/modifiers/Skill_Modifier.h"
 #include "Game/skills/weapon/Skill_AttackInherent.h"
 #include "Game/skills/weapon/Skill_AttackWeapon.h"
+#include "Game/skills/weapon/Skill_AttackWeaponCharge.h"
 #include "WeaponSkillTestSupport.h"
 #include "support/CharacterSetUp.h"
 
@@ -118,6 +121,53 @@ TEST_F(WeaponSkillAttack, TheInherentAttackNeverUsesAWeaponAndSplitsItsDamage) {
     EXPECT_GE(whole, 30.0f);
     EXPECT_NEAR(kFighterLife - arena.Life(kFirstVictim), whole / 2.0f, 0.01f);
     EXPECT_LT(arena.Life(kSecondVictim), kFighterLife);
+}
+
+// Runs each strike as soon as it is sent, as a game alone does.
+class StrikeAtOnceManager : public AttackSkillManager {
+public:
+    StrikeAtOnceManager() { ControlWith(atOnce); }
+    struct AtOnce : AttackServices {
+        void SendTargetResult(std::uint32_t skillId, const std::vector<std::uint32_t>& targets,
+                              const WorldCoords& origin, std::uint32_t seed, std::uint32_t weaponId,
+                              bool useWeapon) override {
+            AttackServices::SendTargetResult(skillId, targets, origin, seed, weaponId, useWeapon);
+            if (auto* skill = Singleton<ObjectManager>::Get().GetObject<Skill>(skillId))
+                skill->TargetResult(*caster, targets, origin, seed, weaponId, useWeapon);
+        }
+        Character* caster = nullptr;
+    } atOnce;
+};
+
+TEST(WeaponSkillCharge, AChargedHitThatStrikesAtOnceStillAddsItsMeleeModifiersAttack) {
+    for (const bool charged : {true, false}) {
+        SCOPED_TRACE(charged ? "charged" : "uncharged");
+        StrikeAtOnceManager manager;
+        Arena arena(manager);
+        ON_MACHINE(arena.tm) {
+            manager.atOnce.caster = arena.attacker;
+            auto* charge = MakeAttackSkill<Skill_AttackWeaponCharge>(kCharge, manager);
+            Singleton<RecordDatabase>::Get().AddRecordText(
+                "Records/Skills/Weapon/Sweep.dbr", R"({"Class": "Skill_MeleeModifierRadius"})");
+            auto* sweep = MakeAttackSkill<Skill_MeleeModifierRadius>(
+                "Records/Skills/Weapon/Sweep.dbr", manager);
+            ASSERT_TRUE(charge && sweep);
+            charge->AddModifier(sweep->GetObjectId());
+            if (charged) {
+                ASSERT_TRUE(charge->WarmUpStart());
+                charge->WarmUpEnd();
+            }
+            charge->ActivateNow(*arena.attacker, Name::Create("RightHandHit"), kFirstVictim,
+                                Find(kFirstVictim)->GetPosition());
+            const auto& sent = manager.atOnce.results;
+            ASSERT_FALSE(sent.empty());
+            EXPECT_EQ(sent[0].skillId, charge->GetObjectId());
+            EXPECT_EQ(sent.size(), charged ? 2u : 1u);
+            if (sent.size() > 1) {
+                EXPECT_EQ(sent[1].skillId, sweep->GetObjectId());
+            }
+        }
+    }
 }
 
 // The decision is taken once, on the first machine; both apply it.

@@ -14,8 +14,10 @@ Skill_AttackWeaponCharge::Skill_AttackWeaponCharge() {
 
 void Skill_AttackWeaponCharge::ActivateNow(Character& caster, const Name& event,
                                            std::uint32_t target, const WorldVec3& point) {
+    // Read first: a game alone strikes at once, and the strike ends the charge.
+    const bool charged = GetWarmUpWasActive();
     Skill_AttackWeapon::ActivateNow(caster, event, target, point);
-    if (!GetWarmUpWasActive())
+    if (!charged)
         return;
     for (std::uint32_t id : GetModifiers())
         if (Object* modifier = FindObjectOfClass(id, "Skill_MeleeModifier"))
