@@ -113,6 +113,8 @@ std::uint32_t Skill_TyphonSkillTransfer::StartEndEffect(const std::string& recor
                        : Singleton<ObjectManager>::Get().CreateObjectFromFile<EffectEntity>(record);
     if (!effect)
         return 0;
+    // Forgotten once stopped: it goes when its particles have died.
+    effect->SetDeleteWhenDone(true);
     effect->StartEmitting();
     World::Get().AddEntity(effect, UnrotatedAt(at), true);
     return effect->GetObjectId();

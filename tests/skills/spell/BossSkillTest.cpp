@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "Engine/Engine.h"
 #include "Engine/media/graphics/EffectEntity.h"
 #include "Engine/records/RecordDatabase.h"
 #include "Engine/world/World.h"
@@ -61,6 +62,12 @@ protected:
             "Records/Boss/Spirits.dbr",
             R"({"Class": "Skill_SpawnMegalesiosSpirit", "burstName": "Records/Boss/Burst.dbr",
                 "burstVelocity": 10.0})"));
+        EXPECT_TRUE(
+            records.AddRecordText("Records/Boss/GodBeam.dbr", R"({"Class": "SkillGodBeam"})"));
+        EXPECT_TRUE(records.AddRecordText(
+            "Records/Boss/Transfer.dbr",
+            R"({"Class": "Skill_TyphonSkillTransfer", "skillGodBeam": "Records/Boss/GodBeam.dbr",
+                "sourceEnd": "Records/Boss/Burst.dbr", "targetEnd": "Records/Boss/Burst.dbr"})"));
         InitializeObjects();
         region = World::Get().AddRegion(
             std::make_unique<Region>("Summit", Vec3(0, 0, 0), Vec3(200, 50, 200)));
@@ -194,6 +201,31 @@ TEST_F(BossSkills, BurstsReachTheirStatueAndABurstWhoseStatueDiedLeavesTheWorld)
     EXPECT_EQ(spirits->GetBursts()[0].targetId, near->GetObjectId());
     spirits->Update(*ormenos, 200);
     EXPECT_TRUE(spirits->GetBursts().empty()) << "the near burst arrived";
+}
+
+TEST_F(BossSkills, TheTransfersEndEffectsGoOnceStoppedAndTheirParticlesHaveDied) {
+    auto* transfer = Make<Skill_TyphonSkillTransfer>("Records/Boss/Transfer.dbr");
+    auto* statue = Place<Monster>(60, 50);
+    transfer->TargetResult(*ormenos, {statue->GetObjectId()}, ormenos->GetCoords(), 0, 0, false);
+    ASSERT_EQ(transfer->GetTargetId(), statue->GetObjectId());
+    transfer->Update(*ormenos, 500);
+    EffectEntity* source = transfer->GetSourceEndEffect();
+    ASSERT_NE(source, nullptr);
+    const std::uint32_t sourceId = source->GetObjectId();
+    transfer->Update(*ormenos, 1000);
+    EffectEntity* target = transfer->GetTargetEndEffect();
+    ASSERT_NE(target, nullptr);
+    const std::uint32_t targetId = target->GetObjectId();
+    transfer->Update(*ormenos, 1000);
+    EXPECT_EQ(transfer->GetTargetEndEffect(), nullptr);
+
+    gEngine->AdvanceFrame(1100);
+    for (std::uint32_t id : {sourceId, targetId}) {
+        auto* effect = Objects().GetObject<EffectEntity>(id);
+        ASSERT_NE(effect, nullptr);
+        effect->UpdateSelf(33);
+        EXPECT_EQ(Objects().GetObject(id), nullptr);
+    }
 }
 
 }  // namespace bossskills
