@@ -338,6 +338,17 @@ TEST_F(HostileClient, InvitationsAreBoundedAndComeOnlyFromListedPlayers) {
     // The refusals are rate-limited: a few lines, the rest counted.
     EXPECT_LE(game.Server().CountLog("refused InvitePlayerToParty from host 1"),
               NetFaultLog::kLinesPerWindow);
+    // Invitations to players nobody lists are not kept on the server, however many are sent.
+    Hostile([](GameEngineNetworkInterface& net) {
+        for (std::uint32_t serial = 1; serial <= 2000; ++serial)
+            net.InvitePlayerToParty(PlayerId(2, 0x7000 + serial), static_cast<int>(IdOf(1)));
+    });
+    ON_MACHINE(game.Server()) {
+        const PartyManager* parties = gGameEngine->GetPartyManager();
+        EXPECT_TRUE(parties->WasInvited(IdOf(2), IdOf(1)));
+        EXPECT_FALSE(parties->WasInvited(PlayerId(2, 0x7001), IdOf(1)));
+        EXPECT_FALSE(parties->WasInvited(PlayerId(2, 0x7000 + 2000), IdOf(1)));
+    }
     ExpectHonestClientsPlay();
 }
 

@@ -470,10 +470,15 @@ bool GameEngineInboundInterface::MayChangeParty(std::uint32_t player, int party)
     return false;
 }
 
-bool GameEngineInboundInterface::MayInvite(int party) const {
+bool GameEngineInboundInterface::MayInvite(std::uint32_t player, int party) const {
     // The inviter is the party's leader: only that player's machine may invite for it, and only
-    // a player the server lists, so one machine cannot invite under a thousand names.
-    return !FromRemoteClient() || SourceOwnsListedPlayer(static_cast<std::uint32_t>(party));
+    // a player the server lists, so one machine cannot invite under a thousand names. The
+    // invitee is listed too: the server remembers each invitation it passes on.
+    if (!FromRemoteClient())
+        return true;
+    PlayerManagerServer* server = gGameEngine ? gGameEngine->GetPlayerManagerServer() : nullptr;
+    return SourceOwnsListedPlayer(static_cast<std::uint32_t>(party)) && server &&
+           server->FindRecord(player) != nullptr;
 }
 
 void GameEngineInboundInterface::AddPlayerToParty(std::uint32_t player, int party) {
@@ -496,7 +501,7 @@ void GameEngineInboundInterface::AddPlayerToParty(std::uint32_t player, int part
 }
 
 void GameEngineInboundInterface::InvitePlayerToParty(std::uint32_t player, int party) {
-    if (!MayInvite(party) && Refuse("InvitePlayerToParty"))
+    if (!MayInvite(player, party) && Refuse("InvitePlayerToParty", player))
         return;
     PartyManager* parties = gGameEngine ? gGameEngine->GetPartyManager() : nullptr;
     if (!parties)

@@ -67,8 +67,8 @@ private:
     // Whether the request's source may move that player to that party (always, unless it is a
     // server's request from a client).
     bool MayChangeParty(std::uint32_t player, int party) const;
-    // Whether the request's source may invite for that party (the inviter's id).
-    bool MayInvite(int party) const;
+    // Whether the request's source may invite that player for that party (the inviter's id).
+    bool MayInvite(std::uint32_t player, int party) const;
     // On a server: passes a client's message on to its receiver's machine (true), unless the
     // receiver is this machine's.
     bool PassOnToReceiver(std::uint32_t receiver, NetPacket& packet) const;

@@ -82,7 +82,7 @@ void GameEngineInboundInterface::RunReceived(Kind& packet, Run run) {
         if (!PassOnToReceiver(packet.receiver, packet))
             run();
     } else if constexpr (route == OperationRoute::Invitation) {
-        const bool passOn = FromRemoteClient() && MayInvite(packet.party);
+        const bool passOn = FromRemoteClient() && MayInvite(packet.playerId, packet.party);
         run();
         // The invitation is for the invitee's machine, which opens the dialog.
         const int invitee = HostOfPlayer(packet.playerId);
