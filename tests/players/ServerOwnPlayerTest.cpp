@@ -135,6 +135,25 @@ TEST_F(ServerOwnPlayerTest, BonusesAreSharedOnTheServerFromWhereItsPlayerReallyI
     EXPECT_EQ(MoneyOf(2), 0u);
 }
 
+// A hostile client's heartbeat cannot bring its player near the bonuses of others: the server
+// shares them by where its own copy of that player stands.
+TEST_F(ServerOwnPlayerTest, AHostileHeartbeatCannotPlaceItsPlayerAtOthersBonuses) {
+    JoinAll();
+    ON_MACHINE(game.Server()) {
+        MakePlayer(IdOf(2), L"Player2", 9, {300.0f, 0, 0});
+    }
+    ON_MACHINE(game.Client(1)) {
+        PlayerNetHeartbeatInfo lie;
+        Singleton<ObjectManager>::Get().GetObject<Player>(IdOf(2))->GetPlayerNetHeartbeatInfo(lie);
+        lie.position = WorldVec3(nullptr, Vec3(110.0f, 0, 0));
+        gGameEngine->GetNetworkInterface()->CtoS_SinglePlayerHeartbeat(lie);
+    }
+    game.Pump();
+    Earn(1, 110.0f, 30);
+    EXPECT_EQ(MoneyOf(1), 30u);
+    EXPECT_EQ(MoneyOf(2), 0u);
+}
+
 TEST_F(ServerOwnPlayerTest, MarketRequestsOfTheServersPlayerRunOnTheServerAndAnswersReachIt) {
     JoinAll();
     for (TestMachine* tm : game.Machines())

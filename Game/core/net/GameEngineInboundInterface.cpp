@@ -311,6 +311,9 @@ void GameEngineInboundInterface::CtoS_AddNewPlayer(const PlayerNetBasicInfo& pla
         checked.partyId = 0;
     if (CheckPlayerReport(checked, PlayerVitals()))
         Capped("CtoS_AddNewPlayer", player.playerId);
+    // Listed where the server's copy stands, as its heartbeats will be.
+    if (const auto* copy = Singleton<ObjectManager>::Get().GetObject<Player>(checked.playerId))
+        checked.position = copy->GetPosition();
     server->HandleNewPlayer(checked);
 }
 

@@ -6,6 +6,7 @@
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
 #include "Engine/text/LocalizationManager.h"
+#include "Game/characters/Player.h"
 #include "Game/core/GameConstants.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/net/GameEngineInboundInterface.h"
@@ -263,7 +264,13 @@ bool PlayerManagerServer::HandleClientHeartbeat(const PlayerNetHeartbeatInfo& he
         // Assigned in place, so the record's strings keep their storage.
         record = heartbeat;
         record.partyId = party;
-        return CheckPlayerReport(record, before);
+        const bool capped = CheckPlayerReport(record, before);
+        // Bonuses are shared by the listed place: it is where the server's copy of the player
+        // stands, or a client could have its player share what is handed out anywhere.
+        if (const auto* player =
+                Singleton<ObjectManager>::Get().GetObject<Player>(heartbeat.playerId))
+            record.position = player->GetPosition();
+        return capped;
     }
     return false;
 }
