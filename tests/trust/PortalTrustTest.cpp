@@ -36,8 +36,14 @@ protected:
                 Player* player = MakePlayer(IdOf(other), L"P" + std::to_wstring(other), 4);
                 player->SetCoords(WorldCoords(vale, Coords::FromOrigin(Vec3(10.0f * other, 0, 5))));
             }
-            gGameEngine->GetPlayerManagerClient()->SetMainPlayer(IdOf(host++));
+            gGameEngine->GetPlayerManagerClient()->SetMainPlayer(IdOf(host));
+            // A client's player is listed on the server once it joins.
+            if (host != 0)
+                gGameEngine->GetNetworkInterface()->CtoS_AddNewPlayer(
+                    InfoOf(*Singleton<ObjectManager>::Get().GetObject<Player>(IdOf(host))));
+            ++host;
         }
+        game.Pump();
     }
     ~PortalTrust() override { game.OnEach(ShutdownObjects); }
 
@@ -98,6 +104,8 @@ TEST_F(PortalTrust, AHostileClientsPortalRequestsAreRefused) {
     };
     const Request requests[] = {
         {"for another player", IdOf(2), 0, WorldCoords(vale, Coords())},
+        {"for a player of its own nobody lists", PlayerId(1, 0x999), 0,
+         WorldCoords(vale, Coords())},
         {"under the id of a portal", IdOf(1), honest, WorldCoords(vale, Coords())},
         {"under the id of a player", IdOf(1), IdOf(0), WorldCoords(vale, Coords())},
         {"in no region", IdOf(1), 0, WorldCoords()},

@@ -221,11 +221,12 @@ void GameEngineInboundInterface::CreateFixedItemTeleport(const WorldCoords& wher
         gGameEngine->CreateFixedItemTeleportNetHook(where, owner, portal, sectorTag);
         return;
     }
-    // A client's portal stands where its player can be, under an id the server chooses; an id it
-    // offers must name nothing here.
+    // A client's portal is its listed player's (each owner keeps one: made-up owners would open
+    // portals without end) and stands where its player can be, under an id the server chooses;
+    // an id it offers must name nothing here.
     const bool idInUse = portal != 0 && (Singleton<ObjectManager>::Get().GetObject(portal) ||
                                          gGameEngine->ValidateArtifactPortal(portal));
-    if ((idInUse || !where.region || !IsFiniteCoords(where)) &&
+    if ((!SourceOwnsListedPlayer(owner) || idInUse || !where.region || !IsFiniteCoords(where)) &&
         Refuse("CreateFixedItemTeleport", portal))
         return;
     const std::uint32_t chosen = CreateServerObjectId(ServerIdBand::Portals);
