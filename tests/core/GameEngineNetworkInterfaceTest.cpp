@@ -5,6 +5,7 @@
 #include "Engine/Engine.h"
 #include "Engine/net/NetworkConnectionManager.h"
 #include "Engine/object/ObjectManager.h"
+#include "Engine/world/World.h"
 #include "Game/characters/Player.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/net/GameEngineInboundInterface.h"
@@ -292,6 +293,17 @@ TEST_F(SinglePlayer, CreateEntityTakesAFreshIdOrNothing) {
     EXPECT_EQ(objects.GetObjectCount(), before + 1);
     network->CreateEntity(WorldCoords(), "Records/Test/UnknownClass.dbr", 0);
     EXPECT_EQ(objects.GetObjectCount(), before + 1);
+}
+
+TEST_F(SinglePlayer, ACreatedEntityStandsInTheWorldAtItsPlace) {
+    Region* vale =
+        World::Get().AddRegion(std::make_unique<Region>("Vale", Vec3(), Vec3(100, 50, 100)));
+    gGameEngine->GetNetworkInterface()->CreateEntity(
+        WorldCoords(vale, Coords::FromOrigin(Vec3(3, 0, 4))), "Records/Test/AnEntity.dbr", 777);
+    const Entity* entity = Singleton<ObjectManager>::Get().GetObject<Entity>(777);
+    ASSERT_NE(entity, nullptr);
+    EXPECT_TRUE(entity->IsInWorld());
+    EXPECT_EQ(entity->GetCoords().coords.origin, Vec3(3, 0, 4));
 }
 
 TEST_F(SinglePlayer, RemoteMessagesFormatTheirTag) {

@@ -5,6 +5,7 @@
 #include "Engine/net/transport/NetTransport.h"
 #include "Engine/object/ObjectManager.h"
 #include "Engine/text/LocalizationManager.h"
+#include "Engine/world/World.h"
 #include "Game/characters/CharacterLookup.h"
 #include "Game/characters/Player.h"
 #include "Game/core/GameConstants.h"
@@ -209,6 +210,9 @@ void GameEngineInboundInterface::CreateEntity(const WorldCoords& where, const st
         return;
     }
     entity->SetCoords(where);
+    // Made to be met in the world: a portal is entered there, a quest's spawn is seen there.
+    if (where.region)
+        World::Get().AddEntity(entity, where, false);
 }
 
 void GameEngineInboundInterface::CreateFixedItemTeleport(const WorldCoords& where,
