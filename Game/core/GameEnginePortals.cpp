@@ -9,6 +9,7 @@
 #include "Game/core/GameEngine.h"
 #include "Game/core/net/GameEngineNetworkInterface.h"
 #include "Game/core/util/ServerObjectIds.h"
+#include "Game/world/fixeditems/FixedItemTeleport.h"
 
 namespace GAME {
 
@@ -60,9 +61,15 @@ void GameEngine::CreateFixedItemTeleportNetHook(const WorldCoords& where, std::u
     teleportInfos.push_back(TeleportInfo{where, owner, portal, text});
     if (!IsServerOrSingle() || !where.region || !where.region->IsLevelLoaded())
         return;
-    // The portal object carries the portal's id, made on every machine; it lives while the
-    // portal is known here (FixedItemTeleport::UpdateSelf).
-    CreateEntity(where, kPortalRecord, portal);
+    // The portal object carries the portal's id; it lives while the portal is known here
+    // (FixedItemTeleport::UpdateSelf). The server makes its own, where a client's travel through
+    // it is checked, and sends the clients theirs so their players can see and use it.
+    ObjectManager& objects = Singleton<ObjectManager>::Get();
+    if (!objects.GetObject(portal))
+        if (auto* object = objects.CreateObjectFromFile<FixedItemTeleport>(kPortalRecord, portal))
+            World::Get().AddEntity(object, where, false);
+    if (gEngine->IsServer())
+        currentInterface->CreateEntity(where, kPortalRecord, portal);
 }
 
 void GameEngine::DestroyFixedItemTeleportNetHook(std::uint32_t id) {

@@ -8,9 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "Engine/records/RecordDatabase.h"
 #include "Engine/world/World.h"
 #include "Game/core/net/GameEngineNetworkInterface.h"
 #include "Game/core/players/PlayerManagerClient.h"
+#include "Game/world/fixeditems/FixedItemTeleport.h"
 #include "players/PlayersTestSupport.h"
 #include "support/NetTestGame.h"
 
@@ -86,6 +88,22 @@ TEST_F(PortalTrust, TheServerChoosesEveryPortalsIdAndEveryMachineKnowsIt) {
     game.Pump();
     for (const Portals& machine : KnownEverywhere())
         EXPECT_EQ(machine, (Portals{known[0][1]}));
+}
+
+// The server checks a client's travel through a portal against its own portal object.
+TEST_F(PortalTrust, EveryMachineHasThePortalObjectInItsWorld) {
+    game.OnEach([] {
+        World::Get().GetRegion("Vale")->SetLoaded(true);
+        EXPECT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+            "Records/Item/Teleporters/ArtifactShrine.dbr", R"({"Class": "FixedItemTeleport"})"));
+    });
+    OpenOwnPortal(2);
+    const std::uint32_t portal = KnownEverywhere()[0].at(0).first;
+    const std::vector<bool> standing = game.OnEach([portal] {
+        const auto* object = Singleton<ObjectManager>::Get().GetObject<FixedItemTeleport>(portal);
+        return object && object->IsInWorld();
+    });
+    EXPECT_EQ(standing, std::vector<bool>(3, true));
 }
 
 TEST_F(PortalTrust, AHostileClientsPortalRequestsAreRefused) {
