@@ -10,8 +10,10 @@
 #include "Engine/streams/IOStream.h"
 #include "Game/ai/controllers/ControllerCharacter.h"
 #include "Game/characters/Character.h"
+#include "Game/core/GameEventListener.h"
 #include "Game/items/Item.h"
 #include "Game/items/inventory/Inventory.h"
+#include "Game/items/inventory/ItemEvents.h"
 #include "ItemTestSupport.h"
 #include "support/CharacterSetUp.h"
 #include "support/TestMachine.h"
@@ -213,6 +215,40 @@ TEST_F(EquipmentCtrlTest, SwitchingSetsSwapsTheAttachedWeapons) {
     equipment.SetAlternateEquipment(false);
     EXPECT_EQ(WornAt(EquipLocation_RightHand), swordId);
     EXPECT_EQ(WornAt(EquipLocation_LeftHand), 0u);
+}
+
+// Counts the attaches that found their location already taken, as a server would refuse them.
+struct CrowdedAttaches {
+    explicit CrowdedAttaches(const Character& wearer) : wearer(wearer) {
+        listener.SetOwner(this, &CrowdedAttaches::On);
+    }
+    void On(const GameEvent_ItemEquip& event) {
+        std::uint32_t location = 0;
+        int held = 0;
+        for (const EquipManagerContainer& entry : wearer.GetEquipManager().GetAttachedItems())
+            if (entry.itemId == event.itemId)
+                location = entry.location;
+        for (const EquipManagerContainer& entry : wearer.GetEquipManager().GetAttachedItems())
+            held += entry.location == location ? 1 : 0;
+        crowded += held > 1 ? 1 : 0;
+    }
+    const Character& wearer;
+    GameEventListener<CrowdedAttaches, GameEvent_ItemEquip> listener{"GameEvent_ItemAttach"};
+    int crowded = 0;
+};
+
+TEST_F(EquipmentCtrlTest, SwitchingSetsFreesEachHandBeforeTheOtherSetTakesIt) {
+    std::uint32_t sword = Carry(kWornSword);
+    const std::uint32_t swordId = sword;
+    std::uint32_t spear = Carry(kWornSpear);
+    equipment.PlaceItem_HandRight(sword, false, true);
+    equipment.PlaceItem_HandRight(spear, true, true);
+    CrowdedAttaches watch(*character);
+    for (bool alternate : {true, false, true, false})
+        equipment.SetAlternateEquipment(alternate);
+    EXPECT_EQ(watch.crowded, 0);
+    EXPECT_EQ(WornAt(EquipLocation_RightHand), swordId);
+    EXPECT_EQ(Worn().GetAttachedItems().size(), 1u);
 }
 
 TEST_F(EquipmentCtrlTest, SavedSlotsComeBackAsTheyWereAttached) {

@@ -195,8 +195,12 @@ void EquipmentCtrl::Sift(EquipmentInfo& slot) {
 void EquipmentCtrl::AttributesHaveChanged() {
     for (EquipmentInfo& slot : mSlots)
         Sift(slot);
-    mPrimary.RecheckHands();
-    mAlternate.RecheckHands();
+    // The set put away lets go first: a hand location is free before the other set's item
+    // comes to it (a server refuses an attach to a taken location).
+    for (bool inactive : {true, false})
+        for (EquipmentCtrlWeaponSet* set : {&mPrimary, &mAlternate})
+            if (set->IsInactive() == inactive)
+                set->RecheckHands();
 }
 
 void EquipmentCtrl::SetIgnoreRequirements(bool ignore) {
