@@ -94,6 +94,21 @@ TEST(CharacterLoot, SlotsRollByTheirChanceAndABowLeavesTheRightHandEmpty) {
     ShutdownObjects();
 }
 
+TEST(CharacterLoot, ALootSeedOfZeroRollsLikeAnyOtherInsteadOfEveryLowerBound) {
+    TestMachine tm;
+    InitializeObjects();
+    // A chance at the lowest draw: met only by a generator stuck at its lower bound.
+    constexpr const char* kEdgeGuard = "Records/Test/LootEdgeGuard.dbr";
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(kEdgeGuard, R"({"Class": "Monster",
+        "chanceToEquipTorso": 0.1, "lootTorsoItem1": "Records/Items/Robe.dbr",
+        "chanceToEquipTorsoItem1": 1})"));
+    auto* monster = Singleton<ObjectManager>::Get().CreateObjectFromFile<Monster>(kEdgeGuard);
+    ASSERT_NE(monster, nullptr);
+    monster->LoadLootFromSeed(0, 1);
+    EXPECT_EQ(monster->GetEquipManager().GetItemId(EquipLocation_UpperBody), 0u);
+    ShutdownObjects();
+}
+
 TEST(CharacterLoot, TwoMachinesMakeTheSameItemsUnderTheSameIdsFromOneLootRecord) {
     TestMachine server;
     TestMachine client;

@@ -11,6 +11,7 @@
 #include "Game/core/GameEngine.h"
 #include "Game/items/Item.h"
 #include "Game/items/ItemEquipment.h"
+#include "Game/items/ItemSeed.h"
 #include "Game/items/equipment/EquipLocations.h"
 #include "Game/items/kinds/Weapon.h"
 #include "Game/items/loot/LootLoader.h"
@@ -90,7 +91,7 @@ void Character::LoadLoot() {
     ObjectManager& objects = Singleton<ObjectManager>::Get();
     const LoadTable table = objects.GetLoadTable(GetObjectName());
     RandomUniform random;
-    random.Seed(mLoot.lootSeed);
+    SeedItemGenerator(random, mLoot.lootSeed);
     Item* leftHand = nullptr;
     for (std::size_t slot = 0; slot < std::size(kLootSlots); ++slot) {
         if (slot == kRightHandSlot && HoldsTwoHanded(leftHand))
