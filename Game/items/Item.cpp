@@ -13,6 +13,7 @@
 #include "Game/characters/Character.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/ObjectLookup.h"
+#include "Game/core/util/ServerObjectIds.h"
 #include "Game/core/util/StringUtil.h"
 #include "Game/items/ItemCharacterServices.h"
 #include "Game/items/ItemText.h"
@@ -320,7 +321,10 @@ void Item::Sparkle() {
     const bool hidden = !engine || engine->IsGameLoading() || !engine->IsRenderingEnabled();
     const std::string effect = GetItemSparkleName(GetItemClassification());
     if (!hidden && !effect.empty()) {
-        if (std::uint32_t id = ItemCharacterServices::Get().CreateEffect(effect)) {
+        // Its moment is this machine's own: an id of the common counter would leave the ids
+        // the machines hand out alike apart.
+        if (std::uint32_t id = ItemCharacterServices::Get().CreateEffect(
+                effect, CreateServerObjectId(ServerIdBand::Presentation))) {
             // A headless item has no mesh: its box is the point where it lies.
             const Vec3 offset(SparkleOffset(0.0f), SparkleOffset(0.0f), SparkleOffset(0.0f));
             if (auto* effect = Singleton<ObjectManager>::Get().GetObject<EffectEntity>(id)) {

@@ -123,8 +123,8 @@ std::uint32_t ItemCharacterServices::CreateWeaponTrail(const std::string& record
     auto* trail = Singleton<ObjectManager>::Get().CreateObjectFromFile<WeaponTrail>(record);
     return trail ? trail->GetObjectId() : 0;
 }
-std::uint32_t ItemCharacterServices::CreateEffect(const std::string& record) {
-    auto* effect = Singleton<ObjectManager>::Get().CreateObjectFromFile<EffectEntity>(record);
+std::uint32_t ItemCharacterServices::CreateEffect(const std::string& record, std::uint32_t id) {
+    auto* effect = Singleton<ObjectManager>::Get().CreateObjectFromFile<EffectEntity>(record, id);
     return effect ? effect->GetObjectId() : 0;
 }
 

@@ -53,9 +53,10 @@ public:
     virtual std::uint32_t CreateItemSkill(const std::string& skillRecord);
     virtual std::string GetSkillDisplayNameTag(const std::string& skillRecord);
     // World objects of later subsystems: projectiles, weapon trails and effects (0: none made).
+    // An effect takes the given id (0: the next one of the common counter).
     virtual std::uint32_t CreateProjectile(const std::string& record);
     virtual std::uint32_t CreateWeaponTrail(const std::string& record);
-    virtual std::uint32_t CreateEffect(const std::string& record);
+    virtual std::uint32_t CreateEffect(const std::string& record, std::uint32_t id);
 
     // The machine's services (the logging default until one is installed).
     static ItemCharacterServices& Get();

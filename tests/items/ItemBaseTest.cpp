@@ -10,6 +10,7 @@
 #include "Engine/world/World.h"
 #include "Game/characters/Character.h"
 #include "Game/core/GameEngine.h"
+#include "Game/core/util/ServerObjectIds.h"
 #include "Game/items/kinds/Weapon.h"
 #include "Game/items/kinds/WeaponEnchantment.h"
 #include "ItemTestSupport.h"
@@ -166,6 +167,8 @@ TEST_F(ItemBaseTest, ASparkleIsABurstWhereTheItemLiesThatGoesByItself) {
     EffectEntity* sparkle = FindEffect("Records/Effects/Sparkle.dbr");
     ASSERT_NE(sparkle, nullptr);
     EXPECT_TRUE(sparkle->IsInWorld());
+    // Shown when this machine alone decides: off the counter every machine hands ids out from.
+    EXPECT_TRUE(IsInServerIdBand(ServerIdBand::Presentation, sparkle->GetObjectId()));
     EXPECT_EQ(sparkle->GetCoords().coords.origin, Vec3(3, 0, 5));
     gEngine->AdvanceGameTime(1000);
     sparkle->UpdateSelf(100);

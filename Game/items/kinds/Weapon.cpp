@@ -140,7 +140,7 @@ void Weapon::SetWeaponEnchantment(Character* character, const std::string& recor
     auto makeEffect = [&](const std::string& name, OwnedObject<Entity>& holder, bool emitting) {
         if (name.empty())
             return;
-        if (auto* effect = objects.GetObject<EffectEntity>(services.CreateEffect(name))) {
+        if (auto* effect = objects.GetObject<EffectEntity>(services.CreateEffect(name, 0))) {
             holder.Reset(effect);
             Attach(effect, Coords::Identity(), "");
             if (emitting)
