@@ -171,6 +171,8 @@ void ItemEquipment::UpdateReplicaInfo() {
     replicaInfo.relicBonusName = inserted->GetReplicaInfo().relicBonusName;
     replicaInfo.relicLevel = inserted->GetReplicaInfo().relicLevel;
     if (Character* character = GetCharacter()) {
+        // What the relic gives grows with its shards: the wearer's kept totals are stale.
+        character->CharAttributeInputsChanged();
         inserted->RemoveFromCharacter(character);
         inserted->InstallOnCharacter(character);
     }

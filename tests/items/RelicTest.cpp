@@ -6,6 +6,7 @@
 #include "Engine/streams/BinaryStream.h"
 #include "Game/characters/Character.h"
 #include "Game/items/ItemRelic.h"
+#include "Game/items/equipment/EquipLocations.h"
 #include "Game/items/kinds/Weapon.h"
 #include "ItemTestSupport.h"
 #include "support/TestMachine.h"
@@ -128,6 +129,19 @@ TEST_F(RelicTest, CompletingAnInsertedRelicOnAWornItemGivesItsAugmentsOnce) {
     EXPECT_EQ(allSkills(), 1);
     sword->DetachItem(wearer);
     EXPECT_EQ(allSkills(), 0);
+}
+
+// Shards added to the relic of a worn item strengthen the wearer at once.
+TEST_F(RelicTest, ShardsAddedToAWornItemsRelicReachTheWearersTotals) {
+    Character* wearer = Singleton<ObjectManager>::Get().CreateObject<Character>();
+    ItemEquipment* sword = MakeItem("Records/Items/HalfSword.dbr");
+    ASSERT_TRUE(MakeRelic(1)->UseRelicOn(sword, false));
+    wearer->AttachItemAction(sword->GetObjectId(), EquipLocation_RightHand);
+    wearer->GetCharacterBio().Update(*wearer, 0);
+    const float before = wearer->GetTotalCharAttribute(CharAttributeType::Strength);
+    ASSERT_TRUE(MakeRelic(2)->UseRelicOn(sword, false));
+    wearer->GetCharacterBio().Update(*wearer, 0);
+    EXPECT_GT(wearer->GetTotalCharAttribute(CharAttributeType::Strength), before);
 }
 
 TEST_F(RelicTest, CostIsPerShardCountTruncatedAndCharmsUseAnimalWords) {
