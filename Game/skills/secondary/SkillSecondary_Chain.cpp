@@ -67,6 +67,12 @@ void StrikeOnArrival(Skill& skill, Character& caster, Character& target, std::ui
 
 // --- The chain ---
 
+SkillSecondaryChain::~SkillSecondaryChain() {
+    for (const Link& link : mChain)
+        if (Lightning* bolt = FindBolt(link.effectId))
+            bolt->SetPauseAtTarget(false);
+}
+
 void SkillSecondaryChain::ActivateNow(Character& caster, std::uint32_t targetId,
                                       const std::vector<std::uint32_t>& targets,
                                       const WorldCoords& point) {

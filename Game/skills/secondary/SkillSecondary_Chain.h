@@ -17,6 +17,9 @@ class Lightning;
 // The chain both kinds play: one bolt at a time, each from the last target to the next.
 class SkillSecondaryChain : public SkillSecondary {
 public:
+    // A bolt still held at its target is let go: nothing else would ever end it.
+    ~SkillSecondaryChain() override;
+
     void Update(Character& caster, int ms) override;
     void TargetResult(Character& caster, const std::vector<std::uint32_t>& targets,
                       const WorldCoords& origin, std::uint32_t seed, std::uint32_t weaponId,

@@ -14,6 +14,7 @@
 #include "Game/skills/secondary/SkillSecondary.h"
 #include "Game/skills/secondary/SkillSecondary_BuffRadius.h"
 #include "Game/skills/secondary/SkillSecondary_Chain.h"
+#include "Game/world/lightning/Lightning.h"
 #include "skills/WeaponSkillTestSupport.h"
 #include "support/RecordingUI.h"
 
@@ -29,6 +30,10 @@ const std::pair<const char*, const char*> kSecondaryRecords[] = {
     {"Records/Secondary/Spark.dbr", R"({"Class": "SkillSecondary_ChainBonus",
         "skillMaxLevel": 1, "sparkGap": [10], "sparkChance": [100], "sparkMaxNumber": [2],
         "skillLifeBonus": [7]})"},
+    {"Records/Secondary/Bolt.dbr", R"({"Class": "Lightning", "numberOfBolts": 1,
+        "timeMin": 300.0, "timeMax": 500.0, "travelTime": 200.0})"},
+    {"Records/Secondary/Zap.dbr", R"({"Class": "SkillSecondary_ChainLightning",
+        "skillMaxLevel": 1, "lightningName": "Records/Secondary/Bolt.dbr"})"},
     {"Records/Secondary/Gift.dbr", R"({"Class": "SkillSecondary_Bonus", "skillMaxLevel": 1,
         "skillLifeBonus": [12]})"},
     {"Records/Secondary/Plain.dbr", R"({"Class": "SkillSecondary", "skillMaxLevel": 1})"},
@@ -119,6 +124,25 @@ TEST_F(SecondarySkills, ASecondChainWhileOnePlaysIsIgnoredAndEachHopGivesItsBonu
     EXPECT_TRUE(chain->IsDecaying());
     chain->Update(*caster, 33);
     EXPECT_TRUE(chain->GetChain().empty());
+}
+
+TEST_F(SecondarySkills, ABoltHeldAtItsTargetEndsWhenItsChainSkillIsDestroyed) {
+    auto* chain = Make<SkillSecondary_ChainLightning>("Records/Secondary/Zap.dbr");
+    chain->TargetResult(*caster, {kOthers[0]}, caster->GetCoords(), 5, 0, false);
+    ASSERT_EQ(chain->GetChain().size(), 1u);
+    const std::uint32_t boltId = chain->GetChain()[0].effectId;
+    auto& objects = Singleton<ObjectManager>::Get();
+    auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            if (auto* bolt = objects.GetObject<Lightning>(boltId))
+                bolt->UpdateSelf(100);
+    };
+    // The caster no longer updates its skills (it died): the bolt waits at its target.
+    frames(20);
+    ASSERT_NE(objects.GetObject<Lightning>(boltId), nullptr);
+    objects.DestroyObjectEx(chain, "test", __LINE__);
+    frames(20);
+    EXPECT_EQ(objects.GetObject<Lightning>(boltId), nullptr);
 }
 
 TEST_F(SecondarySkills, ABonusReachesEachTargetOnceAndABaseSkillRunsItsSecondaries) {
