@@ -24,6 +24,9 @@ public:
                       bool useWeapon) override;
     bool GetValidTarget(const Character& user, std::uint32_t& target, const WorldVec3& point,
                         bool flag, float radius) override;
+    // Given at once, the bonus goes to one friend within reach.
+    bool AcceptClientResult(const Character& user, const std::vector<std::uint32_t>& targets,
+                            const WorldCoords& origin) const override;
 };
 
 }  // namespace GAME

@@ -1,7 +1,7 @@
 // Curses and dispels across a server and two clients: the server's hex lands on every machine
 // for its duration, a dispel lifts a friend's curse and strips a foe's blessing with the same
 // hit everywhere. A hostile client's teleport result about its own player runs only when the
-// target stands within the skill's reach.
+// target stands within the skill's reach; so does its instant bonus.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -46,6 +46,8 @@ const std::pair<const char*, const char*> kRecords[] = {
     {kDispel, R"({"Class": "Skill_DispelMagic", "skillMaxLevel": 1,
         "offensivePhysicalMin": [20], "offensivePhysicalMax": [40]})"},
     {"Records/NetHex/Teleport.dbr", R"({"Class": "Skill_Teleport", "skillMaxLevel": 1})"},
+    {"Records/NetHex/Mend.dbr", R"({"Class": "Skill_GiveBonus", "skillMaxLevel": 1,
+        "skillLifeBonus": [50]})"},
     {"Records/NetHex/Hexer.dbr", R"({"Class": "Character", "characterLife": 300,
         "characterMana": 200, "combatManagerRecord": "Records/Combat/Standard.dbr",
         "skillName1": "Records/NetHex/Hex.dbr", "skillLevel1": 1,
@@ -55,7 +57,8 @@ const std::pair<const char*, const char*> kRecords[] = {
         "skillName1": "Records/NetHex/Dispel.dbr", "skillLevel1": 1})"},
     {"Records/NetHex/Hero.dbr", R"({"Class": "Character", "characterLife": 300,
         "combatManagerRecord": "Records/Combat/Standard.dbr",
-        "skillName1": "Records/NetHex/Teleport.dbr", "skillLevel1": 1})"},
+        "skillName1": "Records/NetHex/Teleport.dbr", "skillLevel1": 1,
+        "skillName2": "Records/NetHex/Mend.dbr", "skillLevel2": 1})"},
 };
 
 class DispelOverNetwork : public ::testing::Test {
@@ -121,6 +124,12 @@ protected:
         SkillTargetResultConfigCmd command(kHero, 0, {target}, WorldCoords(), 7, 0, false, 1);
         return game.SendFromClient(command);
     }
+    // The hero's result of the skill at that place in its list, sent by the hostile client.
+    bool SendResult(std::uint32_t reference, const std::vector<std::uint32_t>& targets) {
+        SkillTargetResultConfigCmd command(kHero, reference, targets, WorldCoords(), 7, 0, false,
+                                           1);
+        return game.SendFromClient(command);
+    }
 
     NetTestGame game;
 };
@@ -165,6 +174,16 @@ TEST_F(DispelOverNetwork, AClientsTeleportRunsOnlyOntoATargetWithinReach) {
     const std::vector<float> exchanged{10.0f, 60.0f, 14.0f};
     EXPECT_EQ(swapped[0], exchanged) << "the server";
     EXPECT_EQ(swapped[2], exchanged) << "the honest client";
+}
+
+TEST_F(DispelOverNetwork, AClientsInstantBonusRunsOnlyOnOneFriendWithinReach) {
+    struct Case {
+        std::vector<std::uint32_t> targets;
+        bool runs;
+    };
+    for (const Case& c :
+         {Case{{kFarFoe}, false}, Case{{kPriest, kHexer}, false}, Case{{kPriest}, true}})
+        EXPECT_EQ(SendResult(1, c.targets), c.runs) << c.targets.size() << " " << c.targets[0];
 }
 
 }  // namespace dispel_net
