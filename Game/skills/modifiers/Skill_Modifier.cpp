@@ -1,5 +1,7 @@
 #include "Game/skills/modifiers/Skill_Modifier.h"
 
+#include <algorithm>
+
 #include "Engine/object/ObjectManager.h"
 #include "Engine/sys/RandomUniform.h"
 #include "Game/characters/Character.h"
@@ -105,6 +107,17 @@ void Skill_MeleeModifierRadius::ActivateModifierAttack(Character& character, std
     // Published also when empty: receiving an empty list does nothing.
     services->SendTargetResult(GetObjectId(), foes, character.GetCoords(),
                                gGameEngine ? gGameEngine->GetRandomSeed() & 0xFFFFu : 0u, 0, false);
+}
+
+bool Skill_MeleeModifierRadius::AcceptClientResult(const Character& character,
+                                                   const std::vector<std::uint32_t>& targets,
+                                                   const WorldCoords&) const {
+    // One gone meanwhile is skipped on arrival.
+    auto& objects = Singleton<ObjectManager>::Get();
+    return std::all_of(targets.begin(), targets.end(), [&](std::uint32_t id) {
+        return !objects.GetObject<Character>(id) ||
+               IsTargetInRange(character, id, kRadius + kClientLeeway);
+    });
 }
 
 }  // namespace GAME

@@ -51,6 +51,9 @@ public:
 
     void ActivateModifierAttack(Character& character, std::uint32_t targetId,
                                 const WorldVec3& point) override;
+    // A client's strike reaches no foe farther than the radius (with the leeway).
+    bool AcceptClientResult(const Character& character, const std::vector<std::uint32_t>& targets,
+                            const WorldCoords& origin) const override;
 };
 
 }  // namespace GAME

@@ -1,7 +1,7 @@
 // Curses and dispels across a server and two clients: the server's hex lands on every machine
 // for its duration, a dispel lifts a friend's curse and strips a foe's blessing with the same
 // hit everywhere. A hostile client's teleport result about its own player runs only when the
-// target stands within the skill's reach; so does its instant bonus.
+// target stands within the skill's reach; so do its instant bonus and its melee radius strike.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -48,6 +48,8 @@ const std::pair<const char*, const char*> kRecords[] = {
     {"Records/NetHex/Teleport.dbr", R"({"Class": "Skill_Teleport", "skillMaxLevel": 1})"},
     {"Records/NetHex/Mend.dbr", R"({"Class": "Skill_GiveBonus", "skillMaxLevel": 1,
         "skillLifeBonus": [50]})"},
+    {"Records/NetHex/Shock.dbr", R"({"Class": "Skill_MeleeModifierRadius", "skillMaxLevel": 1,
+        "offensivePhysicalMin": [10], "offensivePhysicalMax": [20]})"},
     {"Records/NetHex/Hexer.dbr", R"({"Class": "Character", "characterLife": 300,
         "characterMana": 200, "combatManagerRecord": "Records/Combat/Standard.dbr",
         "skillName1": "Records/NetHex/Hex.dbr", "skillLevel1": 1,
@@ -58,7 +60,8 @@ const std::pair<const char*, const char*> kRecords[] = {
     {"Records/NetHex/Hero.dbr", R"({"Class": "Character", "characterLife": 300,
         "combatManagerRecord": "Records/Combat/Standard.dbr",
         "skillName1": "Records/NetHex/Teleport.dbr", "skillLevel1": 1,
-        "skillName2": "Records/NetHex/Mend.dbr", "skillLevel2": 1})"},
+        "skillName2": "Records/NetHex/Mend.dbr", "skillLevel2": 1,
+        "skillName3": "Records/NetHex/Shock.dbr", "skillLevel3": 1})"},
 };
 
 class DispelOverNetwork : public ::testing::Test {
@@ -82,7 +85,7 @@ protected:
                     continue;
                 c->SetTeam(foe ? TeamManager::DefaultMonsterTeam()
                                : TeamManager::BuildTeam(Team::Human, 5));
-                c->GetSkillManager().LoadSkills(record, 2);
+                c->GetSkillManager().LoadSkills(record, 3);
                 World::Get().AddEntity(c, c->GetCoords(), true);
             }
         }
@@ -184,6 +187,12 @@ TEST_F(DispelOverNetwork, AClientsInstantBonusRunsOnlyOnOneFriendWithinReach) {
     for (const Case& c :
          {Case{{kFarFoe}, false}, Case{{kPriest, kHexer}, false}, Case{{kPriest}, true}})
         EXPECT_EQ(SendResult(1, c.targets), c.runs) << c.targets.size() << " " << c.targets[0];
+}
+
+TEST_F(DispelOverNetwork, AClientsMeleeRadiusStrikeRunsOnlyOnFoesAroundItsCharacter) {
+    EXPECT_FALSE(SendResult(2, {kHexer, kFarFoe}));
+    EXPECT_EQ(Lives(kHexer), std::vector<float>(3, 300.0f));
+    EXPECT_TRUE(SendResult(2, {kHexer}));
 }
 
 }  // namespace dispel_net
