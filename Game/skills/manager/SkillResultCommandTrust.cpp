@@ -4,8 +4,8 @@
 // client can neither swap places with anything anywhere nor curse the far side of the map. Every
 // result names each target once (each entry is a hit of its own) and strikes with no weapon but
 // one the caster holds; a weapon skill's strike reaches no further than an arm, unless its weapon
-// shoots. A projectile from a client is one of a skill of its character, from a
-// weapon it holds, launched near it.
+// shoots; a pulse of buffs never turns into its bonus. A projectile from a client is one of a skill
+// of its character, from a weapon it holds, launched near it.
 #include <algorithm>
 #include <vector>
 
@@ -17,6 +17,7 @@
 #include "Game/skills/SkillActivated.h"
 #include "Game/skills/manager/SkillCommands.h"
 #include "Game/skills/manager/SkillManager.h"
+#include "Game/skills/secondary/SkillSecondary_BuffRadius.h"
 
 namespace GAME {
 
@@ -66,6 +67,9 @@ bool SkillTargetResultConfigCmd::AcceptFromClient(int sourceHost) const {
                  return skill->IsTargetInRange(*caster, id, kArmsReach + Skill::kClientLeeway);
              }))
         refusal = "a target beyond arm's reach";
+    // Its flag would give every target the bonus; its own pulses never raise it.
+    else if (useWeapon && skill->IsA<SkillSecondary_BuffRadius>())
+        refusal = "a bonus its pulse never gives";
     else if (!skill->AcceptClientResult(*caster, targets, origin))
         refusal = "targets or place beyond its reach";
     if (!refusal)

@@ -1,7 +1,8 @@
 // Curses and dispels across a server and two clients: the server's hex lands on every machine
 // for its duration, a dispel lifts a friend's curse and strips a foe's blessing with the same
 // hit everywhere. A hostile client's teleport result about its own player runs only when the
-// target stands within the skill's reach; so do its instant bonus and its melee radius strike.
+// target stands within the skill's reach; so do its instant bonus and its melee radius strike,
+// and its pulse of buffs never gives the pulse's bonus.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -50,6 +51,8 @@ const std::pair<const char*, const char*> kRecords[] = {
         "skillLifeBonus": [50]})"},
     {"Records/NetHex/Shock.dbr", R"({"Class": "Skill_MeleeModifierRadius", "skillMaxLevel": 1,
         "offensivePhysicalMin": [10], "offensivePhysicalMax": [20]})"},
+    {"Records/NetHex/Aura.dbr", R"({"Class": "SkillSecondary_BuffRadius",
+        "buffSkillName": "Records/Creatures/Skills/Buffs/ShamanWardBuff.dbr"})"},
     {"Records/NetHex/Hexer.dbr", R"({"Class": "Character", "characterLife": 300,
         "characterMana": 200, "combatManagerRecord": "Records/Combat/Standard.dbr",
         "skillName1": "Records/NetHex/Hex.dbr", "skillLevel1": 1,
@@ -61,7 +64,8 @@ const std::pair<const char*, const char*> kRecords[] = {
         "combatManagerRecord": "Records/Combat/Standard.dbr",
         "skillName1": "Records/NetHex/Teleport.dbr", "skillLevel1": 1,
         "skillName2": "Records/NetHex/Mend.dbr", "skillLevel2": 1,
-        "skillName3": "Records/NetHex/Shock.dbr", "skillLevel3": 1})"},
+        "skillName3": "Records/NetHex/Shock.dbr", "skillLevel3": 1,
+        "skillName4": "Records/NetHex/Aura.dbr", "skillLevel4": 1})"},
 };
 
 class DispelOverNetwork : public ::testing::Test {
@@ -85,7 +89,7 @@ protected:
                     continue;
                 c->SetTeam(foe ? TeamManager::DefaultMonsterTeam()
                                : TeamManager::BuildTeam(Team::Human, 5));
-                c->GetSkillManager().LoadSkills(record, 3);
+                c->GetSkillManager().LoadSkills(record, 4);
                 World::Get().AddEntity(c, c->GetCoords(), true);
             }
         }
@@ -128,9 +132,9 @@ protected:
         return game.SendFromClient(command);
     }
     // The hero's result of the skill at that place in its list, sent by the hostile client.
-    bool SendResult(std::uint32_t reference, const std::vector<std::uint32_t>& targets) {
-        SkillTargetResultConfigCmd command(kHero, reference, targets, WorldCoords(), 7, 0, false,
-                                           1);
+    bool SendResult(std::uint32_t reference, const std::vector<std::uint32_t>& targets,
+                    bool flag = false) {
+        SkillTargetResultConfigCmd command(kHero, reference, targets, WorldCoords(), 7, 0, flag, 1);
         return game.SendFromClient(command);
     }
 
@@ -193,6 +197,11 @@ TEST_F(DispelOverNetwork, AClientsMeleeRadiusStrikeRunsOnlyOnFoesAroundItsCharac
     EXPECT_FALSE(SendResult(2, {kHexer, kFarFoe}));
     EXPECT_EQ(Lives(kHexer), std::vector<float>(3, 300.0f));
     EXPECT_TRUE(SendResult(2, {kHexer}));
+}
+
+TEST_F(DispelOverNetwork, AClientsPulseOfBuffsNeverTurnsIntoItsBonus) {
+    EXPECT_FALSE(SendResult(3, {kPriest}, true));
+    EXPECT_TRUE(SendResult(3, {kPriest}, false));
 }
 
 }  // namespace dispel_net
