@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Game/characters/movement/SlotManager.h"
@@ -101,6 +102,19 @@ TEST_F(ControllerStateMachine, AStateSetFromOnEndWinsAndTheOuterStateNeverBegins
     EXPECT_EQ(controller->journal, (Journal{"Idle:end", "Flee:begin"}));
     EXPECT_EQ(Executing(), "Flee");
     EXPECT_EQ(controller->GetCurrentEnemy(), 0x300u);
+
+    // The ending state set again from its OnEnd wins too (a quest's next move ordered when the
+    // last one ends).
+    bool again = true;
+    flee->onEnd = [&] {
+        if (std::exchange(again, false))
+            controller->SetState("Flee", Against(0x500));
+    };
+    controller->journal.clear();
+    controller->SetState("Idle", Against(0));
+    EXPECT_EQ(controller->journal, (Journal{"Flee:end", "Flee:begin"}));
+    EXPECT_EQ(Executing(), "Flee");
+    EXPECT_EQ(controller->GetCurrentEnemy(), 0x500u);
 }
 
 TEST_F(ControllerStateMachine, AnOnEndThatAlwaysSwitchesEndsOnceWhenATemporaryStateStarts) {

@@ -115,11 +115,15 @@ void ControllerAI::ReleaseSlots(const ControllerAIStateData& old, bool ally) con
         friendly->ReleaseDefenseSlot(GetParentId());
 }
 
-void ControllerAI::EndCurrentState() {
-    ControllerAIState* outerEnding = mEndingState;
-    mEndingState = mCurrentState;
+bool ControllerAI::EndCurrentState() {
+    ControllerAIState* outerEnding = std::exchange(mEndingState, mCurrentState);
+    const bool outerSet = std::exchange(mSetWhileEnding, false);
     mCurrentState->OnEnd();
+    const bool set = mSetWhileEnding;
     mEndingState = outerEnding;
+    // A state set inside this OnEnd was set inside any OnEnd that encloses it too.
+    mSetWhileEnding = outerSet || set;
+    return set;
 }
 
 void ControllerAI::SetState(const AIStateKey& key, const ControllerAIStateData& data) {
@@ -135,6 +139,7 @@ void ControllerAI::SetState(const AIStateKey& key, const ControllerAIStateData& 
         // Begins when the last temporary state is done.
         mCurrentData = data;
         mCurrentState = state;
+        mSetWhileEnding = true;
         return;
     }
     if (mCurrentState && mCurrentState != mEndingState) {
@@ -142,15 +147,15 @@ void ControllerAI::SetState(const AIStateKey& key, const ControllerAIStateData& 
         // A switch from inside OnEnd would find it as well.
         if (mHanded.enemy && !ending->EndsQuietly())
             mHanded = {};
-        EndCurrentState();
-        // The state that ended chose its successor itself.
-        if (mCurrentState != ending)
+        // The state that ended chose its successor itself, though it be the same state.
+        if (EndCurrentState() || mCurrentState != ending)
             return;
     }
     if (mCurrentData.GetEnemyID() != data.GetEnemyID())
         ReleaseSlots(mCurrentData, true);
     mCurrentData = data;
     mCurrentState = state;
+    mSetWhileEnding = true;
     // Switches from inside OnBegin find nothing handed.
     mBegunWith = std::exchange(mHanded, {});
     state->OnBegin();

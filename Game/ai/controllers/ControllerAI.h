@@ -190,8 +190,9 @@ private:
     // Frees the attack slot the character holds around the old enemy (and, when asked, the
     // defense slot around the old ally).
     void ReleaseSlots(const ControllerAIStateData& old, bool ally) const;
-    // Calls the current state's OnEnd; a switch from inside it does not end it again.
-    void EndCurrentState();
+    // Calls the current state's OnEnd; a switch from inside it does not end it again. True when
+    // a state was set from inside it.
+    bool EndCurrentState();
     // GetCurrentStateData while temporary states are queued.
     const ControllerAIStateData& GetTemporaryStateData() const;
     // Takes the block of the class's states when the controller is loaded, so that its first
@@ -223,6 +224,9 @@ private:
     AnimationSet_Type mQuestAnimation{};
     bool mQuestAnimationLooping = false;
     bool mAllowQuestInterruptions = false;
+    // Whether a SetState made a state current while the ending state's OnEnd ran (the same
+    // state again included): that state wins over the SetState that ended it.
+    bool mSetWhileEnding = false;
     // The executing state, the queue in front of it and the current enemy side by side: every
     // event a crowd's controllers are told (~80 at a time for a call for help) reads all three.
     ControllerAIState* mCurrentState = nullptr;
