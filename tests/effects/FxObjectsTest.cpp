@@ -94,6 +94,7 @@ TEST_F(FxObjects, OneShotPackSpawnsItsPartsAtItsPlaceAndLeavesOnTheNextUpdate) {
     const MediaRecord* placed = MediaRecorder::Get().Last(MediaCall::EffectAddToWorld);
     ASSERT_NE(placed, nullptr);
     EXPECT_FLOAT_EQ(placed->values[0], 120.0f);  // world x: region offset 100
+    const std::uint32_t sparks = placed->objectId;
     ASSERT_EQ(pack->GetActivateSound()->GetPlayCount(), 1u);
     EXPECT_FLOAT_EQ(pack->GetActivateSound()->GetLastPlayed().where.local.z, 30.0f);
 
@@ -101,6 +102,13 @@ TEST_F(FxObjects, OneShotPackSpawnsItsPartsAtItsPlaceAndLeavesOnTheNextUpdate) {
     EXPECT_TRUE(Alive(id));
     pack->UpdateSelf(16);
     EXPECT_FALSE(Alive(id));
+
+    // Its particles are one burst: gone once they have died (sparks live 500 ms).
+    ASSERT_NE(Find<EffectEntity>(sparks), nullptr);
+    Frame(400, {sparks});
+    EXPECT_TRUE(Alive(sparks));
+    Frame(200, {sparks});
+    EXPECT_FALSE(Alive(sparks));
 }
 
 }  // namespace

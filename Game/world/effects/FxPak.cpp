@@ -49,8 +49,12 @@ void FxPak::LoadResources() {
     }
     for (const std::string& name : mParticleNames) {
         if (EffectEntity* effect = objects.CreateObjectFromFile<EffectEntity>(name)) {
+            // Nobody holds it: one burst, gone once its particles are (an effect still emitting
+            // never dies, so each pack would leave its particles in the world for good).
             effect->StartEmitting();
             effect->AddToWorld(GetCoords(), true);
+            effect->StopEmitting();
+            effect->SetDeleteWhenDone(true);
         }
     }
     mMeshNames.clear();
