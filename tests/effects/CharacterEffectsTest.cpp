@@ -162,6 +162,15 @@ TEST_F(CharacterEffects, HeldEffectIsDestroyedUnlessItEverStarted) {
     const std::uint32_t released = effect->GetObjectId();
     Frame(600, {released});
     EXPECT_FALSE(Alive(released));
+
+    // Released while still emitting (a thrown object that bursts): it still finishes.
+    SpecialFX burning;
+    burning.LoadFX(kSparks, hero);
+    burning.StartFx();
+    const std::uint32_t burned = burning.GetEffect()->GetObjectId();
+    burning.ReleaseFx(At(2, 0, 2));
+    Frame(600, {burned});
+    EXPECT_FALSE(Alive(burned));
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ void SpecialFX::ReleaseFx(const WorldCoords& coords) {
         DeleteFx();
         return;
     }
+    // It finishes on its own: one still emitting would never die.
+    effect->StopEmitting();
     effect->AddToWorld(coords, true);
     effect->SetDeleteWhenDone(true);
     mEffectId = 0;
