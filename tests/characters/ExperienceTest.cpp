@@ -10,6 +10,7 @@
 #include "Engine/media/sound/SoundPak.h"
 #include "Engine/records/RecordDatabase.h"
 #include "Engine/streams/IOStream.h"
+#include "Engine/world/World.h"
 #include "Game/characters/CharacterEvents.h"
 #include "Game/characters/stats/PlayStats.h"
 #include "Game/core/players/Bonus.h"
@@ -80,6 +81,9 @@ TEST(ExperienceLevels, ALevelGainedAloudShowsItsEffectAndABonusItsOwn) {
             "levelUpSound": "Records/Test/Sound/Pak.dbr", "levelUpFx": "Records/Fx/AbsFireSmall.dbr"})"));
     Character* hero = MakeCharacter("Records/Characters/LoudHero.dbr");
     ASSERT_NE(hero, nullptr);
+    // Effects show in the world only.
+    Region* region = World::Get().AddRegion(std::make_unique<Region>("Hall"));
+    World::Get().AddEntity(hero, WorldCoords(region, Coords::Identity()), true);
     const std::size_t before = hero->GetAttachedChildren().size();
     // Without a level, and for a quiet level, nothing shows.
     hero->ReceiveExperience(10);

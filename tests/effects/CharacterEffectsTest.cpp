@@ -128,9 +128,10 @@ TEST_F(CharacterEffects, ManagerRefusesBadNamesIgnoresRemovedIdsAndRunsOneShots)
     fx.OneShotParticleEffect(kSparks, "Head");
     ASSERT_EQ(hero->GetAttachedChildren().size(), 1u);
     const std::uint32_t shot = hero->GetAttachedChildren()[0];
-    EXPECT_TRUE(Particle(shot)->IsEmitting());
+    // One burst the frame updates: it stands in the world, no longer emitting.
+    EXPECT_TRUE(Particle(shot)->IsInWorld());
+    EXPECT_FALSE(Particle(shot)->IsEmitting());
     EXPECT_TRUE(fx.GetParticleSlots().empty());
-    Particle(shot)->StopEmitting();
     Frame(400, {shot});
     EXPECT_TRUE(Alive(shot));
     Frame(200, {shot});

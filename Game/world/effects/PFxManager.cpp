@@ -2,6 +2,7 @@
 
 #include "Engine/media/graphics/EffectEntity.h"
 #include "Engine/object/ObjectManager.h"
+#include "Engine/world/World.h"
 #include "Game/world/effects/FxMesh.h"
 
 namespace GAME {
@@ -127,6 +128,12 @@ void PFxManager::OneShotParticleEffect(const std::string& record, const std::str
     effect->StartEmitting();
     if (mActor)
         mActor->Attach(effect, Coords::Identity(), attachPoint.c_str());
+    // One burst that the frame updates until its particles have died: an effect only attached
+    // is never updated, and one still emitting never dies, so each would stay for good.
+    effect->StopEmitting();
+    if (!World::Get().HoldsRegion(effect->GetCoords().region) ||
+        !World::Get().AddEntity(effect, effect->GetCoords(), true))
+        Objects().DestroyObject(effect);
 }
 
 void PFxManager::Update(int) {
