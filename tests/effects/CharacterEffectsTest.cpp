@@ -52,8 +52,10 @@ TEST_F(CharacterEffects, APackStartsOnceFadesItsSoundAndItsParticlesDetachOnlyWh
     EXPECT_EQ(ring->GetPhase(), FxMesh::kFadeIn);
     EXPECT_FLOAT_EQ(hero->GetTintColor().g, 0.4f);
     EXPECT_EQ(pack.GetStartSound()->GetPlayCount(), 1u);
+    EXPECT_TRUE(pack.GetStartSound()->GetLastPlayed().attenuated);
     EXPECT_EQ(pack.GetActiveSound()->GetTrackedObject(), hero->GetObjectId());
     EXPECT_TRUE(pack.GetActiveSound()->IsPlaying());
+    EXPECT_TRUE(pack.GetActiveSound()->GetLastPlayed().attenuated);
 
     Frame(100, {});
     pack.Enable(false);

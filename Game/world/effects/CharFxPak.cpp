@@ -134,11 +134,12 @@ void CharFxPak::Start() {
         c.savedTintColor = character->GetTintColor();
         character->SetTintColor(c.tintColor);
     }
+    // Both fade with the listener's distance, as the character's other sounds do.
     if (SoundPak* sound = GetStartSound())
-        sound->Play(character->GetPosition(), false);
+        sound->Play(character->GetPosition(), false, true);
     if (SoundPak* sound = GetActiveSound()) {
         sound->Track(character->GetObjectId());
-        sound->Play(character->GetPosition(), true);
+        sound->Play(character->GetPosition(), true, true);
     }
 }
 
