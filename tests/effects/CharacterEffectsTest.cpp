@@ -141,6 +141,18 @@ TEST_F(CharacterEffects, ManagerRefusesBadNamesIgnoresRemovedIdsAndRunsOneShots)
     EXPECT_TRUE(hero->GetAttachedChildren().empty());
 }
 
+TEST_F(CharacterEffects, ACharacterTakesItsRunningEffectsWithIt) {
+    PFxManager& fx = hero->GetFxManager();
+    const std::uint32_t particle = fx.AddParticleEffect(kSparks, "Head");
+    const std::uint32_t mesh = fx.AddMeshEffect("Records/Effects/Meshes/Flash.dbr");
+    fx.StartParticleEffect(particle);
+    fx.StartMeshEffect(mesh);
+    ASSERT_TRUE(Particle(particle)->IsAttached());
+    Objects().DestroyObject(hero);
+    EXPECT_FALSE(Alive(particle));
+    EXPECT_FALSE(Alive(mesh));
+}
+
 TEST_F(CharacterEffects, HeldEffectIsDestroyedUnlessItEverStarted) {
     SpecialFX unused;
     unused.LoadFX(kSparks, hero);

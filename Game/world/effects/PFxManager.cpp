@@ -17,11 +17,13 @@ FxMesh* FindMesh(std::uint32_t id) {
 }  // namespace
 
 PFxManager::~PFxManager() {
+    // Attached ones too: a dying actor here leaves its children in place, so an effect still
+    // on it would be kept, and maybe emitting, for good.
     for (const auto& [id, slot] : mParticles)
-        if (EffectEntity* effect = FindParticle(id); effect && !slot.attached)
+        if (EffectEntity* effect = FindParticle(id))
             Objects().DestroyObject(effect);
     for (const auto& [id, slot] : mMeshes)
-        if (FxMesh* mesh = FindMesh(id); mesh && !slot.attached)
+        if (FxMesh* mesh = FindMesh(id))
             Objects().DestroyObject(mesh);
 }
 

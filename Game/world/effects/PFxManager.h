@@ -15,7 +15,7 @@ public:
     PFxManager() = default;
     PFxManager(const PFxManager&) = default;
     PFxManager& operator=(const PFxManager&) = default;
-    // Destroys every recorded effect that is not attached (attached ones go with the actor).
+    // Destroys every recorded effect, attached or not.
     virtual ~PFxManager();
 
     void AttachActor(Actor* actor) { mActor = actor; }
