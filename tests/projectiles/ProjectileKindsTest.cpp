@@ -118,6 +118,18 @@ TEST_F(ProjectileKinds, AFireballBurstsAtTheEndOfItsRange) {
     EXPECT_LE(frames, 8);
 }
 
+TEST_F(ProjectileKinds, AnUnlaunchedProjectileTakesItsFlightEffectWithIt) {
+    AddRecord("Records/Test/Ember.dbr",
+              R"({"Class": "ProjectileFireballLike",
+                  "projectileFlightFX": "Records/Effects/Particles/Sparks.dbr"})");
+    auto* ember = Objects().CreateObjectFromFile<ProjectileBase>("Records/Test/Ember.dbr");
+    ASSERT_NE(ember, nullptr);
+    ASSERT_EQ(ember->GetAttachedChildren().size(), 1u);
+    const std::uint32_t flight = ember->GetAttachedChildren()[0];
+    Objects().DestroyObject(ember);
+    EXPECT_FALSE(Alive(flight));
+}
+
 TEST_F(ProjectileKinds, AnotherSkillsFragmentsSpareTheHitTargetAndTakeNoPathTargets) {
     auto* other = Objects().CreateObject<TargetNotes>();
     const std::uint32_t first = Place(6, 5, Beasts(), 1.5f)->GetObjectId();

@@ -30,7 +30,12 @@ bool AtOrigin(const Vec3& v) {
 }  // namespace
 
 ProjectileBase::ProjectileBase() = default;
-ProjectileBase::~ProjectileBase() = default;
+
+ProjectileBase::~ProjectileBase() {
+    // One never let go (a projectile gone unlaunched, as a weapon's preloaded one): a dying
+    // actor here leaves its attached effect behind, kept for good.
+    mFlightFx.DeleteFx();
+}
 
 void ProjectileBase::Load(const LoadTable& table) {
     Actor::Load(table);
