@@ -13,6 +13,7 @@
 #include "Game/skills/manager/SkillServicesBase.h"
 #include "Game/skills/manager/SkillSpawnIds.h"
 #include "Game/skills/profile/SkillProfile.h"
+#include "Game/skills/spawn/SpawnedCharacters.h"
 
 namespace GAME {
 
@@ -71,7 +72,9 @@ void Skill_AttackProjectileSpawnPet::SpawnPet(Character& caster, const WorldCoor
                                               std::uint32_t id, std::uint32_t) {
     const std::uint32_t level = GetCurrentLevel();
     const std::string& record = GetSkillProfile().GetSpawnObject(level);
-    auto* pet = Singleton<ObjectManager>::Get().CreateObjectFromFile<Monster>(record, id);
+    auto* pet = MayTakeSpawnId(id)
+                    ? Singleton<ObjectManager>::Get().CreateObjectFromFile<Monster>(record, id)
+                    : nullptr;
     if (!pet) {
         gEngine->Log(1, "Failed to spawn pet object (%s)", record.c_str());
         return;

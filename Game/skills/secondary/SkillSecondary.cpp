@@ -18,6 +18,7 @@
 #include "Game/skills/manager/SkillServicesBase.h"
 #include "Game/skills/manager/SkillSpawnIds.h"
 #include "Game/skills/profile/SkillProfile.h"
+#include "Game/skills/spawn/SpawnedCharacters.h"
 
 namespace GAME {
 
@@ -179,7 +180,9 @@ void SkillSecondary_PetSpawn::SpawnPet(Character& caster, const WorldCoords& at,
     CreateTargetFx(at.GetPosition());
     const std::uint32_t level = GetCurrentLevel();
     const std::string& record = GetSkillProfile().GetSpawnObject(level);
-    auto* pet = Singleton<ObjectManager>::Get().CreateObjectFromFile<Monster>(record, id);
+    auto* pet = MayTakeSpawnId(id)
+                    ? Singleton<ObjectManager>::Get().CreateObjectFromFile<Monster>(record, id)
+                    : nullptr;
     if (!pet) {
         gEngine->Log(1, "Failed to spawn pet object (%s)", record.c_str());
         return;

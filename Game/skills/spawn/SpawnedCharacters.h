@@ -1,5 +1,5 @@
 #pragma once
-// What the skills that make characters under a command's ids (pets, walls) share.
+// What the skills that make objects under a command's ids (pets, walls, generators) share.
 #include <cstdint>
 
 namespace GAME {

@@ -10,6 +10,7 @@
 #include "Game/skills/manager/SkillServicesBase.h"
 #include "Game/skills/manager/SkillSpawnIds.h"
 #include "Game/skills/profile/SkillProfile.h"
+#include "Game/skills/spawn/SpawnedCharacters.h"
 
 namespace GAME {
 
@@ -66,7 +67,9 @@ void Skill_OnDeathSpawnActor::SkillSpawnObject(Character& owner, const WorldCoor
 void Skill_OnDeathSpawnActor::SpawnActor(Character&, const WorldCoords& coords, std::uint32_t id,
                                          std::uint32_t) {
     const std::string& record = GetSkillProfile().GetSpawnObject(GetCurrentLevel());
-    auto* actor = Singleton<ObjectManager>::Get().CreateObjectFromFile<Actor>(record, id);
+    auto* actor = MayTakeSpawnId(id)
+                      ? Singleton<ObjectManager>::Get().CreateObjectFromFile<Actor>(record, id)
+                      : nullptr;
     if (!actor) {
         gEngine->Log(1, "Failed to spawn object (%s)", record.c_str());
         return;
@@ -131,7 +134,9 @@ void Skill_MonsterGenerator::SkillSpawnObject(Character& owner, const WorldCoord
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const WorldCoords& at = SpawnPointAt(points, i, coords);
         CreateTargetFx(at.GetPosition());
-        auto* monster = objects.CreateObjectFromFile<Monster>(record, ids[i]);
+        auto* monster = MayTakeSpawnId(ids[i])
+                            ? objects.CreateObjectFromFile<Monster>(record, ids[i])
+                            : nullptr;
         if (!monster) {
             gEngine->Log(1, "Failed to spawn pet object (%s)", record.c_str());
             continue;
