@@ -162,8 +162,7 @@ void Player::NotifyControllerItemRemovedFromInventory(std::uint32_t itemId) {
     if (!controller)
         return;
     controller->GetEquipmentCtrl().RemoveItem(itemId);
-    std::vector<std::uint32_t> hidden;
-    controller->GetInventoryCtrl().RemoveItem(itemId, hidden);
+    controller->GetInventoryCtrl().RemoveItemKeepingPile(itemId);
     RequestSave();
 }
 

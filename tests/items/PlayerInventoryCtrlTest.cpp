@@ -167,6 +167,21 @@ TEST_F(PlayerInventoryCtrlTest, AHiddenPotionTakenFromThePlayerLeavesItsPile) {
     EXPECT_EQ(objects.GetObject<OneShot_Potion>(visible)->GetNumberInStack(), 0u);
 }
 
+TEST_F(PlayerInventoryCtrlTest, APileWhosePotionIsTakenFromThePlayerKeepsItsHiddenOnes) {
+    ASSERT_NE(controller, nullptr);
+    const std::uint32_t visible = Give(kDraught);
+    const std::uint32_t next = Give(kDraught);
+    Give(kDraught);
+    const float left = Bag().GetInventoryInSack(0).at(visible).left;
+    controller->SendRemoveItemFromInventory(visible);
+    // Still the player's, so still in the bag and the save: the pile stays where it lay.
+    EXPECT_EQ(Bag().GetTotalPotions(PotionType::Health), 2u);
+    ASSERT_EQ(InSack(0), 1u);
+    ASSERT_EQ(Bag().GetInventoryInSack(0).count(next), 1u);
+    EXPECT_EQ(Bag().GetInventoryInSack(0).at(next).left, left);
+    EXPECT_EQ(objects.GetObject<OneShot_Potion>(next)->GetNumberInStack(), 1u);
+}
+
 TEST_F(PlayerInventoryCtrlTest, AHotSlotDrinksTheKindThatBestFitsTheDeficit) {
     ASSERT_NE(controller, nullptr);
     struct Case {

@@ -8,6 +8,7 @@
 #include "Game/core/ObjectLookup.h"
 #include "Game/items/Item.h"
 #include "Game/items/hotslots/PlayerHotSlotCtrl.h"
+#include "Game/items/inventory/Inventory.h"
 #include "Game/items/inventory/InventorySack.h"
 #include "Game/items/oneshot/OneShot.h"
 
@@ -215,6 +216,34 @@ bool PlayerInventoryCtrl::RemoveItem(std::uint32_t itemId,
     return true;
 }
 
+void PlayerInventoryCtrl::RemoveItemKeepingPile(std::uint32_t itemId) {
+    Rect place;
+    InventorySack* from = FindSackOf(itemId, place);
+    std::vector<std::uint32_t> hidden;
+    RemoveItem(itemId, hidden);
+    std::erase_if(hidden, [this](std::uint32_t id) {
+        return !FindItem(id) || (mPlayer && !mPlayer->GetInventory().IsItemInInventory(id));
+    });
+    auto* next = hidden.empty() ? nullptr : dynamic_cast<OneShot_Potion*>(FindItem(hidden.front()));
+    if (!from || !next || !from->AddItem(Vec2(place.left, place.top), *next, true))
+        return;
+    next->SetStackCount(0);
+    AddToOneShotMap(*next);
+    if (PotionStack* stack = FindStackOf(next->GetObjectId()))
+        for (auto id = hidden.begin() + 1; id != hidden.end(); ++id)
+            stack->PushStack(*id);
+}
+
+InventorySack* PlayerInventoryCtrl::FindSackOf(std::uint32_t itemId, Rect& place) const {
+    for (const auto& sack : mSacks)
+        if (const auto found = sack->GetInventory().find(itemId);
+            found != sack->GetInventory().end()) {
+            place = found->second;
+            return sack.get();
+        }
+    return nullptr;
+}
+
 void PlayerInventoryCtrl::UseOneShot(std::uint32_t itemId) {
     Item* item = FindItem(itemId);
     if (!item)
@@ -227,15 +256,8 @@ void PlayerInventoryCtrl::UseOneShot(std::uint32_t itemId) {
 }
 
 bool PlayerInventoryCtrl::UseFromSack(std::uint32_t itemId) {
-    InventorySack* from = nullptr;
     Rect place;
-    for (const auto& sack : mSacks)
-        if (const auto found = sack->GetInventory().find(itemId);
-            found != sack->GetInventory().end()) {
-            from = sack.get();
-            place = found->second;
-            break;
-        }
+    InventorySack* from = FindSackOf(itemId, place);
     // No pile comes along: a potion is taken from its sack only once nothing is hidden behind it.
     std::vector<std::uint32_t> hidden;
     RemoveItem(itemId, hidden);

@@ -80,6 +80,9 @@ public:
     // A potion leaves with its stack: the hidden ids are handed back. A hidden potion (in no
     // sack, so false) leaves its pile.
     bool RemoveItem(std::uint32_t itemId, std::vector<std::uint32_t>& removedHidden);
+    // For an item that left the player: a potion's hidden ones are still the player's, so the
+    // first of them takes its place with the others behind it.
+    void RemoveItemKeepingPile(std::uint32_t itemId);
     void UseOneShot(std::uint32_t itemId);
 
     // The potion book (PlayerInventoryCtrlPotions.cpp). Kinds are named by their normalized
@@ -115,6 +118,7 @@ private:
     const PotionKind* FindKind(const std::string& name) const;
     // The kind and pile whose visible potion is the id.
     PotionStack* FindStackOf(std::uint32_t visibleId, PotionKind** kindOut = nullptr);
+    InventorySack* FindSackOf(std::uint32_t itemId, Rect& place) const;
     // Takes a one-shot out of its sack and hands it to the controller to use; when the controller
     // refuses (a dead player uses nothing) it goes back where it lay. True when the use was taken.
     bool UseFromSack(std::uint32_t itemId);
