@@ -1,6 +1,9 @@
 // The player's paper doll and light, its texture choice, its texts and the kills it keeps.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+
 #include "Engine/media/graphics/Light.h"
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/RecordDatabase.h"
@@ -9,6 +12,11 @@
 #include "Game/characters/actions/CharacterActionHandler.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/GameEvents.h"
+#include "Game/items/Item.h"
+#include "Game/items/ItemReplicaInfo.h"
+#include "Game/items/equipment/EquipLocations.h"
+#include "Game/items/equipment/EquipManager.h"
+#include "Game/items/inventory/Inventory.h"
 #include "PlayerTestSupport.h"
 #include "support/CharacterSetUp.h"
 #include "support/TestAccess.h"
@@ -18,12 +26,14 @@ namespace GAME::test {
 namespace {
 
 constexpr const char* kLitHero = "Records/Players/LitHero.dbr";
+constexpr const char* kRing = "Records/Test/DollRing.dbr";
 
 class PlayerPaperDoll : public ::testing::Test {
 protected:
     void SetUp() override {
         auto& records = Singleton<RecordDatabase>::Get();
         ASSERT_TRUE(records.AddRecordText("Records/Test/HeroLight.dbr", R"({"Class": "Light"})"));
+        ASSERT_TRUE(records.AddRecordText(kRing, R"({"Class": "ArmorJewelry_Ring"})"));
         ASSERT_TRUE(records.AddRecordText(kLitHero, R"({
             "Class": "Player",
             "characterLife": 200,
@@ -41,6 +51,19 @@ protected:
     }
     void TearDown() override { ShutdownObjects(); }
     static ObjectManager& objects() { return Singleton<ObjectManager>::Get(); }
+    std::uint32_t WearRing() {
+        ItemReplicaInfo info;
+        info.baseName = kRing;
+        Item* ring = Item::CreateItem(info);
+        if (!ring)
+            return 0;
+        player->GetInventory().AddItemToInventory(ring->GetObjectId(), false);
+        player->AttachItemAction(ring->GetObjectId(), EquipLocation_Finger);
+        return ring->GetObjectId();
+    }
+    std::size_t DollWears() const {
+        return player->GetPaperDoll()->GetEquipManager().GetAttachedItems().size();
+    }
 
     TestMachine tm;
     Player* player = nullptr;
@@ -93,6 +116,17 @@ TEST_F(PlayerPaperDoll, TheDollIsACopyInARegionOfItsOwnThatFollowsTheTexture) {
     player->UpdateSelf(10);
     objects().DestroyObjectEx(player, __FILE__, __LINE__);
     EXPECT_EQ(objects().GetObject(second), nullptr);
+}
+
+TEST_F(PlayerPaperDoll, EachOfTwoRingsLeavesTheDollWhenTakenOff) {
+    const std::uint32_t first = WearRing();
+    const std::uint32_t second = WearRing();
+    player->CreatePaperDoll();
+    ASSERT_EQ(DollWears(), 2u);
+    player->DetachItemAction(second);
+    EXPECT_EQ(DollWears(), 1u);
+    player->DetachItemAction(first);
+    EXPECT_EQ(DollWears(), 0u);
 }
 
 TEST_F(PlayerPaperDoll, TextsNameTheClassOnlyWhenThePlayerHasOne) {

@@ -1,6 +1,7 @@
 // The paper doll: a copy of the player, in a region of its own, that the inventory screen shows;
 // and the player's light and texture, which the copy follows.
 #include <algorithm>
+#include <vector>
 
 #include "Engine/Engine.h"
 #include "Engine/media/graphics/Light.h"
@@ -60,13 +61,18 @@ void Player::CreatePaperDoll() {
     if (!copy)
         return;
     mPaperDoll = copy->GetObjectId();
-    // The copy wears copies of the worn items, built from the replication data.
+    // The copy wears copies of the worn items, built from the replication data; they pair up in
+    // wearing order within a location, which two rings share.
     mPaperDollItems.clear();
-    for (std::uint32_t location = 0; location < 10; ++location) {
-        const std::uint32_t mine = GetEquipManager().GetItemId(location);
-        const std::uint32_t theirs = copy->GetEquipManager().GetItemId(location);
-        if (mine != 0 && theirs != 0)
-            mPaperDollItems[mine] = theirs;
+    std::vector<EquipManagerContainer> theirs = copy->GetEquipManager().GetAttachedItems();
+    for (const EquipManagerContainer& mine : GetEquipManager().GetAttachedItems()) {
+        const auto match = std::find_if(
+            theirs.begin(), theirs.end(),
+            [&](const EquipManagerContainer& entry) { return entry.location == mine.location; });
+        if (match == theirs.end())
+            continue;
+        mPaperDollItems[mine.itemId] = match->itemId;
+        theirs.erase(match);
     }
     copy->SetCoords(WorldCoords(mPaperDollRegion.get(), Coords::Identity()));
     copy->GetActionHandler().Execute(std::make_unique<LongIdleAction>(copy->GetObjectId()));
