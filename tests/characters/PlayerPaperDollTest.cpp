@@ -129,6 +129,16 @@ TEST_F(PlayerPaperDoll, EachOfTwoRingsLeavesTheDollWhenTakenOff) {
     EXPECT_EQ(DollWears(), 0u);
 }
 
+TEST_F(PlayerPaperDoll, ARefusedAttachGivesTheDollNoSecondCopy) {
+    player->CreatePaperDoll();
+    const std::uint32_t ring = WearRing();
+    ASSERT_EQ(DollWears(), 1u);
+    player->AttachItemAction(ring, EquipLocation_Finger);  // already worn
+    EXPECT_EQ(DollWears(), 1u);
+    player->DetachItemAction(ring);
+    EXPECT_EQ(DollWears(), 0u);
+}
+
 TEST_F(PlayerPaperDoll, TextsNameTheClassOnlyWhenThePlayerHasOne) {
     LocalizationManager& texts = LocalizationManager::Instance();
     texts.SetText("SimpleStringFormat", L"%s");

@@ -80,10 +80,12 @@ void Player::CreatePaperDoll() {
 }
 
 void Player::AttachItemAction(std::uint32_t itemId, std::uint32_t location) {
+    // Only an attach that took place is mirrored: the doll already wears a copy of a worn item.
+    const bool wornBefore = GetEquipManager().HasItem(itemId);
     Character::AttachItemAction(itemId, location);
     Player* copy = GetPaperDoll();
     const Item* item = Singleton<ObjectManager>::Get().GetObject<Item>(itemId);
-    if (!copy || itemId == 0 || !item)
+    if (!copy || itemId == 0 || !item || wornBefore || !GetEquipManager().HasItem(itemId))
         return;
     ItemReplicaInfo record;
     item->GetItemReplicaInfo(record);
