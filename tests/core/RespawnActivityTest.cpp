@@ -9,6 +9,7 @@
 #include "Game/core/ActivityManager.h"
 #include "Game/core/activities/NetworkRegionLoader.h"
 #include "Game/core/activities/RespawnActivity.h"
+#include "Game/core/net/GameEngineNetworkInterface.h"
 #include "Game/core/players/PlayerManagerClient.h"
 #include "players/PlayersTestSupport.h"
 #include "support/NetTestGame.h"
@@ -56,7 +57,11 @@ protected:
         }
         ON_MACHINE(game.Client(0)) {
             gGameEngine->GetPlayerManagerClient()->SetMainPlayer(kClientPlayer);
+            // Listed on the server, as a joining client's player is.
+            gGameEngine->GetNetworkInterface()->CtoS_AddNewPlayer(
+                InfoOf(*Singleton<ObjectManager>::Get().GetObject<Player>(kClientPlayer)));
         }
+        game.Pump();
         ON_MACHINE(game.Server()) {
             gGameEngine->GetPlayerManagerClient()->SetMainPlayer(kServerPlayer);
         }

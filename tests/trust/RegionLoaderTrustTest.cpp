@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 
 #include "Engine/Engine.h"
 #include "Engine/world/World.h"
@@ -33,12 +34,14 @@ protected:
             MakePlayer(kHostile, L"Hostile", 4);
             MakePlayer(kHonest, L"Honest", 4);
         }
-        ON_MACHINE(game.Client(0)) {
-            gGameEngine->GetPlayerManagerClient()->SetMainPlayer(kHostile);
-        }
-        ON_MACHINE(game.Client(1)) {
-            gGameEngine->GetPlayerManagerClient()->SetMainPlayer(kHonest);
-        }
+        // Each client's player is listed on the server once it joins.
+        for (const auto& [client, id] : {std::pair{0, kHostile}, std::pair{1, kHonest}})
+            ON_MACHINE(game.Client(client)) {
+                gGameEngine->GetPlayerManagerClient()->SetMainPlayer(id);
+                gGameEngine->GetNetworkInterface()->CtoS_AddNewPlayer(
+                    InfoOf(*Singleton<ObjectManager>::Get().GetObject<Player>(id)));
+            }
+        game.Pump();
     }
     ~HostileLoaderClient() override { game.OnEach(ShutdownObjects); }
 
@@ -83,6 +86,19 @@ TEST_F(HostileLoaderClient, ActsOnlyForItsOwnPlayerWithValidValues) {
         EXPECT_EQ(game.Server().CountLog("refused CtoS_StartServerRespawn from host 1"), 1);
     }
     EXPECT_EQ(ServerActivities(), 1u);
+
+    // An id of its own host that is not its listed player: no activity, no loader.
+    constexpr std::uint32_t kMadeUp = PlayerId(1, 0x399);
+    Hostile([](GameEngineNetworkInterface& net) {
+        net.CtoS_StartServerRespawn(kMadeUp, Spawn());
+        net.HandleNRLoaderStateChange(kMadeUp, NRLoaderState_Done);
+    });
+    EXPECT_EQ(ServerActivities(), 1u);
+    ON_MACHINE(game.Server()) {
+        EXPECT_EQ(gGameEngine->FindNRLoader(kMadeUp), nullptr);
+        EXPECT_EQ(game.Server().CountLog("refused CtoS_StartServerRespawn from host 1"), 2);
+        EXPECT_EQ(game.Server().CountLog("refused HandleNRLoaderStateChange from host 1"), 2);
+    }
 
     // Its own player, but a position that is no number, then a state that does not exist.
     Hostile([](GameEngineNetworkInterface& net) {

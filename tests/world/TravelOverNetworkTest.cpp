@@ -11,6 +11,7 @@
 
 #include "Game/core/GameEventListener.h"
 #include "Game/core/GameEvents.h"
+#include "Game/core/net/GameEngineNetworkInterface.h"
 #include "Game/world/strategic/StrategicMovementKinds.h"
 #include "ai/player/PlayerControllerTestSupport.h"
 #include "players/PlayersTestSupport.h"
@@ -72,6 +73,12 @@ protected:
                 Place("Records/Fixed/TeleportShrine.dbr", kStoneHere, 3, 12, 30);
                 Place("Records/Fixed/TeleportShrine.dbr", kStoneThere, 4, 44, 12);
             }
+        // The hero is listed on the server, as a joining client's player is.
+        ON_MACHINE(*game.Machines()[1]) {
+            gGameEngine->GetNetworkInterface()->CtoS_AddNewPlayer(
+                InfoOf(*Singleton<ObjectManager>::Get().GetObject<Player>(kHero)));
+        }
+        game.Pump();
     }
     ~TravelOverNetwork() override {
         for (TestMachine* tm : game.Machines())

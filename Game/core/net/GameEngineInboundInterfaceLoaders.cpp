@@ -65,10 +65,8 @@ void GameEngineInboundInterface::HandleNRLoaderStateChange(std::uint32_t player,
     if (!root)
         return;
     if (FromRemoteClient()) {
-        // A client reports only its own player's loading, and only a state that exists.
-        if (RefusedUnlessOwner(player, "HandleNRLoaderStateChange"))
-            return;
-        if (!IsValidNRLoaderState(state)) {
+        // A client reports only its own listed player's loading, and only a state that exists.
+        if (!SourceOwnsListedPlayer(player) || !IsValidNRLoaderState(state)) {
             Refuse("HandleNRLoaderStateChange", player);
             return;
         }
@@ -99,10 +97,11 @@ void GameEngineInboundInterface::CtoS_StartServerRespawn(std::uint32_t player,
         return;
     }
     if (FromRemoteClient()) {
-        if (RefusedUnlessOwner(player, "CtoS_StartServerRespawn"))
-            return;
+        // Only for its listed player: each made-up id would cost an activity, a region loader
+        // and a broadcast to every client.
         const Vec3& p = where.GetRegionPosition();
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+        if (!SourceOwnsListedPlayer(player) || !std::isfinite(p.x) || !std::isfinite(p.y) ||
+            !std::isfinite(p.z)) {
             Refuse("CtoS_StartServerRespawn", player);
             return;
         }
