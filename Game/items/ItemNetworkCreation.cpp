@@ -50,8 +50,11 @@ Item* CreateItemFromRequest(std::uint32_t character, const WorldCoords& where,
     placed.origin = where.coords.origin + offset;
     // A headless item has no pose to reset: it is dropped with the physics of a loose object.
     item->SetPhysicsType(kDroppedPhysics);
-    // A place in no region of this world is logged by the world; the item is then nowhere.
-    World::Get().AddEntity(item, WorldCoords(where.region, placed), true);
+    // A place in no region of this world is logged by the world; nothing else would take the item.
+    if (!World::Get().AddEntity(item, WorldCoords(where.region, placed), true)) {
+        objects.DestroyObjectEx(item, "Game/ItemNetworkCreation", __LINE__);
+        return nullptr;
+    }
     Vec3 linear = where.coords.zAxis;
     linear.y += kDropLift;
     const float spinX = random.FGenerate(-kMaxSpin, kMaxSpin);

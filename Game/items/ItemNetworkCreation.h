@@ -11,8 +11,9 @@ namespace GAME {
 
 class Item;
 
-// Null when no item could be made (or the character to receive it is gone; the item is then
-// destroyed again). nameOut, when given, receives the item's game description.
+// Null when no item could be made (or the character to receive it is gone, or the place to drop
+// it lies in no region of the world; the item is then destroyed again). nameOut, when given,
+// receives the item's game description.
 Item* CreateItemFromRequest(std::uint32_t character, const WorldCoords& where,
                             const ItemReplicaInfo& record, std::wstring* nameOut);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "Engine/Engine.h"
 #include "Engine/net/NetworkConnectionManager.h"
 #include "Engine/object/ObjectManager.h"
@@ -131,9 +133,9 @@ TEST_F(TwoMachines, AClientsMarketRequestMakesNoMarketForAnObjectThatIsNoMerchan
 }
 
 TEST_F(TwoMachines, TheServerCreatesAnEntityOnTheClientWithItsId) {
-    WorldCoords where;
-    where.coords.origin = Vec3(3, 0, 4);
+    game.OnEach([] { World::Get().AddRegion(std::make_unique<Region>("Vale")); });
     ON_MACHINE(game.Server()) {
+        WorldCoords where(World::Get().GetRegion("Vale"), Coords::FromOrigin(Vec3(3, 0, 4)));
         gGameEngine->GetNetworkInterface()->CreateEntity(where, "Records/Test/AnEntity.dbr", 777);
     }
     game.Pump();
@@ -286,12 +288,16 @@ TEST_F(SinglePlayer, GoldBelowOneIsSubtracted) {
 TEST_F(SinglePlayer, CreateEntityTakesAFreshIdOrNothing) {
     GameEngineNetworkInterface* network = gGameEngine->GetNetworkInterface();
     ObjectManager& objects = Singleton<ObjectManager>::Get();
+    const WorldCoords vale(World::Get().AddRegion(std::make_unique<Region>("Vale")), Coords());
     const std::size_t before = objects.GetObjectCount();
-    network->CreateEntity(WorldCoords(), "", 0);
+    network->CreateEntity(vale, "", 0);
     EXPECT_EQ(objects.GetObjectCount(), before);
-    network->CreateEntity(WorldCoords(), "Records/Test/AnEntity.dbr", 0);
+    network->CreateEntity(vale, "Records/Test/AnEntity.dbr", 0);
     EXPECT_EQ(objects.GetObjectCount(), before + 1);
-    network->CreateEntity(WorldCoords(), "Records/Test/UnknownClass.dbr", 0);
+    network->CreateEntity(vale, "Records/Test/UnknownClass.dbr", 0);
+    EXPECT_EQ(objects.GetObjectCount(), before + 1);
+    // At no place the world holds: nothing takes it, so it is not kept.
+    network->CreateEntity(WorldCoords(), "Records/Test/AnEntity.dbr", 0);
     EXPECT_EQ(objects.GetObjectCount(), before + 1);
 }
 

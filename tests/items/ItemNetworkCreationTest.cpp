@@ -76,13 +76,17 @@ TEST(ItemNetworkCreationTest, ADroppedItemLandsWithTheSameOffsetAndSpinOnEveryMa
     EXPECT_NE(c.where.coords, a.where.coords);
 }
 
-TEST(ItemNetworkCreationTest, AnItemForAMissingCharacterIsDestroyedWithALogLine) {
+TEST(ItemNetworkCreationTest, AnItemNothingTakesIsDestroyedWithALogLine) {
     TestMachine machine;
     ItemReplicaInfo record = Record("Records/Items/PlainRing.dbr", 3);
     record.objectId = 321;
     std::wstring name;
     EXPECT_EQ(CreateItemFromRequest(9999, WorldCoords(), record, &name), nullptr);
     EXPECT_EQ(machine.CountLog("Unable to resolve character (9999) to give item (321)"), 1);
+    EXPECT_EQ(Singleton<ObjectManager>::Get().GetObject(321), nullptr);
+    // Dropped at a place in no region of the world.
+    EXPECT_EQ(CreateItemFromRequest(0, WorldCoords(), record, nullptr), nullptr);
+    EXPECT_EQ(machine.CountLog("(id 321) not added"), 1);
     EXPECT_EQ(Singleton<ObjectManager>::Get().GetObject(321), nullptr);
     EXPECT_EQ(CreateItemFromRequest(0, WorldCoords(), Record("Records/Items/Nothing.dbr"), nullptr),
               nullptr);
@@ -93,6 +97,7 @@ TEST(ItemNetworkCreationTest, AnItemForAMissingCharacterIsDestroyedWithALogLine)
 // the largest word).
 TEST(ItemNetworkCreationTest, AGoldPileHoldsTheAmountItsRecordNames) {
     TestMachine machine;
+    const WorldCoords where(World::Get().AddRegion(std::make_unique<Region>("Vale")), Coords());
     const struct {
         std::uint32_t sent;
         std::uint32_t held;
@@ -100,8 +105,8 @@ TEST(ItemNetworkCreationTest, AGoldPileHoldsTheAmountItsRecordNames) {
     for (const auto& row : rows) {
         ItemReplicaInfo record = Record("Records/Loot/GoldPile.dbr");
         record.relicLevel = row.sent;
-        const auto* pile = dynamic_cast<const OneShot_Gold*>(
-            CreateItemFromRequest(0, WorldCoords(), record, nullptr));
+        const auto* pile =
+            dynamic_cast<const OneShot_Gold*>(CreateItemFromRequest(0, where, record, nullptr));
         ASSERT_NE(pile, nullptr) << row.sent;
         EXPECT_EQ(pile->GetGoldValue(), row.held) << row.sent;
     }
@@ -117,7 +122,11 @@ TEST(ItemNetworkCreationTest, AServersDropReachesTheClientAsTheSameItemAndAClien
         InitializeObjects();
         gGameEngine->SetAsNetworkClient();
     }
-    const WorldCoords where(nullptr, Coords::FromOrigin(Vec3(3.0f, 0.0f, 2.0f)));
+    game.OnEach([] { World::Get().AddRegion(std::make_unique<Region>("Vale")); });
+    WorldCoords where(nullptr, Coords::FromOrigin(Vec3(3.0f, 0.0f, 2.0f)));
+    ON_MACHINE(game.Server()) {
+        where.region = World::Get().GetRegion("Vale");
+    }
     ItemReplicaInfo record = Record("Records/Items/PlainRing.dbr", 4321);
     record.objectId = 900;
     ON_MACHINE(game.Server()) {
@@ -128,7 +137,9 @@ TEST(ItemNetworkCreationTest, AServersDropReachesTheClientAsTheSameItemAndAClien
     TestMachine single;
     ON_MACHINE(single) {
         InitializeObjects();
-        gGameEngine->CreateItem(where, record);  // single player: at once
+        const WorldCoords there(World::Get().AddRegion(std::make_unique<Region>("Vale")),
+                                where.coords);
+        gGameEngine->CreateItem(there, record);  // single player: at once
         Item* item = Singleton<ObjectManager>::Get().GetObject<Item>(900);
         ASSERT_NE(item, nullptr);
         expected = item->GetCoords();
@@ -137,7 +148,7 @@ TEST(ItemNetworkCreationTest, AServersDropReachesTheClientAsTheSameItemAndAClien
     ON_MACHINE(game.Client(0)) {
         Item* item = Singleton<ObjectManager>::Get().GetObject<Item>(900);
         ASSERT_NE(item, nullptr);
-        EXPECT_EQ(item->GetCoords(), expected);
+        EXPECT_EQ(item->GetCoords().coords, expected.coords);
         EXPECT_EQ(item->GetReplicaInfo(), record);
 
         ItemReplicaInfo asked = Record("Records/Items/PlainRing.dbr", 1);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Engine/object/ObjectManager.h"
+#include "Engine/world/World.h"
 #include "Game/ai/monster/ControllerMonster.h"
 #include "Game/characters/monster/Monster.h"
 #include "Game/core/GameEngine.h"
@@ -44,6 +46,8 @@ std::vector<Dropped> KillDropperOnServer(std::uint32_t seed) {
         MachineScope scope(tm->machine());
         InitializeObjects();
         game.TakeRole(*tm);
+        // Drops lie where the monster stands, in a region every machine holds.
+        World::Get().AddRegion(std::make_unique<Region>("Vale"));
     }
     ON_MACHINE(game.Server()) {
         gGameEngine->GetRandomGen().Seed(seed);
@@ -54,6 +58,7 @@ std::vector<Dropped> KillDropperOnServer(std::uint32_t seed) {
             continue;
         }
         SetCharLevel(*monster, 6);
+        monster->SetCoords(WorldCoords(World::Get().GetRegion("Vale"), Coords()));
         auto* controller = objects.CreateObject<ControllerMonster>();
         controller->AttachParent(kDropper);
         controller->RunGoldGenerator(*monster);

@@ -368,6 +368,8 @@ TEST_F(QuestActions, EntityActionsWaitForTheirEntityAcrossASave) {
     auto* place = objects.CreateObject<QuestLocation>(0);
     ASSERT_TRUE(chest && place);
     place->SetObjectName("Records/Quests/Camp.dbr");
+    place->SetCoords(
+        WorldCoords(World::Get().AddRegion(std::make_unique<Region>("Camp")), Coords()));
     const auto appear = [&](Object& object, const char* event) {
         const std::string name = "RECORDS\\" + object.GetObjectName().substr(8);
         if (std::string(event) == "FixedItemSpawn") {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -14,6 +15,7 @@
 #include "Engine/net/PacketTypes.h"
 #include "Engine/records/RecordDatabase.h"
 #include "Engine/text/LocalizationManager.h"
+#include "Engine/world/World.h"
 #include "Game/core/net/GameEngineNetworkInterface.h"
 #include "Game/core/net/GameEngineServicesModules.h"
 #include "Game/core/net/commands/ItemCommands.h"
@@ -212,12 +214,13 @@ TEST_F(HostileClient, ABonusIsTakenFromTheServersOwnRecordOrRefused) {
 TEST_F(HostileClient, AGoldPilePaysWhatTheServersCopyHoldsToItsTakerOnce) {
     // The server drops a pile of 25; the record travels and every machine has the pile.
     constexpr std::uint32_t kPile = 0x5151;
+    game.OnEach([] { World::Get().AddRegion(std::make_unique<Region>("Vale")); });
     ON_MACHINE(game.Server()) {
         ItemReplicaInfo pile;
         pile.objectId = kPile;
         pile.baseName = "Records/Loot/GoldPile.dbr";
         pile.relicLevel = 25;
-        gGameEngine->CreateItem(WorldCoords(), pile);
+        gGameEngine->CreateItem(WorldCoords(World::Get().GetRegion("Vale"), Coords()), pile);
     }
     game.Pump();
     for (int host = 0; host <= 3; ++host)

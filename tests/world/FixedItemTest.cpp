@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "Engine/object/ObjectManager.h"
 #include "Engine/streams/BinaryStream.h"
 #include "Engine/text/LocalizationManager.h"
+#include "Engine/world/World.h"
 #include "Game/characters/monster/Monster.h"
 #include "Game/core/GameEngine.h"
 #include "Game/items/Item.h"
@@ -33,6 +35,7 @@ protected:
         LocalizationManager::Instance().SetText("tagTestChest", L"Test Chest");
         LocalizationManager::Instance().SetText("tagTestLocked", L"(Locked)");
         MakePlayer(kUser, L"Opener", 4);
+        World::Get().AddRegion(std::make_unique<Region>("Vale"));
     }
 
     // A chest as its level places it; with `saved`, restored from that record first.
@@ -43,8 +46,11 @@ protected:
             BinaryReader reader(saved->GetBuffer());
             chest->RestoreState(reader);
         }
-        if (chest)
+        if (chest) {
+            // Its loot lies where it stands.
+            chest->SetCoords(WorldCoords(World::Get().GetRegion("Vale"), Coords()));
             chest->InitialUpdate();
+        }
         return chest;
     }
     // The base names of the items the deciding machine dropped, in the order made.

@@ -210,9 +210,10 @@ void GameEngineInboundInterface::CreateEntity(const WorldCoords& where, const st
         return;
     }
     entity->SetCoords(where);
-    // Made to be met in the world: a portal is entered there, a quest's spawn is seen there.
-    if (where.region)
-        World::Get().AddEntity(entity, where, false);
+    // Made to be met in the world: a portal is entered there, a quest's spawn is seen there. The
+    // world logs a place in none of its regions; nothing else would take the entity.
+    if (!World::Get().AddEntity(entity, where, false))
+        objects.DestroyObjectEx(entity, "Game/GameEngineInboundInterface", __LINE__);
 }
 
 void GameEngineInboundInterface::CreateFixedItemTeleport(const WorldCoords& where,
