@@ -43,6 +43,14 @@ bool StartDeath(Character& character, const std::vector<std::uint32_t>& ids) {
     return true;
 }
 
+template <class T>
+int CountOf() {
+    int n = 0;
+    for (std::uint32_t id : Objects().GetObjectIds())
+        n += Objects().GetObject<T>(id) != nullptr;
+    return n;
+}
+
 struct DeathFixture : ::testing::Test {
     TestMachine tm;
     DeathFixture() { InitializeObjects(); }
@@ -242,6 +250,45 @@ TEST_F(DeathHandlers, BonesAreCarriedUntilEndThenLetOutWithTheBodysScale) {
     RunFrame(*body, 16);
     EXPECT_FALSE(manager.IsFinished());  // post-processed by the body's update
     EXPECT_FALSE(Singleton<DeathRemovals>::Get().IsPending(body->GetObjectId()));
+}
+
+// Bones never let out, and the brain taken from them, have no owner but the handler.
+TEST_F(DeathHandlers, BonesNeverLetOutGoWithTheirBrain) {
+    enum class Ending { BodyDestroyed, BonesDestroyed, DiesAgainAfterARespawn };
+    for (const Ending ending :
+         {Ending::BodyDestroyed, Ending::BonesDestroyed, Ending::DiesAgainAfterARespawn}) {
+        SCOPED_TRACE(static_cast<int>(ending));
+        const int brains = CountOf<ControllerMonster>();
+        const int monsters = CountOf<Monster>();
+        Character* body = MakeCharacter("Records/Characters/Bones.dbr");
+        ASSERT_NE(body, nullptr);
+        DeathManager& manager = *body->GetDeathManager();
+        const std::vector<std::uint32_t> ids = manager.CreateObjectIds();
+        ASSERT_TRUE(StartDeath(*body, ids));
+        ASSERT_NE(Objects().GetObject<Monster>(ids[1]), nullptr);
+        ASSERT_EQ(CountOf<ControllerMonster>(), brains + 1);
+        int carried = 0;
+        switch (ending) {
+            case Ending::BodyDestroyed:
+                Objects().DestroyObject(body);
+                break;
+            case Ending::BonesDestroyed:
+                Objects().DestroyObject(Objects().GetObject(ids[1]));
+                manager.AnimationCallback(N("End"));
+                break;
+            case Ending::DiesAgainAfterARespawn:
+                body->StartRespawn(body->GetSpawnPoint());
+                ASSERT_TRUE(StartDeath(*body, manager.CreateObjectIds()));
+                carried = 1;
+                break;
+        }
+        EXPECT_EQ(Objects().GetObject(ids[1]), nullptr);
+        EXPECT_EQ(CountOf<ControllerMonster>(), brains + carried);
+        EXPECT_EQ(CountOf<Monster>(), monsters + carried);
+        if (ending != Ending::BodyDestroyed)
+            Objects().DestroyObject(body);
+        EXPECT_EQ(CountOf<ControllerMonster>(), brains);
+    }
 }
 
 TEST_F(DeathHandlers, ARespawnResetsTheListAndKeepsAQueuedBody) {

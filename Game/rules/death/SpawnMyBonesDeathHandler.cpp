@@ -10,8 +10,26 @@
 
 namespace GAME {
 
+SpawnMyBonesDeathHandler::~SpawnMyBonesDeathHandler() {
+    DestroyCarried();
+}
+
+void SpawnMyBonesDeathHandler::DestroyCarried() {
+    ObjectManager& objects = Singleton<ObjectManager>::Get();
+    if (auto* bones = objects.GetObject<Monster>(mCarriedId))
+        objects.DestroyObjectEx(bones, "Game/SpawnMyBonesDeathHandler", __LINE__);
+    if (auto* brain = objects.GetObject<ControllerMonster>(mBrainId))
+        objects.DestroyObjectEx(brain, "Game/SpawnMyBonesDeathHandler", __LINE__);
+    mCarriedId = 0;
+    mBrainId = 0;
+}
+
 void SpawnMyBonesDeathHandler::Execute() {
     mFinished = false;
+    // Bones of an earlier death still carried (a respawn came before its "End") give way; the
+    // same bones again stay.
+    if (mCarriedId != mObjectId)
+        DestroyCarried();
     if (!mCharacter || mObjectId == 0)
         return;
     ObjectManager& objects = Singleton<ObjectManager>::Get();
@@ -44,9 +62,11 @@ void SpawnMyBonesDeathHandler::AnimationCallback(const Name& name) {
             bones->BrainTransplant(brain);
         bones->SetScale(mCharacter->GetScale());
         World::Get().AddEntity(bones, mCharacter->GetCoords(), true);
+        mCarriedId = 0;
+        mBrainId = 0;
     }
-    mCarriedId = 0;
-    mBrainId = 0;
+    // A brain whose bones went before they were let out.
+    DestroyCarried();
     Finish();
 }
 

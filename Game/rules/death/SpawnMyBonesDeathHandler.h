@@ -9,6 +9,7 @@ namespace GAME {
 class SpawnMyBonesDeathHandler : public DeathHandler {
 public:
     using DeathHandler::DeathHandler;
+    ~SpawnMyBonesDeathHandler() override;
 
     void Execute() override;
     void AnimationCallback(const Name& name) override;
@@ -19,6 +20,9 @@ public:
     std::uint32_t GetCarriedId() const { return mCarriedId; }
 
 private:
+    // What was taken and never let out has no other owner.
+    void DestroyCarried();
+
     std::uint32_t mObjectId = 0;
     // Held by id: the carried creature is an object of the manager and may go before we do.
     std::uint32_t mCarriedId = 0;
