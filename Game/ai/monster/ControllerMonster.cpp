@@ -76,8 +76,13 @@ ControllerMonster::ControllerMonster() {
 #pragma GCC diagnostic pop
 }
 
-// The treasure proxy stays with the object manager for the "Dead" state to place.
-ControllerMonster::~ControllerMonster() = default;
+ControllerMonster::~ControllerMonster() {
+    // A treasure proxy the "Dead" state placed stays in the world; one never placed (the monster
+    // went while alive) has no other owner.
+    ObjectManager& objects = Singleton<ObjectManager>::Get();
+    if (Entity* proxy = objects.GetObject<Entity>(mTreasureProxyId); proxy && !proxy->IsInWorld())
+        objects.DestroyObjectEx(proxy, "Game/ControllerMonster", __LINE__);
+}
 
 void ControllerMonster::Load(const LoadTable& table) {
     ControllerAI::Load(table);

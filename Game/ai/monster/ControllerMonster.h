@@ -507,7 +507,7 @@ private:
     float mMediumRangeMax = 8.0f;
     float mLongRangeMin = 8.0f;
     float mLongRangeMax = 16.0f;
-    // An object of the object manager: it outlives the monster for the "Dead" state to use.
+    // An object of the object manager: once the "Dead" state placed it, it outlives the monster.
     std::uint32_t mTreasureProxyId = 0;
 
     // Scratch of the searches, kept so that steady frames allocate nothing.

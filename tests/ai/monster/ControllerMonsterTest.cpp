@@ -183,6 +183,24 @@ TEST_F(MonsterController, RandomAngerFiresOnceAndTheLifetimeEndsTheMonster) {
     EXPECT_FALSE(me->IsAlive());
 }
 
+// The "Dead" state's placed treasure outlives the controller; an unplaced one goes with it.
+TEST_F(MonsterController, ATreasureProxyNeverPlacedGoesWithItsController) {
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText("Records/AI/Treasure.dbr",
+                                                               R"({"Class": "Proxy"})"));
+    ObjectManager& objects = Singleton<ObjectManager>::Get();
+    for (const bool placed : {false, true}) {
+        auto* brain = objects.CreateObject<ControllerMonster>();
+        brain->SetTreasureProxy("Records/AI/Treasure.dbr");
+        Actor* proxy = brain->GetTreasureProxy();
+        ASSERT_NE(proxy, nullptr);
+        const std::uint32_t id = proxy->GetObjectId();
+        if (placed)
+            World::Get().AddEntity(proxy, me->GetCoords(), true);
+        objects.DestroyObject(brain);
+        EXPECT_EQ(objects.GetObject(id) != nullptr, placed) << placed;
+    }
+}
+
 // The span is unsigned, so ranges wider than an int keep the draw that narrow ones get.
 TEST_F(MonsterController, RandomIntsOverTheWholeRangeKeepTheirDraw) {
     constexpr int kMin = std::numeric_limits<int>::min();
