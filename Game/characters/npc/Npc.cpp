@@ -13,6 +13,7 @@
 #include "Engine/world/Math.h"
 #include "Engine/world/World.h"
 #include "Game/ai/controllers/ControllerBaseCharacter.h"
+#include "Game/ai/monster/ControllerMonster.h"
 #include "Game/characters/Player.h"
 #include "Game/characters/actions/IdleActions.h"
 #include "Game/characters/npc/NpcEvents.h"
@@ -99,8 +100,20 @@ void Npc::LoadController() {
     mControllerRecord.clear();
     if (record.empty())
         return;
-    if (Controller* controller = Objects().CreateObjectFromFile<Controller>(record))
+    if (Controller* controller = CreateController(record))
         SetControllerId(controller->GetObjectId());
+}
+
+Controller* Npc::CreateController(const std::string& record) const {
+    Controller* controller = Objects().CreateObjectFromFile<Controller>(record);
+    // The monster states take their character for a Monster.
+    if (controller && controller->IsA<ControllerMonster>()) {
+        gEngine->Log(1, "Npc %s: controller record %s makes a monster's controller; not attached",
+                     GetObjectName().c_str(), record.c_str());
+        Objects().DestroyObjectEx(controller, "Game/Npc", __LINE__);
+        return nullptr;
+    }
+    return controller;
 }
 
 void Npc::SetController(const std::string& record) {
@@ -112,8 +125,7 @@ void Npc::SetController(const std::string& record) {
     // A client follows what the deciding machine's controller does; it makes a stub in its
     // place, which takes the object id the others' controller takes.
     const bool client = gEngine->IsClient();
-    if (Controller* controller =
-            Objects().CreateObjectFromFile<Controller>(client ? kStubController : record)) {
+    if (Controller* controller = CreateController(client ? kStubController : record)) {
         SetControllerId(controller->GetObjectId());
         controller->AttachParent(GetObjectId());
     }

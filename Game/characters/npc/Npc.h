@@ -19,6 +19,7 @@ namespace GAME {
 
 class NetPacketInBuffer;
 class NetPacketOutBuffer;
+class Controller;
 class CrtGenerator;
 class NpcDialogPak;
 class NpcDialogUpdateAction;
@@ -184,6 +185,8 @@ protected:
 
 private:
     void RebuildPunctuationOffset();
+    // The controller the record makes, or null (logged) when it is one an Npc cannot run.
+    Controller* CreateController(const std::string& record) const;
 
     std::vector<std::uint32_t> mSocialTargets;
     std::string mDialogPakName;

@@ -9,6 +9,7 @@
 #include "Engine/Engine.h"
 #include "Engine/net/fields/NetPacketBuffer.h"
 #include "Engine/object/MinimapGameNugget.h"
+#include "Engine/records/RecordDatabase.h"
 #include "Engine/streams/BinaryStream.h"
 #include "Engine/world/World.h"
 #include "Game/characters/npc/Npc.h"
@@ -295,6 +296,24 @@ TEST_F(Npcs, AMerchantKeepsAMarketClientSpeaksByModeAndAsksForItsMarket) {
 
     Singleton<ObjectManager>::Get().DestroyObject(merchant);
     EXPECT_EQ(gGameEngine->GetClientServices()->FindMarketClient(id), nullptr);
+}
+
+// The monster states take their character for a Monster: such a controller is refused, whether
+// the NPC's own controller record or SetController names it.
+TEST_F(Npcs, AMonsterControllerIsRefusedWithALineNamingItsRecord) {
+    constexpr const char* kSet = "Records/Test/MonsterBrain.dbr";
+    constexpr const char* kOwn = "Records/Controllers/Npc/Npc2Controller.dbr";
+    auto& records = Singleton<RecordDatabase>::Get();
+    tm.ClearLog();
+    ASSERT_TRUE(records.AddRecordText(kSet, R"({"Class": "ControllerMonster"})"));
+    Npc* set = Place("Records/Npcs/Villager.dbr");
+    set->SetController(kSet);
+    ASSERT_TRUE(records.AddRecordText(kOwn, R"({"Class": "ControllerMonster"})"));
+    Npc* own = Place("Records/Npcs/Villager.dbr", 4.0f);
+    for (const char* record : {kSet, kOwn})
+        EXPECT_EQ(tm.CountLog(std::string("controller record ") + record), 1) << record;
+    EXPECT_EQ(set->GetControllerId(), 0u);
+    EXPECT_EQ(own->GetControllerId(), 0u);
 }
 
 }  // namespace
