@@ -188,6 +188,16 @@ TEST_F(SkillUse, TheNewestEnchantmentShowsButTheOldestEffectPack) {
     EXPECT_EQ(manager().GetCurrentFxPakCount(), 0u);
 }
 
+TEST_F(SkillUse, ASkillAddingItsEffectPacksAgainKeepsOneEntry) {
+    for (int cast = 0; cast < 3; ++cast)
+        manager().AddCharFxPak(1, {kGlowFx});
+    manager().AddCharFxPak(2, {kGlowFx, kGlowFx});
+    EXPECT_EQ(manager().GetCharFxPakEntryCount(), 2u);
+    EXPECT_EQ(manager().GetCurrentFxPakSkillId(), 1u);
+    manager().RemoveCharFxPak(1);
+    EXPECT_EQ(manager().GetCurrentFxPakSkillId(), 2u);
+}
+
 TEST_F(SkillUse, AnAttackOnTheCharacterReachesTheSkillsWhoseOnHitIsActive) {
     RandomUniform random;
     ParametersCombat parameters(random);

@@ -231,6 +231,7 @@ public:
     // The skill whose effect packs are on the character (the oldest entry still present).
     std::uint32_t GetCurrentFxPakSkillId() const { return mCurrentFxPakSkill; }
     std::size_t GetCurrentFxPakCount() const { return mCurrentFxPaks.size(); }
+    std::size_t GetCharFxPakEntryCount() const { return mCharFxPaks.size(); }
     const std::vector<std::uint32_t>& GetPetsToInitialize() const { return mPetsToInitialize; }
 
     // What the skill commands ask on every machine; the reference names the skill.

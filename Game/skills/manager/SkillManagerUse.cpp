@@ -483,7 +483,11 @@ void SkillManager::RemoveWeaponEnchantment(std::uint32_t skillId) {
 }
 
 void SkillManager::AddCharFxPak(std::uint32_t skillId, const std::vector<std::string>& names) {
-    mCharFxPaks.emplace_back(skillId, names);
+    // A buff adds its paks on every activation; a skill's later pair could never show (its
+    // removal takes all of them), so it is not kept: recasts would pile them up.
+    if (std::none_of(mCharFxPaks.begin(), mCharFxPaks.end(),
+                     [skillId](const auto& entry) { return entry.first == skillId; }))
+        mCharFxPaks.emplace_back(skillId, names);
     RebuildCharFxPaks();
 }
 
