@@ -78,6 +78,9 @@ public:
     bool IsUnsolvable() const { return mUnsolvable; }
     bool IsDirty() const { return mDirty; }
     void SetDirty(bool dirty) { mDirty = dirty; }
+    // The state as its file last held it (or, never written, as the quest was read).
+    const std::vector<std::uint8_t>& GetSavedState() const { return mSavedState; }
+    void SetSavedState(std::vector<std::uint8_t> bytes) { mSavedState = std::move(bytes); }
 
     bool ContainsToken(const char* token) const;
     void RemoveTokenReferences(const char* token);
@@ -111,6 +114,7 @@ private:
     bool mComplete = false;
     bool mUnsolvable = false;
     bool mDirty = false;
+    std::vector<std::uint8_t> mSavedState;
     std::array<std::string, kDifficulties> mRewardItemTag;
     std::array<int, kDifficulties> mRewardGold{};
     std::array<int, kDifficulties> mRewardExperience{};

@@ -128,6 +128,7 @@ Quest* QuestRepository::LoadQuest(const std::string& path, std::string_view byte
         return nullptr;
     }
     quest->SetHandle(handle, path);
+    quest->SetSavedState(QuestStateBytes(*quest));
     mQuests.push_back(std::move(quest));
     return mQuests.back().get();
 }

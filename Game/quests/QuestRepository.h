@@ -171,6 +171,8 @@ private:
     static const std::vector<Listener*>* Find(const Registry<Listener>& registry,
                                               std::string_view name);
     void FireDelayedActions();
+    // The bytes of the quest's state file as it stands; its dirty flag is left as it was.
+    std::vector<std::uint8_t> QuestStateBytes(Quest& quest);
     std::vector<QuestFileSnapshot> TakeSnapshot(const std::filesystem::path& dir,
                                                 const std::string& file);
     // A quest whose state file failed to be written is saved again at the next save: its

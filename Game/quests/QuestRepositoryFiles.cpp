@@ -91,6 +91,8 @@ bool QuestRepository::LoadQuestState(const std::filesystem::path& dir, const std
         auto stream = IOStream::OpenForReading(path);
         if (!stream || !StreamQuestState(*stream, *quest))
             BadQuestState(*quest);
+        else
+            quest->SetSavedState(QuestStateBytes(*quest));
     }
     auto stream = IOStream::OpenForReading(dir / file);
     if (!stream)
@@ -99,15 +101,27 @@ bool QuestRepository::LoadQuestState(const std::filesystem::path& dir, const std
     return !stream->Failed();
 }
 
+std::vector<std::uint8_t> QuestRepository::QuestStateBytes(Quest& quest) {
+    const bool dirty = quest.IsDirty();
+    IOStream stream;
+    StreamQuestState(stream, quest);
+    quest.SetDirty(dirty);
+    return stream.GetBytes();
+}
+
 std::vector<QuestFileSnapshot> QuestRepository::TakeSnapshot(const std::filesystem::path& dir,
                                                              const std::string& file) {
     std::vector<QuestFileSnapshot> files;
     for (const auto& quest : mQuests) {
-        if (!quest->IsDirty())
+        std::vector<std::uint8_t> bytes = QuestStateBytes(*quest);
+        // Not every change marks its quest dirty (a condition satisfied while its trigger waits
+        // for another, a kill count, an action's pending flag): a state that differs from its
+        // file is written too.
+        if (!quest->IsDirty() && bytes == quest->GetSavedState())
             continue;
-        IOStream stream;
-        StreamQuestState(stream, *quest);
-        files.push_back({dir / QuestStateFileName(*quest), stream.GetBytes()});
+        quest->SetDirty(false);
+        quest->SetSavedState(bytes);
+        files.push_back({dir / QuestStateFileName(*quest), std::move(bytes)});
     }
     if (!file.empty()) {
         IOStream stream;

@@ -428,5 +428,31 @@ TEST_F(QuestRepositoryTest, QuestStateSurvivesAWriteThatFailed) {
     std::filesystem::remove_all(dir);
 }
 
+// A condition satisfied while its trigger waits for another changes only the quest's state file:
+// a save after it keeps it, also when the quest was saved unchanged before.
+TEST_F(QuestRepositoryTest, ASatisfiedConditionOfAWaitingTriggerSurvivesASave) {
+    const std::string text = QuestText({StepText(
+        "a", "", {TriggerText({"Condition_TestSwitch", "Condition_TestSwitch"}, {})}, kNoTrigger)});
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("quest-waiting-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    Quest* quest = Load("Quests/Q.quest", text);
+    ASSERT_NE(quest, nullptr);
+    QuestRepository& repo = *QuestRepository::Get();
+    ASSERT_TRUE(repo.SaveQuestState(dir, "Quests.rep", false));
+    quest->GetQuestStepAtIndx(0)->GetTriggerOfIdx(0)->GetConditionAtIdx(0)->SetSatisfied(true);
+    repo.Update(33);
+    ASSERT_TRUE(repo.SaveQuestState(dir, "Quests.rep", false));
+    QuestRepository::Destroy();
+
+    Quest* reloaded = Load("Quests/Q.quest", text);
+    ASSERT_TRUE(QuestRepository::Get()->LoadQuestState(dir, "Quests.rep"));
+    const Trigger* trigger = reloaded->GetQuestStepAtIndx(0)->GetTriggerOfIdx(0);
+    EXPECT_TRUE(trigger->GetConditionAtIdx(0)->GetSatisfied());
+    EXPECT_FALSE(trigger->GetConditionAtIdx(1)->GetSatisfied());
+    EXPECT_TRUE(QuestRepository::Get()->GetBadQuests().empty());
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace GAME
