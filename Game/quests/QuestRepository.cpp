@@ -125,6 +125,7 @@ Quest* QuestRepository::LoadQuest(const std::string& path, std::string_view byte
     quest->Serialize(*stream);
     if (stream->Failed()) {
         gEngine->Log(1, "Quest file %s holds no readable quest; left out", path.c_str());
+        ForgetListenersOf(*quest);
         return nullptr;
     }
     quest->SetHandle(handle, path);
@@ -203,6 +204,48 @@ TriggerCondition* QuestRepository::FindConditionById(ConditionId id) const {
     const QuestStep* step = mQuests[id.quest]->GetQuestStepAtIndx(id.step);
     const Trigger* trigger = step ? step->GetTriggerOfIdx(id.trigger) : nullptr;
     return trigger ? trigger->GetConditionAtIdx(id.condition) : nullptr;
+}
+
+void QuestRepository::ForgetListenersOf(const Quest& quest) {
+    // What its conditions and actions registered while read goes with them.
+    std::set<const void*> elements;
+    auto collect = [&elements](const Trigger& trigger) {
+        for (std::size_t i = 0; const TriggerCondition* c = trigger.GetConditionAtIdx(i); ++i)
+            elements.insert(dynamic_cast<const void*>(c));
+        for (std::size_t i = 0; const TriggerAction* a = trigger.GetActionAtIdx(i); ++i)
+            elements.insert(dynamic_cast<const void*>(a));
+    };
+    for (std::size_t s = 0; const QuestStep* step = quest.GetQuestStepAtIndx(s); ++s) {
+        for (std::size_t t = 0; t < step->GetTriggerCount(); ++t)
+            collect(*step->GetTriggerOfIdx(t));
+        collect(*step->GetCompletionTrigger());
+    }
+    auto forget = [&elements](auto& registry) {
+        for (auto& entry : registry)
+            std::erase_if(entry.second, [&elements](const auto* listener) {
+                return elements.count(dynamic_cast<const void*>(listener)) != 0;
+            });
+    };
+    forget(mConversationStart);
+    forget(mCreatureInitialUpdate);
+    forget(mEnterBoundingVolume);
+    forget(mGenericEntityInitialUpdate);
+    forget(mCreatureDeath);
+}
+
+std::size_t QuestRepository::GetListenerCount() const {
+    std::size_t count = 0;
+    auto add = [&count](const auto& registry) {
+        for (const auto& entry : registry)
+            count += entry.second.size();
+    };
+    add(mConversationStart);
+    add(mCompleteQuestNow);
+    add(mCreatureInitialUpdate);
+    add(mEnterBoundingVolume);
+    add(mGenericEntityInitialUpdate);
+    add(mCreatureDeath);
+    return count;
 }
 
 template <class Listener>

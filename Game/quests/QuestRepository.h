@@ -85,6 +85,8 @@ public:
                                        GenericEntityInitialUpdateListener* listener);
     void AddCreatureDeath(const std::string& name, CreatureDeathListener* listener);
     void AddCompleteQuestNow(const Name& handle, Quest* quest);
+    // Registrations held, all registries together.
+    std::size_t GetListenerCount() const;
 
     void OnConversationBegin(const GameEvent_ConversationBegin& event);
     void OnEnterBoundingVolume(const GameEvent_BoundingVolume& event);
@@ -171,6 +173,8 @@ private:
     static const std::vector<Listener*>* Find(const Registry<Listener>& registry,
                                               std::string_view name);
     void FireDelayedActions();
+    // Drops the registrations of a quest that is not kept.
+    void ForgetListenersOf(const Quest& quest);
     // The bytes of the quest's state file as it stands; its dirty flag is left as it was.
     std::vector<std::uint8_t> QuestStateBytes(Quest& quest);
     std::vector<QuestFileSnapshot> TakeSnapshot(const std::filesystem::path& dir,

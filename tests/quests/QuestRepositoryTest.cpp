@@ -286,6 +286,24 @@ TEST_F(QuestRepositoryTest, BadQuestFilesAreRefusedWithTheirName) {
     EXPECT_TRUE(QuestRepository::Get()->GetQuests().empty());
 }
 
+// A quest file that breaks off after its elements registered is left out with their
+// registrations: nothing of it stays for an event to reach.
+TEST_F(QuestRepositoryTest, AQuestFileThatBreaksOffLeavesNoRegistrations) {
+    const std::string trigger =
+        R"([{"trigger": [{"displayTag": "t"}, {"conditions": [{"max": 1}, {"condition": [)"
+        R"({"name": "Condition_ConversationStart"}, {"negated": false}, {"exclusive": false}, )"
+        R"({"personRecord": "Npcs/Bob.dbr"}]}]}, {"actions": [{"max": 0}]}]}])";
+    std::string error;
+    const auto parsed = ReadPropertyText(QuestText({StepText("a", "", {trigger}, kNoTrigger)}),
+                                         "Quests/Q.quest", error);
+    ASSERT_NE(parsed, nullptr) << error;
+    const std::vector<std::uint8_t>& bytes = parsed->GetBytes();
+    ASSERT_NE(Load("Quests/Whole.quest", std::string(bytes.begin(), bytes.end())), nullptr);
+    const std::size_t whole = QuestRepository::Get()->GetListenerCount();
+    EXPECT_EQ(Load("Quests/Cut.quest", std::string(bytes.begin(), bytes.end() - 1)), nullptr);
+    EXPECT_EQ(QuestRepository::Get()->GetListenerCount(), whole);
+}
+
 TEST_F(QuestRepositoryTest, OnlyExclusiveConditionsOfThisWorldMakeAQuestUnsolvable) {
     Quest* quest = Load(
         "Quests/Q.quest",
