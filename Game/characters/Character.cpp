@@ -113,6 +113,8 @@ Character::~Character() {
         destroy(id);
     for (const CharacterDamageFx& fx : mAbsorptionFx)
         destroy(fx.soundId);
+    // Made for this character alone by its record, like the packs above.
+    destroy(mSpawnSoundId);
     destroy(mSpawnEffectObject);
     // What it wears dies with it, as what it carries does (its inventory).
     for (const EquipManagerContainer& entry : GetEquipManager().GetAttachedItems())

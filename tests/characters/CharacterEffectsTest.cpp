@@ -47,6 +47,12 @@ TEST(CharacterSounds, SoundPacksAreOwnedAndDestroyedWithTheCharacter) {
     const std::uint32_t soundId = attack->GetObjectId();
     objects.DestroyObjectEx(hero, "CharacterEffectsTest", __LINE__);
     EXPECT_EQ(objects.GetObject(soundId), nullptr);
+    Character* sounder = MakeCharacter("Records/Characters/Sounder.dbr");
+    ASSERT_NE(sounder, nullptr);
+    const std::uint32_t spawnSoundId = sounder->GetSpawnSoundId();
+    ASSERT_NE(objects.GetObject<SoundPak>(spawnSoundId), nullptr);
+    objects.DestroyObjectEx(sounder, "CharacterEffectsTest", __LINE__);
+    EXPECT_EQ(objects.GetObject(spawnSoundId), nullptr);
     EXPECT_NE(objects.GetObject(brute->GetObjectId()), nullptr);
     // A character destroyed with everything else leaves nothing behind either.
     MakeCharacter("Records/Characters/Hero.dbr");
