@@ -130,6 +130,31 @@ TEST_F(ProjectileKinds, AnUnlaunchedProjectileTakesItsFlightEffectWithIt) {
     EXPECT_FALSE(Alive(flight));
 }
 
+TEST_F(ProjectileKinds, ALaunchInNoRegionTakesTheProjectileAndItsFlightEffectAway) {
+    int lost = 0;
+    for (const char* kind :
+         {"ProjectileArrowLike", "ProjectileFireballLike", "ProjectileTerrainFollowing",
+          "ProjectileExploding", "ProjectileGrenade", "ProjectileAreaEffect"}) {
+        const std::string record = std::string("Records/Test/Lost") + kind + ".dbr";
+        AddRecord(record, std::string(R"({"Class": ")") + kind + R"(", "projectileVelocity": 10,
+                  "projectileFlightFX": "Records/Effects/Particles/Sparks.dbr"})");
+        ProjectileInfo info = Info(2, 1, 5, Point(14, 0, 5));
+        info.start.region = nullptr;
+        info.targetPosition.region = nullptr;
+        auto* projectile = Objects().CreateObjectFromFile<ProjectileBase>(record);
+        ASSERT_NE(projectile, nullptr) << kind;
+        ASSERT_EQ(projectile->GetAttachedChildren().size(), 1u) << kind;
+        const std::uint32_t id = projectile->GetObjectId();
+        const std::uint32_t flight = projectile->GetAttachedChildren()[0];
+        projectile->LoadInfo(info, 3);
+        projectile->AddProjectileModifier(Own());
+        projectile->ProjectileGo();
+        EXPECT_FALSE(Alive(id)) << kind;
+        EXPECT_FALSE(Alive(flight)) << kind;
+        EXPECT_EQ(tm.CountLog("not added: its coordinates name no region"), ++lost) << kind;
+    }
+}
+
 TEST_F(ProjectileKinds, AnotherSkillsFragmentsSpareTheHitTargetAndTakeNoPathTargets) {
     auto* other = Objects().CreateObject<TargetNotes>();
     const std::uint32_t first = Place(6, 5, Beasts(), 1.5f)->GetObjectId();

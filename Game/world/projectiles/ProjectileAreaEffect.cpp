@@ -32,7 +32,8 @@ void ProjectileAreaEffect::ProjectileGo() {
     WorldCoords coords = mInfo.start;
     coords.region = place.region;
     coords.coords.origin = place.local;
-    EnterWorld(coords);
+    if (!EnterWorld(coords))
+        return;
     mLifeCountdown = SaturatedInt(std::int64_t{mInfo.duration} * 1000);
     mPulseCountdown = mLifeCountdown > kPulseInterval ? kPulseInterval : 0;
     mTimer.Reset();

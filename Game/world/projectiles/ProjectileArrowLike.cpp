@@ -13,7 +13,8 @@ constexpr float kStickDepth = 0.5f;
 }  // namespace
 
 void ProjectileArrowLike::ProjectileGo() {
-    GoStraight(mAimThreshold);
+    if (!GoStraight(mAimThreshold))
+        return;
     mState = Flying;
     UpdateSelf(0);
 }

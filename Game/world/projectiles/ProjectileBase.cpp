@@ -96,7 +96,11 @@ void ProjectileBase::ProjectileGo() {
 }
 
 bool ProjectileBase::EnterWorld(const WorldCoords& coords) {
-    return World::Get().AddEntity(this, coords, true);
+    // The world logs a place in none of its regions.
+    if (World::Get().AddEntity(this, coords, true) || IsInWorld())
+        return true;
+    DeleteProjectile();
+    return false;
 }
 
 Vec3 ProjectileBase::ToStartSpace(const WorldVec3& point) const {

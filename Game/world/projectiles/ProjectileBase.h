@@ -115,11 +115,12 @@ protected:
     // The straight kinds' launch: into the world at the start, aimed at the target's hit point
     // (or the target position raised 1.0; along the start facing when that lies nearer than
     // `aimThreshold`), the flight effect and the launch animation.
-    void GoStraight(float aimThreshold);
+    // False when the world refused the start and the projectile is gone.
+    bool GoStraight(float aimThreshold);
     // The lobbed kinds' launch: into the world at the start, thrown at the target character's
     // position (or the target position) at the launch angle, spinning; the flight effect and the
-    // launch animation.
-    void GoLobbed();
+    // launch animation. False when the world refused the start and the projectile is gone.
+    bool GoLobbed();
     enum class StraightFlight { Flying, Hit, OutOfRange };
     // One flying update of a straight kind: the piercing roll, the path test, explosions and
     // fragments at each hit, the impact effect, then the range test.
@@ -130,7 +131,8 @@ protected:
     void StartFlightAnimation();
     void StartFlightFx() { mFlightFx.StartFx(); }
     void StopFlightFx() { mFlightFx.StopFx(); }
-    // Enters the world at the coordinates (a projectile outside every region stays out).
+    // Enters the world at the coordinates. A projectile left outside the world (a place in no
+    // region) is deleted, as nothing would update or delete it: false, and it is gone.
     bool EnterWorld(const WorldCoords& coords);
     void SetPhysicsType(int type);
     void EnableGravity(bool on);

@@ -10,9 +10,15 @@ RTTI_IMPLEMENT(ProjectileFireballLike, ProjectileBase)
 RTTI_IMPLEMENT(ProjectileTerrainFollowing, ProjectileFireballLike)
 
 void ProjectileFireballLike::ProjectileGo() {
-    GoStraight(mAimThreshold);
+    Launch();
+}
+
+bool ProjectileFireballLike::Launch() {
+    if (!GoStraight(mAimThreshold))
+        return false;
     mState = Flying;
     UpdateSelf(0);
+    return true;
 }
 
 void ProjectileFireballLike::UpdateSelf(int elapsedMs) {
@@ -60,7 +66,8 @@ void ProjectileTerrainFollowing::LoadInfo(const ProjectileInfo& info, std::uint3
 }
 
 void ProjectileTerrainFollowing::ProjectileGo() {
-    ProjectileFireballLike::ProjectileGo();
+    if (!Launch())
+        return;
     const WorldVec3 start = mInfo.start.GetPosition();
     const float floor = World::Get().GetNearestFloorHeight(start);
     if (std::isfinite(floor))

@@ -17,6 +17,10 @@ public:
 
     int GetState() const { return mState; }
 
+protected:
+    // The fireball's launch; false when the world refused it and the projectile is gone.
+    bool Launch();
+
 private:
     float mAimThreshold = 2.0f;
     int mState = Idle;

@@ -9,9 +9,10 @@
 
 namespace GAME {
 
-void ProjectileBase::GoStraight(float aimThreshold) {
+bool ProjectileBase::GoStraight(float aimThreshold) {
     ProjectileBase::ProjectileGo();
-    EnterWorld(mInfo.start);
+    if (!EnterWorld(mInfo.start))
+        return false;
     const Character* target = FindCharacter(mInfo.targetId);
     WorldVec3 aim = mInfo.targetPosition;
     if (target)
@@ -24,16 +25,19 @@ void ProjectileBase::GoStraight(float aimThreshold) {
         MoveStraightLine();
     StartFlightFx();
     StartLaunchAnimation();
+    return true;
 }
 
-void ProjectileBase::GoLobbed() {
+bool ProjectileBase::GoLobbed() {
     ProjectileBase::ProjectileGo();
-    EnterWorld(mInfo.start);
+    if (!EnterWorld(mInfo.start))
+        return false;
     const Character* target = FindCharacter(mInfo.targetId);
     MoveTrajectory(target ? target->GetPosition() : mInfo.targetPosition,
                    GetLaunchAngle() * (std::numbers::pi_v<float> / 180.0f), true);
     StartFlightFx();
     StartLaunchAnimation();
+    return true;
 }
 
 ProjectileBase::StraightFlight ProjectileBase::FlyStraight() {

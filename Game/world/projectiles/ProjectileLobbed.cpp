@@ -9,7 +9,8 @@ RTTI_IMPLEMENT(ProjectileExploding, ProjectileBase)
 RTTI_IMPLEMENT(ProjectileGrenade, ProjectileBase)
 
 void ProjectileExploding::ProjectileGo() {
-    GoLobbed();
+    if (!GoLobbed())
+        return;
     mState = Flying;
     UpdateSelf(0);
 }
@@ -49,7 +50,8 @@ void ProjectileGrenade::Load(const LoadTable& table) {
 }
 
 void ProjectileGrenade::ProjectileGo() {
-    GoLobbed();
+    if (!GoLobbed())
+        return;
     mState = Flying;
     UpdateSelf(0);
 }

@@ -59,8 +59,8 @@ void ProjectileTelekinesis::ProjectileCome(std::uint32_t holderId) {
 }
 
 void ProjectileTelekinesis::ProjectileGo() {
-    if (!IsInWorld())
-        EnterWorld(mInfo.start);
+    if (!IsInWorld() && !EnterWorld(mInfo.start))
+        return;
     const Character* target = FindCharacter(mInfo.targetId);
     MoveToTarget(target ? GetHitPoint(*target) : mInfo.targetPosition);
     mPathOrigin = GetPosition();
@@ -84,7 +84,8 @@ void ProjectileTelekinesis::MoveToTarget(const WorldVec3& aim) {
 }
 
 void ProjectileTelekinesis::ProjectileFall() {
-    EnterWorld(mInfo.start);
+    if (!EnterWorld(mInfo.start))
+        return;
     EnableGravity(true);
     SetPhysicsType(PhysicsEngine::kFlyingType);
     SetLinearVelocity(Vec3());
