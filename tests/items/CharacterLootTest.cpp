@@ -179,5 +179,23 @@ TEST(CharacterLoot, ADyingMonsterDropsWhatItWearsWhereItStands) {
     ShutdownObjects();
 }
 
+TEST(CharacterLoot, WhatAMonsterInNoRegionWoreStaysWithItWhenItDies) {
+    TestMachine tm;
+    InitializeObjects();
+    AddLootRecords();
+    auto* monster = Singleton<ObjectManager>::Get().CreateObjectFromFile<Monster>(kLootGuard);
+    ASSERT_NE(monster, nullptr);
+    const std::vector<LootWorn> worn = LootWornBy(*monster);
+    ASSERT_EQ(worn.size(), 5u);
+    monster->CharacterIsDying();
+    // The world takes none of it: each item stays carried rather than lost.
+    for (const LootWorn& item : worn) {
+        EXPECT_TRUE(monster->HasItem(item.id)) << item.location;
+        EXPECT_FALSE(Singleton<ObjectManager>::Get().GetObject<Item>(item.id)->IsInWorld());
+    }
+    EXPECT_EQ(tm.CountLog("not added: its coordinates name no region"), 5);
+    ShutdownObjects();
+}
+
 }  // namespace
 }  // namespace GAME::test

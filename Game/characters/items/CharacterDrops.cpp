@@ -64,8 +64,11 @@ void Character::DropItemFromEquipLocation(std::uint32_t& itemId, std::uint32_t l
     const WorldCoords coords = mCombatManager->GetAttachCoords(location);
     item->SetPose(GetPose());
     item->SetPhysicsType(physics ? kFlyingPhysics : kRestingPhysics);
-    const bool added = World::Get().AddEntity(item, coords, true);
-    if (physics && added) {
+    // A place in no region of the world is logged by the world; the item then stays carried
+    // rather than being nowhere, and makes no sound.
+    if (!World::Get().AddEntity(item, coords, true))
+        return;
+    if (physics) {
         RandomUniform random;
         SeedItemGenerator(random, item->GetReplicaInfo().seed);
         item->SetVelocities(Vec3(0.0f, kDropLift, 0.0f), DrawSpin(random, kWornDropSpin));
