@@ -1,8 +1,12 @@
-# One ctest test per GoogleTest suite rather than per case. Under the sanitizers each process
-# costs about a fifth of a second to start and to check for leaks at exit, more than most cases
-# take, while a suite still makes a small enough unit to select (`ctest -R`) and to spread over
-# cores. The suites are listed when ctest starts, from the built program, as gtest_discover_tests'
-# PRE_TEST mode does: a new test shows up without running cmake again.
+# One ctest test per few GoogleTest suites rather than per case. Under the sanitizers each process
+# costs about a quarter of a second to start (most of it relocating the libraries) and to check
+# for leaks at exit, more than most suites take: a test runs the next few suites of its program
+# in one process, and its name lists them, so `ctest -R <suite>` still selects one. The suites
+# are listed when ctest starts, from the built program, as gtest_discover_tests' PRE_TEST mode
+# does: a new test shows up without running cmake again.
+
+# Suites per test: fewer processes, against fewer tests to spread over the cores.
+set(GAME_SUITES_PER_TEST 4)
 
 set(GAME_GTEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
 
@@ -21,7 +25,8 @@ game_register_gtest_suites()
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
-# Runs inside ctest (script mode): lists the program's suites and adds a test for each.
+# Runs inside ctest (script mode): lists the program's suites and adds a test for each group;
+# the timeout given is each suite's.
 macro(game_register_gtest_suites)
     if(NOT EXISTS "${GAME_SUITES_PROGRAM}")
         # Not built: one failing test says so instead of a silently shorter run.
@@ -36,24 +41,40 @@ macro(game_register_gtest_suites)
                 "(${game_suites_result}):\n${game_suites_error}")
         endif()
         string(REPLACE "\n" ";" game_suites_lines "${game_suites_listing}")
+        set(game_suites_group "")
         foreach(game_suites_line IN LISTS game_suites_lines)
             # Suite lines start in the first column and end in a dot (a comment may follow).
             if(game_suites_line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
                 set(game_suite "${CMAKE_MATCH_1}")
                 if(NOT game_suite MATCHES "^DISABLED_")
-                    # Programs may share a suite name; ctest's names must stay apart.
-                    set(game_suite_test "${game_suite}")
-                    if(DEFINED GAME_SUITE_SEEN_${game_suite})
-                        set(game_suite_test "${game_suite}@${GAME_SUITES_TARGET}")
+                    list(APPEND game_suites_group "${game_suite}")
+                    list(LENGTH game_suites_group game_suites_count)
+                    if(game_suites_count EQUAL GAME_SUITES_PER_TEST)
+                        game_add_gtest_suite_group()
                     endif()
-                    set(GAME_SUITE_SEEN_${game_suite} TRUE)
-                    add_test("${game_suite_test}" "${GAME_SUITES_PROGRAM}"
-                        "--gtest_filter=${game_suite}.*")
-                    set_tests_properties("${game_suite_test}" PROPERTIES
-                        WORKING_DIRECTORY "${GAME_SUITES_WORKING_DIRECTORY}"
-                        TIMEOUT "${GAME_SUITES_TIMEOUT}")
                 endif()
             endif()
         endforeach()
+        game_add_gtest_suite_group()
+    endif()
+endmacro()
+
+# Adds a test for the suites in game_suites_group, then empties it.
+macro(game_add_gtest_suite_group)
+    if(game_suites_group)
+        string(JOIN "+" game_suite_test ${game_suites_group})
+        # Programs may share a suite name; ctest's names must stay apart.
+        if(DEFINED GAME_SUITE_SEEN_${game_suite_test})
+            set(game_suite_test "${game_suite_test}@${GAME_SUITES_TARGET}")
+        endif()
+        set(GAME_SUITE_SEEN_${game_suite_test} TRUE)
+        list(TRANSFORM game_suites_group APPEND ".*" OUTPUT_VARIABLE game_suites_filter)
+        string(JOIN ":" game_suites_filter ${game_suites_filter})
+        add_test("${game_suite_test}" "${GAME_SUITES_PROGRAM}" "--gtest_filter=${game_suites_filter}")
+        list(LENGTH game_suites_group game_suites_count)
+        math(EXPR game_suites_timeout "${GAME_SUITES_TIMEOUT} * ${game_suites_count}")
+        set_tests_properties("${game_suite_test}" PROPERTIES
+            WORKING_DIRECTORY "${GAME_SUITES_WORKING_DIRECTORY}" TIMEOUT ${game_suites_timeout})
+        set(game_suites_group "")
     endif()
 endmacro()
