@@ -388,7 +388,11 @@ TEST_F(Proxies, AnAccessoryChestCarriesTheBudgetAsItsLevel) {
     ASSERT_EQ(ids.size(), 1u);
     EXPECT_EQ(Objects().GetObject<FixedItem>(ids[0])->GetProxyLevel(), 10u);
     ids.clear();
+    // Without pool keys the pool choice is still drawn, before the accessory's chance and pick.
+    const std::uint32_t before = gGameEngine->GetRandomGen().GetState();
     Proxy* bare = Make("T/Bare.dbr");
+    EXPECT_EQ(gGameEngine->GetRandomGen().GetState(),
+              RandomUniform::NextState(RandomUniform::NextState(RandomUniform::NextState(before))));
     bare->GetAccessoryObjects(ids);
     EXPECT_TRUE(ids.empty());
     EXPECT_EQ(bare->GetMainPool(), nullptr);

@@ -137,7 +137,8 @@ void Proxy::LoadPoolSelection(const LoadTable& record, const char* poolKey, cons
 }
 
 unsigned int Proxy::SelectPool(const std::vector<ProxySelection>* list) const {
-    if (!list || list->empty())
+    // An empty list still makes its draw, so the draws after it keep their place.
+    if (!list)
         return 0;
     std::uint32_t total = 0;
     for (const ProxySelection& selection : *list)
