@@ -512,8 +512,8 @@ public:
     // Spawn, highlight and pose (CharacterPose.cpp).
     void StartSpawnEffect();
     std::uint32_t GetSpawnEffectId() const { return mSpawnEffectObject; }
-    // Forgets the spawn effect, which plays on.
-    void DetachSpawnEffect() { mSpawnEffectObject = 0; }
+    // Forgets the spawn effect, which plays on and leaves the world once it is done.
+    void DetachSpawnEffect();
     std::string GetPrespawnEffectName() const { return mPrespawnEffect; }
     // Nothing shows before a character spawns.
     void StartPrespawnEffect(std::uint32_t, const WorldCoords&) {}

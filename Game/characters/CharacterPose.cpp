@@ -42,6 +42,7 @@ Coords BlendCoords(const Coords& a, const Coords& b, float s) {
 }  // namespace
 
 void Character::StartSpawnEffect() {
+    DetachSpawnEffect();
     ObjectManager& objects = Singleton<ObjectManager>::Get();
     if (!mSpawnEffect.empty())
         if (auto* effect = objects.CreateObjectFromFile<EffectEntity>(mSpawnEffect)) {
@@ -50,6 +51,13 @@ void Character::StartSpawnEffect() {
         }
     if (auto* sound = objects.GetObject<SoundPak>(mSpawnSoundId))
         sound->Play(GetPosition(), false, true);
+}
+
+void Character::DetachSpawnEffect() {
+    // Nobody holds a forgotten effect any more: left as it was, each respawn would keep one.
+    if (auto* effect = Singleton<ObjectManager>::Get().GetObject<EffectEntity>(mSpawnEffectObject))
+        effect->SetDeleteWhenDone(true);
+    mSpawnEffectObject = 0;
 }
 
 void Character::StopAttachedEffects() {

@@ -190,7 +190,7 @@ void Character::StartRespawn(const WorldCoords& coords) {
 }
 
 void Character::StopRespawn() {
-    mSpawnEffectObject = 0;
+    DetachSpawnEffect();
     SetLifeState(Character_LifeState::Alive);
 }
 

@@ -72,10 +72,26 @@ TEST_F(Upkeep, AttachedEffectsStopAndADetachedSpawnEffectOutlivesItsCharacter) {
         smoky->DestroyMe();
         EXPECT_EQ(objects.GetObject(id), nullptr);
     }
-    EXPECT_NE(objects.GetObject(effects[0]), nullptr);
+    auto* forgotten = objects.GetObject<EffectEntity>(effects[0]);
+    ASSERT_NE(forgotten, nullptr);
+    EXPECT_TRUE(forgotten->GetDeleteWhenDone());  // plays on, then goes by itself
     EXPECT_EQ(objects.GetObject(effects[1]), nullptr);
     // Both characters left the world; the detached effect stays in it.
     EXPECT_EQ(World::Get().GetEntityCount(), placed + 1);
+
+    // Respawns, one started over another, leave no spawn effect that never goes.
+    auto* smoky = objects.CreateObjectFromFile<Character>("T/Smoky.dbr");
+    ASSERT_NE(smoky, nullptr);
+    const WorldCoords at(meadow, Coords::FromOrigin(At(44, 40).local));
+    smoky->StartRespawn(at);
+    auto* first = objects.GetObject<EffectEntity>(smoky->GetSpawnEffectId());
+    smoky->StartRespawn(at);
+    auto* second = objects.GetObject<EffectEntity>(smoky->GetSpawnEffectId());
+    smoky->StopRespawn();
+    for (EffectEntity* effect : {first, second}) {
+        ASSERT_NE(effect, nullptr);
+        EXPECT_TRUE(effect->GetDeleteWhenDone());
+    }
 }
 
 TEST_F(Upkeep, TheDebugViewIsDrawnOnlyWhileTheCharacterDataLogIsOn) {
