@@ -3,6 +3,9 @@
 // whatever its record says and takes no damage.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/RecordDatabase.h"
 #include "Engine/world/World.h"
@@ -10,6 +13,7 @@
 #include "Game/characters/monster/Guard.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/players/Team.h"
+#include "support/NetTestGame.h"
 #include "support/TestMachine.h"
 
 namespace GAME::test {
@@ -39,6 +43,28 @@ TEST(AmbientAndGuards, AnAmbientNonStoogeHasNoControllerAndAGuardIsThePlayersAnd
     EXPECT_EQ(guard->GetTeam(), TeamManager::DefaultPlayerTeam());
     EXPECT_TRUE(guard->IsInvincible());
     ShutdownObjects();
+}
+
+// Every machine loads a level's ambient characters: whatever controller each makes, the next id
+// of the counter all machines share stays alike.
+TEST(AmbientAndGuards, AClientsAmbientCharacterKeepsTheSharedIdsAlike) {
+    for (const char* type : {"Perched", "Stooge"}) {
+        NetTestGame game(1);
+        std::vector<std::uint32_t> next;
+        for (TestMachine* tm : game.Machines()) {
+            MachineScope scope(tm->machine());
+            Singleton<RecordDatabase>::Get().AddRecordText(
+                "T/Crow.dbr",
+                std::string(R"({"Class": "AmbientCharacter", "controllerType": ")") + type + "\"}");
+            InitializeObjects();
+            game.TakeRole(*tm);
+            ObjectManager& objects = Singleton<ObjectManager>::Get();
+            EXPECT_NE(objects.CreateObjectFromFile<AmbientCharacter>("T/Crow.dbr"), nullptr);
+            next.push_back(objects.CreateObjectID());
+        }
+        EXPECT_EQ(next[1], next[0]) << type;
+        game.OnEach(ShutdownObjects);
+    }
 }
 
 }  // namespace

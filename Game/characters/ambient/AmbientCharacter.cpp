@@ -1,5 +1,7 @@
 #include "Game/characters/ambient/AmbientCharacter.h"
 
+#include <optional>
+
 #include "Engine/Engine.h"
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
@@ -7,6 +9,7 @@
 #include "Game/ai/controllers/CharacterController.h"
 #include "Game/ai/controllers/ControllerCombat.h"
 #include "Game/characters/CharacterSummary.h"
+#include "Game/core/util/ServerObjectIds.h"
 
 namespace GAME {
 
@@ -29,12 +32,18 @@ void AmbientCharacter::Load(const LoadTable& table) {
     Character::Load(table);
     mDescriptionTag = table.GetString("description");
     ObjectManager& objects = Singleton<ObjectManager>::Get();
+    const bool stooge = table.GetString("controllerType") == "Stooge";
     if (gEngine->IsClient()) {
+        // The deciding machine makes a controller only for a stooge: any other stub is this
+        // machine's own and takes no id from the shared counter, so later ids stay alike.
+        std::optional<TemplateIds> ownIds;
+        if (!stooge)
+            ownIds.emplace();
         mPendingController = objects.CreateObjectFromFile<Controller>(kAmbientStubController);
     } else if (gEngine->IsEditor()) {
         mPendingController = objects.CreateObjectFromFile<Controller>(kAmbientEditorController);
     } else {
-        if (table.GetString("controllerType") == "Stooge")
+        if (stooge)
             mPendingController = dynamic_cast<Controller*>(objects.CreateObject(kStoogeController));
         GetSkillManager().SetAsControllingManager();
     }
