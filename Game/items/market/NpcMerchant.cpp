@@ -1,5 +1,7 @@
 #include "Game/items/market/NpcMerchant.h"
 
+#include <algorithm>
+
 #include "Engine/Engine.h"
 #include "Engine/media/sound/SoundManager.h"
 #include "Engine/object/MinimapGameNugget.h"
@@ -73,7 +75,9 @@ void NpcMerchant::UpdateSelf(int ms) {
 
 void NpcMerchant::OnPlayerInteract(std::uint32_t playerId, bool, bool) {
     Converse(playerId);
-    mInteracting.push_back(playerId);
+    // Each player once: every engage of every player runs here, the whole game long.
+    if (std::find(mInteracting.begin(), mInteracting.end(), playerId) == mInteracting.end())
+        mInteracting.push_back(playerId);
     GameEvent_ActivateNPCMarket event;
     event.merchantId = GetObjectId();
     event.playerId = playerId;

@@ -290,8 +290,10 @@ TEST_F(Npcs, AMerchantKeepsAMarketClientSpeaksByModeAndAsksForItsMarket) {
     Frames(*merchant, 100);
     EXPECT_EQ(pack->GetMode(), MerchantDialogPak::Short);
     merchant->OnPlayerInteract(kOther, false, false);
-    EXPECT_EQ(ear.markets,
-              (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{id, kPlayer}, {id, kOther}}));
+    merchant->OnPlayerInteract(kOther, false, false);
+    EXPECT_EQ(merchant->GetInteractingPlayers(), (std::vector<std::uint32_t>{kPlayer, kOther}));
+    EXPECT_EQ(ear.markets, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{
+                               {id, kPlayer}, {id, kOther}, {id, kOther}}));
     EXPECT_TRUE(ear.begins.empty());
 
     Singleton<ObjectManager>::Get().DestroyObject(merchant);
