@@ -171,6 +171,16 @@ TEST_F(FixedItems, OpeningDropsTheLootOfTheLevelsRecordAtTheLootEventOnce) {
     EXPECT_EQ(Drops().size(), drops.size());
 }
 
+TEST_F(FixedItems, ALevelPastWhatALevelHoldsIsHeldAtTheTop) {
+    FixedItemContainer* chest = MakeChest("Records/Fixed/Chest.dbr");
+    ASSERT_NE(chest, nullptr);
+    // The level formula gives 2^32: the last loot record, not the first.
+    chest->SetProxyLevel(0x80000000u);
+    chest->RequestToUse(kUser);
+    chest->AnimationCallback(0, Name::Create("lootGen"));
+    EXPECT_EQ(chest->GetController()->GetFixedItemLevel(), 0xFFFFFFFFu);
+}
+
 TEST_F(FixedItems, ALootRecordKeepsItsCountFormulasWhateverSpellingLoadedItFirst) {
     // Another record naming it in other case and slashes loaded it first.
     ASSERT_TRUE(

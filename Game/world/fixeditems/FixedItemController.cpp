@@ -5,6 +5,7 @@
 #include "Engine/Engine.h"
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
+#include "Engine/world/Math.h"
 #include "Game/core/net/packets/FixedItemPackets.h"
 #include "Game/quests/triggers/TriggerText.h"
 #include "Game/rules/formulas/DesignerEquation_Algebra.h"
@@ -119,8 +120,8 @@ void FixedItemController::CalculateFixedItemLevel() {
     mFixedItemLevel = 0;
     if (!mLevelFormula)
         return;
-    const float value = (*mLevelFormula)();
-    mFixedItemLevel = value > 0.0f ? static_cast<unsigned int>(value) : 0u;
+    // A value past what a level holds stays at the top (the last loot record).
+    mFixedItemLevel = SaturatedUInt32((*mLevelFormula)());
 }
 
 std::string FixedItemController::PickLootRecord(const std::vector<std::string>& tables,
