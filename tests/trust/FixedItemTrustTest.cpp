@@ -12,6 +12,7 @@
 #include "Engine/Engine.h"
 #include "Engine/net/NetworkConnectionManager.h"
 #include "Engine/object/ObjectManager.h"
+#include "Engine/records/RecordDatabase.h"
 #include "Engine/world/World.h"
 #include "Game/characters/monster/Monster.h"
 #include "Game/core/net/GameEngineNetworkInterface.h"
@@ -225,6 +226,30 @@ TEST_F(FixedItemTrust, AClientCannotNameTheTargetsOfAChestsSkill) {
             EXPECT_EQ(Singleton<ObjectManager>::Get().GetObject(0x7777), nullptr);
         }
     EXPECT_EQ(game.Server().CountLog("refused FixedItemSkillTargetConfigCmdPacket from host 1"), 1);
+}
+
+TEST_F(FixedItemTrust, AClientCannotClaimAFixedItemsRewardByNamingIt) {
+    // A shrine pays only those its use on the server picks, never a client naming it from afar.
+    constexpr std::uint32_t kGoldShrine = 0x0A000009;
+    for (TestMachine* tm : game.Machines())
+        ON_MACHINE(*tm) {
+            ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+                "Records/Fixed/GoldShrine.dbr",
+                R"({"Class": "FixedItemShrine", "bonusGoldPoints": 40})"));
+            Place("Records/Fixed/GoldShrine.dbr", kGoldShrine, Vec3(80.0f, 0.0f, 0.0f));
+        }
+    Bonus claim;
+    claim.gold = 40;
+    claim.sourceId = kGoldShrine;
+    ON_MACHINE(game.Client(0)) {
+        gGameEngine->GetNetworkInterface()->HandleBonusToServer(claim, WorldVec3(), IdOf(1));
+    }
+    game.Pump();
+    for (TestMachine* tm : {&game.Server(), &game.Client(0)})
+        ON_MACHINE(*tm) {
+            EXPECT_EQ(Singleton<ObjectManager>::Get().GetObject<Player>(IdOf(1))->GetMoney(), 0u);
+        }
+    EXPECT_EQ(game.Server().CountLog("refused HandleBonusToServer from host 1"), 1);
 }
 
 }  // namespace

@@ -368,14 +368,15 @@ void GameEngineInboundInterface::HandleBonusToServer(const Bonus& bonus, const W
     }
     // A client's bonus names the object it came from; the values are the server's copy of that
     // object's record, never the amounts the client reports. Characters give bonuses only
-    // through the server's own death handling, gold piles only once used up by their taker.
+    // through the server's own death handling, gold piles only once used up by their taker,
+    // fixed items only to those their use on the server picks.
     Object* source =
         bonus.sourceId ? Singleton<ObjectManager>::Get().GetObject(bonus.sourceId) : nullptr;
     // Each source pays once: a replayed bonus finds it claimed (object ids are never reused).
     if ((!source || FindObjectOfClass(bonus.sourceId, "Character") ||
          FindObjectOfClass(bonus.sourceId, "OneShot_Gold") ||
-         !SourceOwnsListedPlayer(activePlayer) || !IsFinite(where) ||
-         claimedBonusSources.contains(bonus.sourceId)) &&
+         FindObjectOfClass(bonus.sourceId, "FixedItem") || !SourceOwnsListedPlayer(activePlayer) ||
+         !IsFinite(where) || claimedBonusSources.contains(bonus.sourceId)) &&
         Refuse("HandleBonusToServer", bonus.sourceId))
         return;
     claimedBonusSources.insert(bonus.sourceId);
