@@ -228,6 +228,26 @@ TEST_F(FixedItemTrust, AClientCannotNameTheTargetsOfAChestsSkill) {
     EXPECT_EQ(game.Server().CountLog("refused FixedItemSkillTargetConfigCmdPacket from host 1"), 1);
 }
 
+TEST_F(FixedItemTrust, APetSentAheadUsesNoFixedItemForItsPlayer) {
+    // The hostile player's pet stands at the far chest; the player does not.
+    constexpr std::uint32_t kPet = 0x0A000010;
+    for (TestMachine* tm : game.Machines())
+        ON_MACHINE(*tm) {
+            auto* pet = Singleton<ObjectManager>::Get().CreateObject<Character>(kPet);
+            test::SetLife(*pet, 80.0f, 100.0f);
+            test::SetMasterId(*pet, IdOf(1));
+            World::Get().AddEntity(pet,
+                                   WorldCoords(World::Get().GetRegion("Vale"),
+                                               Coords::FromOrigin(Vec3(50.0f, 0.0f, 0.0f))),
+                                   true);
+        }
+    UseItemPacket packet;
+    packet.character = kPet;
+    packet.itemId = kFarChest;
+    SendFromHostile(packet);
+    EXPECT_EQ(StatesOf(kFarChest), (States{kClosed, kClosed, kClosed}));
+}
+
 TEST_F(FixedItemTrust, AClientCannotClaimAFixedItemsRewardByNamingIt) {
     // A shrine pays only those its use on the server picks, never a client naming it from afar.
     constexpr std::uint32_t kGoldShrine = 0x0A000009;

@@ -229,7 +229,12 @@ bool VetClientAction(CharacterActionPacketBase& packet, int host, Character& cha
             return true;
         }
         case PacketType::UseItemPacket: {
-            // A placed object is used only by a player standing at it.
+            // A placed object is used only by a player standing at it (not by its pet, sent
+            // wherever its master likes).
+            if (!character.IsA<Player>()) {
+                Refuse(packet, host, "only a player uses placed objects");
+                return false;
+            }
             ObjectManager& objects = Singleton<ObjectManager>::Get();
             const std::uint32_t used = static_cast<const UseItemPacket&>(packet).itemId;
             if (const auto* item = objects.GetObject<FixedItem>(used)) {
