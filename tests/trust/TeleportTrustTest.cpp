@@ -4,6 +4,9 @@
 // machine at once.
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include "Engine/Engine.h"
 #include "Engine/net/NetFaultLog.h"
 #include "Engine/records/RecordDatabase.h"
@@ -196,6 +199,29 @@ TEST_F(HostileTraveller, AClientByAGuideGoesOnlyTheWayTheServersQuestsOpenForHim
         Put(kHonestMover, c.standsAt);
         Ask(1, kHonestMover, c.to);
         EXPECT_EQ(Teleports(), c.teleports) << c.what;
+    }
+}
+
+// A player's portal serves its owner's party alone: a stranger standing at it goes nowhere.
+TEST_F(HostileTraveller, APlayersPortalTakesOnlyItsOwnersParty) {
+    const Vec3 kPortal(-30, 0, -30);
+    game.OnEach([] {
+        World::Get().GetRegion("Vale")->SetLoaded(true);
+        EXPECT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+            "Records/Item/Teleporters/ArtifactShrine.dbr", R"({"Class": "FixedItemTeleport"})"));
+    });
+    ON_MACHINE(game.Server()) {
+        gGameEngine->CreateFixedItemTeleportNetHook(
+            WorldCoords(World::Get().GetRegion("Vale"), Coords::FromOrigin(kPortal)), kHonestMover,
+            kHere + 20, "");
+    }
+    game.Pump();
+    for (const auto& [mover, client, teleports] :
+         {std::tuple{kHostileMover, 0, std::vector<std::size_t>{0, 0, 0}},
+          std::tuple{kHonestMover, 1, std::vector<std::size_t>{1, 1, 1}}}) {
+        Put(mover, kPortal);
+        Ask(client, mover, kFound);
+        EXPECT_EQ(Teleports(), teleports) << mover;
     }
 }
 

@@ -9,6 +9,8 @@
 #include "Engine/world/World.h"
 #include "Game/characters/Player.h"
 #include "Game/characters/npc/Npc.h"
+#include "Game/core/GameEngine.h"
+#include "Game/core/players/PartyManager.h"
 #include "Game/quests/actions/NpcActions.h"
 #include "Game/quests/actions/RewardActions.h"
 #include "Game/world/fixeditems/FixedItemTeleport.h"
@@ -78,6 +80,16 @@ bool ToGuidesWay(const Npc& guide, const Vec3& destination) {
            }) != nullptr;
 }
 
+// A player's portal takes its owner's party alone; a boat takes anyone.
+bool MayUse(const FixedItemTeleport& portal, const Player& player) {
+    if (portal.IsStaticPortal())
+        return true;
+    const GameEngine::TeleportInfo* info =
+        gGameEngine ? gGameEngine->GetTeleportInfo(portal.GetObjectId()) : nullptr;
+    const PartyManager* parties = gGameEngine ? gGameEngine->GetPartyManager() : nullptr;
+    return info && parties && parties->AreInPartyTogether(info->owner, player.GetObjectId());
+}
+
 }  // namespace
 
 const char* TravelRefusal(const Player& player, const Vec3& destination) {
@@ -94,7 +106,7 @@ const char* TravelRefusal(const Player& player, const Vec3& destination) {
             if (ToKnownStone(player, destination))
                 return nullptr;
         } else if (const auto* portal = dynamic_cast<const FixedItemTeleport*>(entity);
-                   portal && !portal->IsLocked()) {
+                   portal && !portal->IsLocked() && MayUse(*portal, player)) {
             atSource = true;
             if (portal->IsStaticPortal() ? ToBoatLanding(*portal, destination)
                                          : ToKnownStone(player, destination))
