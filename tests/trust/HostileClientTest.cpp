@@ -191,7 +191,7 @@ TEST_F(HostileClient, ABonusIsTakenFromTheServersOwnRecordOrRefused) {
             EXPECT_EQ(player->GetMoney(), 0u) << "host " << host;
         }
 
-    // A pickup the server knows: its record's values count, not the reported ones.
+    // A pickup the server knows pays nothing either: its use pays where it runs.
     ON_MACHINE(game.Server()) {
         ASSERT_NE(Singleton<ObjectManager>::Get().CreateObjectFromFile<Entity>(
                       "Records/Players/Potion.dbr", 0x4444),
@@ -201,12 +201,8 @@ TEST_F(HostileClient, ABonusIsTakenFromTheServersOwnRecordOrRefused) {
         made.sourceId = 0x4444;
         net.HandleBonusToServer(made, WorldVec3(), IdOf(1));
     });
-    // Replayed, the same pickup pays nothing more.
-    Hostile([&](GameEngineNetworkInterface& net) {
-        net.HandleBonusToServer(made, WorldVec3(), IdOf(1));
-    });
     ON_MACHINE(game.Client(0)) {
-        EXPECT_EQ(Singleton<ObjectManager>::Get().GetObject<Player>(IdOf(1))->GetMoney(), 40u);
+        EXPECT_EQ(Singleton<ObjectManager>::Get().GetObject<Player>(IdOf(1))->GetMoney(), 0u);
     }
     ExpectHonestClientsPlay();
 }

@@ -362,29 +362,12 @@ void GameEngineInboundInterface::HandleBonusToServer(const Bonus& bonus, const W
         pile.id = bonus.id;
         pile.sourceId = bonus.sourceId;
         owedGold.erase(owed);
-        claimedBonusSources.insert(pile.sourceId);
         gGameEngine->HandleBonusToServerInbound(pile, where, activePlayer);
         return;
     }
-    // A client's bonus names the object it came from; the values are the server's copy of that
-    // object's record, never the amounts the client reports. Characters give bonuses only
-    // through the server's own death handling, gold piles only once used up by their taker,
-    // fixed items only to those their use on the server picks.
-    Object* source =
-        bonus.sourceId ? Singleton<ObjectManager>::Get().GetObject(bonus.sourceId) : nullptr;
-    // Each source pays once: a replayed bonus finds it claimed (object ids are never reused).
-    if ((!source || FindObjectOfClass(bonus.sourceId, "Character") ||
-         FindObjectOfClass(bonus.sourceId, "OneShot_Gold") ||
-         FindObjectOfClass(bonus.sourceId, "FixedItem") || !SourceOwnsListedPlayer(activePlayer) ||
-         !IsFinite(where) || claimedBonusSources.contains(bonus.sourceId)) &&
-        Refuse("HandleBonusToServer", bonus.sourceId))
-        return;
-    claimedBonusSources.insert(bonus.sourceId);
-    Bonus own;
-    own.Load(Singleton<ObjectManager>::Get().GetLoadTable(source->GetObjectName()));
-    own.id = bonus.id;
-    own.sourceId = bonus.sourceId;
-    gGameEngine->HandleBonusToServerInbound(own, where, activePlayer);
+    // Nothing else a client names pays: a character's bonus comes from the server's own death
+    // handling; a potion's, a reward's or a fixed item's from their use where the server runs it.
+    Refuse("HandleBonusToServer", bonus.sourceId);
 }
 
 void GameEngineInboundInterface::HandleQuestMessagePacket(std::uint32_t sender, bool conditionSet,

@@ -5,7 +5,6 @@
 // flows (joining on an invitation, the inviter taking the lead, the leader's kick) are let
 // through and passed on to the clients they concern.
 #include <map>
-#include <set>
 
 #include "Engine/net/PacketTypes.h"
 #include "Game/core/net/GameEngineNetworkInterface.h"
@@ -87,7 +86,6 @@ private:
 
     int sourceHost = -1;
     PACKET_TYPE sourceType = 0;
-    std::set<std::uint32_t> claimedBonusSources;  // objects whose bonus a client has had
     struct OwedGold {
         std::uint32_t player = 0;
         std::uint32_t amount = 0;
