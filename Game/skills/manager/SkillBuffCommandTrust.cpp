@@ -1,7 +1,8 @@
 // What a server takes from a client about a buff on the client's own character. The buff comes
 // from a skill of its caster, and the server holds that caster with its skills: the buff's
 // record, level and modifiers are that skill's, and the buff lives no longer than the skill
-// gives. Whether the buff helps or hinders is not known here, so a shorter life passes; a
+// gives. A contagion spreads in its carrier's name: the one the caster carries stands for the
+// skill. Whether the buff helps or hinders is not known here, so a shorter life passes; a
 // removal (level 0) is the controlling machine's to decide.
 #include <algorithm>
 
@@ -10,6 +11,7 @@
 #include "Game/characters/Character.h"
 #include "Game/core/util/StringUtil.h"
 #include "Game/skills/Skill.h"
+#include "Game/skills/buffs/SkillBuffDebuf.h"
 #include "Game/skills/manager/SkillCommands.h"
 #include "Game/skills/manager/SkillManager.h"
 #include "Game/skills/profile/SkillProfileModifiers.h"
@@ -32,7 +34,9 @@ const Skill* FindCastingSkill(const Character& caster, const std::string& name) 
             if (const Skill* skill = objects.GetObject<Skill>(id);
                 skill && PathEqualsNoCaseStr(skill->GetResourceName().str(), buffName))
                 return skill;
-    return nullptr;
+    // Its level, modifiers and life are what the contagion hands on.
+    const std::uint32_t carried = skills.FindSkillId(buffName);
+    return carried ? objects.GetObject<SkillBuff_Contageous>(carried) : nullptr;
 }
 
 bool SameModifier(const Skill& skill, std::size_t index, const std::string& name,

@@ -27,6 +27,11 @@ constexpr const char* kBlessingRecord =
     R"({"Class": "Skill", "skillMaxLevel": 5, "skillActiveDuration": [10.0]})";
 constexpr const char* kAura = "Records/NetBuff/Aura.dbr";
 constexpr const char* kAuraRecord = R"({"Class": "Skill", "skillMaxLevel": 5})";
+// Buffs the Shaman carries: a contagion that spreads in its carrier's name, and a plain ward.
+constexpr const char* kCarriedPlague = "Records/NetBuff/Plague.dbr";
+constexpr const char* kCarriedPlagueRecord =
+    R"({"Class": "SkillBuff_Contageous", "skillMaxLevel": 3, "skillActiveDuration": [6.0]})";
+constexpr const char* kCarriedWard = "Records/NetBuff/Ward.dbr";
 
 std::string Caster(int level) {
     return std::string(R"({"Class": "Character", "characterLife": 300, "characterMana": 100,
@@ -52,6 +57,8 @@ protected:
             auto& records = Singleton<RecordDatabase>::Get();
             EXPECT_TRUE(records.AddRecordText(kBlessing, kBlessingRecord));
             EXPECT_TRUE(records.AddRecordText(kAura, kAuraRecord));
+            EXPECT_TRUE(records.AddRecordText(kCarriedPlague, kCarriedPlagueRecord));
+            EXPECT_TRUE(records.AddRecordText(kCarriedWard, R"({"Class": "SkillBuff"})"));
             EXPECT_TRUE(records.AddRecordText("Records/NetBuff/Shaman.dbr", Caster(4)));
             EXPECT_TRUE(records.AddRecordText("Records/NetBuff/Hero.dbr", Caster(2)));
             InitializeObjects();
@@ -63,6 +70,10 @@ protected:
                 if (c)
                     c->GetSkillManager().LoadSkills(record, 2);
             }
+            for (const char* buff : {kCarriedPlague, kCarriedWard})
+                Find(kTrustShaman)
+                    ->GetSkillManager()
+                    .CreateRemoveSkillBuff(0, buff, 2, "", 0, "", 0, 0, kClientHero);
         }
     }
     ~BuffCommandTrust() override { game.OnEach(ShutdownObjects); }
@@ -89,6 +100,8 @@ TEST_F(BuffCommandTrust, WhatTheCastersSkillGivesRunsAndGoesOn) {
     // A skill without a duration gives its buff for good, or a radius buff's fixed life.
     EXPECT_TRUE(Send({.name = kAura, .level = 1, .timeToLive = 0}));
     EXPECT_TRUE(Send({.name = kAura, .level = 1, .timeToLive = 1500}));
+    // A contagion the caster carries spreads in the caster's name.
+    EXPECT_TRUE(Send({.name = kCarriedPlague, .timeToLive = 6000, .caster = kTrustShaman}));
     // A removal is the controlling machine's to decide.
     EXPECT_TRUE(Send({.level = 0, .timeToLive = 0, .caster = 0}));
     EXPECT_EQ(game.Server().CountLog("refused CreateRemoveSkillBuffConfigCmdPacket"), 0);
@@ -105,6 +118,9 @@ TEST_F(BuffCommandTrust, ValuesTheClientMayNotChooseAreRefusedAndLogged) {
         {{.caster = 0x0EEEEEEE}, "the caster is no character here"},
         {{.level = 2, .caster = 0}, "the caster is no character here"},
         {{.name = "Records/NetBuff/Godhood.dbr"}, "no skill of the caster casts it"},
+        // A buff the caster carries is not handed on unless it is a contagion.
+        {{.name = kCarriedWard, .timeToLive = 0, .caster = kTrustShaman},
+         "no skill of the caster casts it"},
         {{.modifier1 = kAura, .modifier1Level = 5}, "not the modifiers of the caster's skill"},
         {{.timeToLive = 0}, "it would outlive what the caster's skill gives"},
         {{.timeToLive = 60000}, "it would outlive what the caster's skill gives"},
