@@ -1,5 +1,7 @@
 #include "Game/skills/buffs/Skill_BuffRadius.h"
 
+#include <algorithm>
+
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
 #include "Engine/sys/RandomUniform.h"
@@ -301,6 +303,16 @@ void Skill_BuffRadius::TargetResult(Character& user, const std::vector<std::uint
     // Once per activation, not once per target.
     if (primary)
         ActivateSecondarySkills(user, 0, targets, origin);
+}
+
+bool Skill_BuffRadius::AcceptClientResult(const Character& user,
+                                          const std::vector<std::uint32_t>& targets,
+                                          const WorldCoords&) const {
+    // One gone meanwhile is skipped on arrival.
+    const float reach = RadiusModifierData(*this).targetRadius + kClientLeeway;
+    return std::all_of(targets.begin(), targets.end(), [&](std::uint32_t id) {
+        return !RadiusTarget(id) || IsTargetInRange(user, id, reach);
+    });
 }
 
 Skill_BuffRadiusToggled::Skill_BuffRadiusToggled() {

@@ -80,6 +80,9 @@ public:
     void TargetResult(Character& user, const std::vector<std::uint32_t>& targets,
                       const WorldCoords& origin, std::uint32_t seed, std::uint32_t weaponId,
                       bool primary) override;
+    // A client's targets stand within the radius of its character (with the leeway).
+    bool AcceptClientResult(const Character& user, const std::vector<std::uint32_t>& targets,
+                            const WorldCoords& origin) const override;
 
     const std::string& GetBuffSkillName() const { return mBuffSkillName; }
     bool IsDebuff() const { return mDebuff; }

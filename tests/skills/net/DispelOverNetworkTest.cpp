@@ -1,8 +1,8 @@
 // Curses and dispels across a server and two clients: the server's hex lands on every machine
 // for its duration, a dispel lifts a friend's curse and strips a foe's blessing with the same
 // hit everywhere. A hostile client's teleport result about its own player runs only when the
-// target stands within the skill's reach; so do its instant bonus and its melee radius strike,
-// and its pulse of buffs never gives the pulse's bonus.
+// target stands within the skill's reach; so do its instant bonus, its melee radius strike and
+// its curse around, and its pulse of buffs never gives the pulse's bonus.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -37,6 +37,7 @@ constexpr const char* kHex = "Records/NetHex/Hex.dbr";
 constexpr const char* kCurse = "Records/NetHex/CurseBuff.dbr";
 constexpr const char* kBless = "Records/NetHex/Bless.dbr";
 constexpr const char* kDispel = "Records/NetHex/Dispel.dbr";
+constexpr const char* kPlagueBuff = "Records/NetHex/PlagueBuff.dbr";
 
 const std::pair<const char*, const char*> kRecords[] = {
     {kHex, R"({"Class": "Skill_AttackBuff", "buffSkillName": "Records/NetHex/CurseBuff.dbr"})"},
@@ -53,6 +54,10 @@ const std::pair<const char*, const char*> kRecords[] = {
         "offensivePhysicalMin": [10], "offensivePhysicalMax": [20]})"},
     {"Records/NetHex/Aura.dbr", R"({"Class": "SkillSecondary_BuffRadius",
         "buffSkillName": "Records/Creatures/Skills/Buffs/ShamanWardBuff.dbr"})"},
+    {"Records/NetHex/Plague.dbr", R"({"Class": "Skill_BuffRadius",
+        "buffSkillName": "Records/NetHex/PlagueBuff.dbr"})"},
+    {kPlagueBuff, R"({"Class": "SkillBuff_Debuf", "skillMaxLevel": 1,
+        "skillActiveDuration": [5.0], "skillTargetRadius": [5.0], "debufSkill": true})"},
     {"Records/NetHex/Hexer.dbr", R"({"Class": "Character", "characterLife": 300,
         "characterMana": 200, "combatManagerRecord": "Records/Combat/Standard.dbr",
         "skillName1": "Records/NetHex/Hex.dbr", "skillLevel1": 1,
@@ -65,7 +70,8 @@ const std::pair<const char*, const char*> kRecords[] = {
         "skillName1": "Records/NetHex/Teleport.dbr", "skillLevel1": 1,
         "skillName2": "Records/NetHex/Mend.dbr", "skillLevel2": 1,
         "skillName3": "Records/NetHex/Shock.dbr", "skillLevel3": 1,
-        "skillName4": "Records/NetHex/Aura.dbr", "skillLevel4": 1})"},
+        "skillName4": "Records/NetHex/Aura.dbr", "skillLevel4": 1,
+        "skillName5": "Records/NetHex/Plague.dbr", "skillLevel5": 1})"},
 };
 
 class DispelOverNetwork : public ::testing::Test {
@@ -89,7 +95,7 @@ protected:
                     continue;
                 c->SetTeam(foe ? TeamManager::DefaultMonsterTeam()
                                : TeamManager::BuildTeam(Team::Human, 5));
-                c->GetSkillManager().LoadSkills(record, 4);
+                c->GetSkillManager().LoadSkills(record, 5);
                 World::Get().AddEntity(c, c->GetCoords(), true);
             }
         }
@@ -202,6 +208,12 @@ TEST_F(DispelOverNetwork, AClientsMeleeRadiusStrikeRunsOnlyOnFoesAroundItsCharac
 TEST_F(DispelOverNetwork, AClientsPulseOfBuffsNeverTurnsIntoItsBonus) {
     EXPECT_FALSE(SendResult(3, {kPriest}, true));
     EXPECT_TRUE(SendResult(3, {kPriest}, false));
+}
+
+TEST_F(DispelOverNetwork, AClientsCurseAroundRunsOnlyOnFoesWithinItsRadius) {
+    EXPECT_FALSE(SendResult(4, {kHexer, kFarFoe}));
+    EXPECT_EQ(Carries(kFarFoe, kPlagueBuff), (std::vector<bool>{false, false, false}));
+    EXPECT_TRUE(SendResult(4, {kHexer}));
 }
 
 }  // namespace dispel_net
