@@ -379,6 +379,19 @@ void Skill_BuffOther::ActivateNow(Character& user, const Name&, std::uint32_t ta
     services->SendTargetResult(GetObjectId(), targets, user.GetCoords(), RadiusSeed(), 0, false);
 }
 
+bool Skill_BuffOther::AcceptClientResult(const Character& user,
+                                         const std::vector<std::uint32_t>& targets,
+                                         const WorldCoords&) const {
+    const float radius = RadiusModifierData(*this).targetRadius;
+    if (!(radius > 0.0f))
+        return targets.size() == 1 &&
+               IsTargetInRange(user, targets[0], std::max(GetRange(), kReach) + kClientLeeway);
+    // One gone meanwhile is skipped on arrival.
+    return std::all_of(targets.begin(), targets.end(), [&](std::uint32_t id) {
+        return !RadiusTarget(id) || IsTargetInRange(user, id, radius + kClientLeeway);
+    });
+}
+
 void Skill_BuffOther::TargetResult(Character& user, const std::vector<std::uint32_t>& targets,
                                    const WorldCoords& origin, std::uint32_t, std::uint32_t, bool) {
     if (targets.empty())

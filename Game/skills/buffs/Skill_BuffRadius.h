@@ -115,6 +115,9 @@ public:
 class Skill_BuffOther : public SkillActivatedBuffOther {
     RTTI_DECLARE(Skill_BuffOther)
 public:
+    // How far a friend may stand when the skill has no radius.
+    static constexpr float kReach = 20.0f;
+
     Skill_BuffOther();
     void Load(const LoadTable& table) override;
     void TargetResult(Character& user, const std::vector<std::uint32_t>& targets,
@@ -124,6 +127,10 @@ public:
     bool IsValidTarget(std::uint32_t id) const override;
     void ActivateNow(Character& user, const Name& event, std::uint32_t target,
                      const WorldVec3& point) override;
+    // A client's blessing reaches those within the radius of its character, or one friend
+    // within reach (with the leeway).
+    bool AcceptClientResult(const Character& user, const std::vector<std::uint32_t>& targets,
+                            const WorldCoords& origin) const override;
     const std::string& GetBuffSkillName() const { return mBuffSkillName; }
 
 private:

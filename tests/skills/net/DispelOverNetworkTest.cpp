@@ -1,8 +1,8 @@
 // Curses and dispels across a server and two clients: the server's hex lands on every machine
 // for its duration, a dispel lifts a friend's curse and strips a foe's blessing with the same
 // hit everywhere. A hostile client's teleport result about its own player runs only when the
-// target stands within the skill's reach; so do its instant bonus, its melee radius strike and
-// its curse around, and its pulse of buffs never gives the pulse's bonus.
+// target stands within the skill's reach; so do its instant bonus, its melee radius strike, its
+// curse around and its blessing of others, and its pulse of buffs never gives the pulse's bonus.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -56,6 +56,8 @@ const std::pair<const char*, const char*> kRecords[] = {
         "buffSkillName": "Records/Creatures/Skills/Buffs/ShamanWardBuff.dbr"})"},
     {"Records/NetHex/Plague.dbr", R"({"Class": "Skill_BuffRadius",
         "buffSkillName": "Records/NetHex/PlagueBuff.dbr"})"},
+    {"Records/NetHex/Gift.dbr", R"({"Class": "Skill_BuffOther",
+        "buffSkillName": "Records/NetHex/CurseBuff.dbr"})"},
     {kPlagueBuff, R"({"Class": "SkillBuff_Debuf", "skillMaxLevel": 1,
         "skillActiveDuration": [5.0], "skillTargetRadius": [5.0], "debufSkill": true})"},
     {"Records/NetHex/Hexer.dbr", R"({"Class": "Character", "characterLife": 300,
@@ -71,7 +73,9 @@ const std::pair<const char*, const char*> kRecords[] = {
         "skillName2": "Records/NetHex/Mend.dbr", "skillLevel2": 1,
         "skillName3": "Records/NetHex/Shock.dbr", "skillLevel3": 1,
         "skillName4": "Records/NetHex/Aura.dbr", "skillLevel4": 1,
-        "skillName5": "Records/NetHex/Plague.dbr", "skillLevel5": 1})"},
+        "skillName5": "Records/NetHex/Plague.dbr", "skillLevel5": 1,
+        "skillName6": "Records/NetHex/Bless.dbr", "skillLevel6": 1,
+        "skillName7": "Records/NetHex/Gift.dbr", "skillLevel7": 1})"},
 };
 
 class DispelOverNetwork : public ::testing::Test {
@@ -95,7 +99,7 @@ protected:
                     continue;
                 c->SetTeam(foe ? TeamManager::DefaultMonsterTeam()
                                : TeamManager::BuildTeam(Team::Human, 5));
-                c->GetSkillManager().LoadSkills(record, 5);
+                c->GetSkillManager().LoadSkills(record, 7);
                 World::Get().AddEntity(c, c->GetCoords(), true);
             }
         }
@@ -214,6 +218,19 @@ TEST_F(DispelOverNetwork, AClientsCurseAroundRunsOnlyOnFoesWithinItsRadius) {
     EXPECT_FALSE(SendResult(4, {kHexer, kFarFoe}));
     EXPECT_EQ(Carries(kFarFoe, kPlagueBuff), (std::vector<bool>{false, false, false}));
     EXPECT_TRUE(SendResult(4, {kHexer}));
+}
+
+TEST_F(DispelOverNetwork, AClientsBlessingOfOthersRunsOnlyOnThoseWithinReach) {
+    struct Case {
+        std::uint32_t reference;  // the blessing of allies around (8 m), then of one friend
+        std::vector<std::uint32_t> targets;
+        bool runs;
+    };
+    for (const Case& c :
+         {Case{5, {kPriest, kFarFoe}, false}, Case{5, {kPriest, kHexer}, true},
+          Case{6, {kFarFoe}, false}, Case{6, {kPriest, kHexer}, false}, Case{6, {kPriest}, true}})
+        EXPECT_EQ(SendResult(c.reference, c.targets), c.runs)
+            << c.reference << " " << c.targets.size() << " " << c.targets[0];
 }
 
 }  // namespace dispel_net
