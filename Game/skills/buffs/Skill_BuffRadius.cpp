@@ -174,6 +174,16 @@ void Skill_BuffAttackRadiusToggled::TargetResult(Character& user,
     ActivateSecondarySkills(user, 0, targets, origin);
 }
 
+bool Skill_BuffAttackRadiusToggled::AcceptClientResult(const Character& user,
+                                                       const std::vector<std::uint32_t>& targets,
+                                                       const WorldCoords&) const {
+    // One gone meanwhile is skipped on arrival.
+    const float reach = RadiusModifierData(*this).targetRadius + kClientLeeway;
+    return std::all_of(targets.begin(), targets.end(), [&](std::uint32_t id) {
+        return !RadiusTarget(id) || IsTargetInRange(user, id, reach);
+    });
+}
+
 Skill_BuffAttackRadiusDuration::Skill_BuffAttackRadiusDuration() {
     mCooldownAtEnd = false;
 }

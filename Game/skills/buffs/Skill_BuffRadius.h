@@ -36,6 +36,9 @@ public:
     void TargetResult(Character& user, const std::vector<std::uint32_t>& targets,
                       const WorldCoords& origin, std::uint32_t seed, std::uint32_t weaponId,
                       bool primary) override;
+    // A client's pulse strikes no foe beyond the radius of its character (with the leeway).
+    bool AcceptClientResult(const Character& user, const std::vector<std::uint32_t>& targets,
+                            const WorldCoords& origin) const override;
 
 protected:
     int mPulseInterval = kPulseInterval;

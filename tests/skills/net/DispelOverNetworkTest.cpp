@@ -2,7 +2,8 @@
 // for its duration, a dispel lifts a friend's curse and strips a foe's blessing with the same
 // hit everywhere. A hostile client's teleport result about its own player runs only when the
 // target stands within the skill's reach; so do its instant bonus, its melee radius strike, its
-// curse around and its blessing of others, and its pulse of buffs never gives the pulse's bonus.
+// curse around, its blessing of others and its attacking aura, and its pulse of buffs never gives
+// the pulse's bonus.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -58,6 +59,9 @@ const std::pair<const char*, const char*> kRecords[] = {
         "buffSkillName": "Records/NetHex/PlagueBuff.dbr"})"},
     {"Records/NetHex/Gift.dbr", R"({"Class": "Skill_BuffOther",
         "buffSkillName": "Records/NetHex/CurseBuff.dbr"})"},
+    {"Records/NetHex/Storm.dbr", R"({"Class": "Skill_BuffAttackRadiusToggled",
+        "skillMaxLevel": 1, "skillTargetRadius": [5.0], "offensivePhysicalMin": [10],
+        "offensivePhysicalMax": [20]})"},
     {kPlagueBuff, R"({"Class": "SkillBuff_Debuf", "skillMaxLevel": 1,
         "skillActiveDuration": [5.0], "skillTargetRadius": [5.0], "debufSkill": true})"},
     {"Records/NetHex/Hexer.dbr", R"({"Class": "Character", "characterLife": 300,
@@ -75,7 +79,8 @@ const std::pair<const char*, const char*> kRecords[] = {
         "skillName4": "Records/NetHex/Aura.dbr", "skillLevel4": 1,
         "skillName5": "Records/NetHex/Plague.dbr", "skillLevel5": 1,
         "skillName6": "Records/NetHex/Bless.dbr", "skillLevel6": 1,
-        "skillName7": "Records/NetHex/Gift.dbr", "skillLevel7": 1})"},
+        "skillName7": "Records/NetHex/Gift.dbr", "skillLevel7": 1,
+        "skillName8": "Records/NetHex/Storm.dbr", "skillLevel8": 1})"},
 };
 
 class DispelOverNetwork : public ::testing::Test {
@@ -99,7 +104,7 @@ protected:
                     continue;
                 c->SetTeam(foe ? TeamManager::DefaultMonsterTeam()
                                : TeamManager::BuildTeam(Team::Human, 5));
-                c->GetSkillManager().LoadSkills(record, 7);
+                c->GetSkillManager().LoadSkills(record, 8);
                 World::Get().AddEntity(c, c->GetCoords(), true);
             }
         }
@@ -231,6 +236,12 @@ TEST_F(DispelOverNetwork, AClientsBlessingOfOthersRunsOnlyOnThoseWithinReach) {
           Case{6, {kFarFoe}, false}, Case{6, {kPriest, kHexer}, false}, Case{6, {kPriest}, true}})
         EXPECT_EQ(SendResult(c.reference, c.targets), c.runs)
             << c.reference << " " << c.targets.size() << " " << c.targets[0];
+}
+
+TEST_F(DispelOverNetwork, AClientsAttackingAuraStrikesOnlyFoesWithinItsRadius) {
+    EXPECT_FALSE(SendResult(7, {kHexer, kFarFoe}));
+    EXPECT_EQ(Lives(kFarFoe), std::vector<float>(3, 300.0f));
+    EXPECT_TRUE(SendResult(7, {kHexer}));
 }
 
 }  // namespace dispel_net
