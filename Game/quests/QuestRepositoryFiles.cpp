@@ -135,6 +135,10 @@ bool QuestRepository::SaveQuestState(const std::filesystem::path& dir, const std
                                      bool background) {
     if (dir.empty())
         return false;
+    // An older request still being written in the background would otherwise land after what
+    // is written here and leave its state in the files.
+    if (!background)
+        WaitDone();
     if (mSaveThread)
         MarkUnwritten(mSaveThread->TakeUnwritten());
     std::vector<QuestFileSnapshot> files = TakeSnapshot(dir, file);

@@ -412,6 +412,32 @@ TEST_F(QuestRepositoryTest, SavesInTheBackgroundWhileTheQuestsStep) {
     std::filesystem::remove_all(dir);
 }
 
+// A save made while an older request is still being written in the background is the one that
+// stays on disk.
+TEST_F(QuestRepositoryTest, ASaveAfterABackgroundRequestKeepsItsOwnState) {
+    const std::string text =
+        QuestText({StepText("a", "", {TriggerText({"Condition_TestSwitch"}, {})}, kNoTrigger)});
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("quest-order-" + std::to_string(::getpid()));
+    for (int round = 0; round < 20; ++round) {
+        std::filesystem::remove_all(dir);
+        Quest* quest = Load("Quests/Q.quest", text);
+        ASSERT_NE(quest, nullptr);
+        QuestRepository& repo = *QuestRepository::Get();
+        ASSERT_TRUE(repo.SaveQuestState(dir, "Quests.rep", true));
+        quest->GetQuestStepAtIndx(0)->GetTriggerOfIdx(0)->GetConditionAtIdx(0)->SetSatisfied(true);
+        repo.Update(33);
+        ASSERT_TRUE(repo.SaveQuestState(dir, "Quests.rep", false));
+        QuestRepository::Destroy();
+        Quest* reloaded = Load("Quests/Q.quest", text);
+        ASSERT_TRUE(QuestRepository::Get()->LoadQuestState(dir, "Quests.rep"));
+        gGameEngine->SuperPreRun();
+        EXPECT_TRUE(reloaded->GetQuestStepAtIndx(0)->IsComplete()) << round;
+        QuestRepository::Destroy();
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(QuestRepositoryTest, TheSaveThreadRunsAtTheLowestPriority) {
     QuestStateSaveThread saver;
     saver.RequestSave({});
