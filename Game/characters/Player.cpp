@@ -22,6 +22,7 @@
 #include "Game/core/util/MathUtil.h"
 #include "Game/items/hotslots/PlayerHotSlotCtrl.h"
 #include "Game/items/inventory/PlayerInventoryCtrl.h"
+#include "Game/quests/QuestEvents.h"
 
 namespace GAME {
 
@@ -39,12 +40,16 @@ constexpr unsigned int kDeathTutorialPage = 23;
 
 Player::Player()
     : mCreatureDeathListener("GameEvent_CreatureDeath", "Player"),
+      mQuestCompleteListener("GameEvent_QuestComplete", "Player"),
+      mQuestUpdateListener("GameEvent_QuestUpdate", "Player"),
       mHotSlots(std::make_unique<PlayerHotSlotCtrl>()) {
     MarkTeamDerived();
     mHotSlots->SetPlayer(this);
     SetTeam(TeamManager::DefaultPlayerTeam());
     SetPathMass(kPlayerPathMass);
     mCreatureDeathListener.SetOwner(this, &Player::OnCreatureDeath);
+    mQuestCompleteListener.SetOwner(this, &Player::OnQuestCompleteEvent);
+    mQuestUpdateListener.SetOwner(this, &Player::OnQuestUpdateEvent);
 }
 
 Player::~Player() {
@@ -202,6 +207,10 @@ void Player::OnCreatureDeath(const GameEvent_CreatureDeath& event) {
         stats.SetGreatestMonsterKilledName(std::wstring());
     stats.SetGreatestMonsterKilledLevel(dead->GetCharLevel());
     stats.SetGreatestMonsterKilledLifeAndMana(TruncateToUnsigned(lifeAndMana));
+}
+
+void Player::OnQuestUpdateEvent(const GameEvent_QuestUpdate& event) {
+    OnQuestUpdate(event.value != 0);
 }
 
 void Player::CharacterIsDying() {

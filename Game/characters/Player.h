@@ -26,6 +26,8 @@ struct PlayerNetHeartbeatInfo;
 struct PlayerNetBasicInfo;
 struct PlayerReplicationData;
 struct GameEvent_CreatureDeath;
+struct GameEvent_QuestComplete;
+struct GameEvent_QuestUpdate;
 class Region;
 class IOStream;
 class PlayerHotSlotCtrl;
@@ -115,6 +117,8 @@ public:
         mQuestSaveRequested = true;
         mQuestSaveArgument = argument;
     }
+    void OnQuestCompleteEvent(const GameEvent_QuestComplete&) { OnQuestComplete(); }
+    void OnQuestUpdateEvent(const GameEvent_QuestUpdate& event);
     int GetAutoSaveCountdown() const { return mAutoSaveCountdown; }
     // A boss near the local player names its fight's music for this frame.
     void RegisterMonsterMusic(std::uint32_t bossId, const std::string& name);
@@ -401,6 +405,8 @@ private:
     std::unique_ptr<Region> mPaperDollRegion;
     mutable std::optional<Caps> mCaps;
     GameEventListener<Player, GameEvent_CreatureDeath> mCreatureDeathListener;
+    GameEventListener<Player, GameEvent_QuestComplete> mQuestCompleteListener;
+    GameEventListener<Player, GameEvent_QuestUpdate> mQuestUpdateListener;
     std::unique_ptr<PlayerHotSlotCtrl> mHotSlots;
     // The bag while no player controller holds it (a stub controller during a load).
     std::unique_ptr<PlayerInventoryCtrl> mHeldBag;

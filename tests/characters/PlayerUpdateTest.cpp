@@ -14,6 +14,7 @@
 #include "Game/items/Item.h"
 #include "Game/items/equipment/EquipLocations.h"
 #include "Game/items/hotslots/PlayerHotSlotCtrl.h"
+#include "Game/quests/QuestEvents.h"
 #include "PlayerTestSupport.h"
 #include "support/TestAccess.h"
 #include "support/TestMachine.h"
@@ -142,6 +143,14 @@ TEST_F(PlayerUpdate, TheCountdownSavesOnceAMinuteAndOnlyTheControllingPlayerSave
     player->OnQuestComplete();
     Frame(16);
     EXPECT_EQ(host.saves, (std::vector<Save>{Save::QuestTrue, Save::QuestTrue}));
+
+    // The quest events themselves ask for it; a completion keeps the last update's flag.
+    host.saves.clear();
+    SendGameEvent(GameEvent_QuestUpdate{}, "QuestUpdate");
+    Frame(16);
+    SendGameEvent(GameEvent_QuestComplete{}, "QuestComplete");
+    Frame(16);
+    EXPECT_EQ(host.saves, (std::vector<Save>{Save::QuestFalse, Save::QuestFalse}));
 }
 
 TEST_F(PlayerUpdate, SkillVoxLinesShareTheirIntervalAndRepeatOnlyForAnotherId) {
