@@ -54,6 +54,8 @@ Player::Player()
 
 Player::~Player() {
     DestroyPaperDoll();
+    // Made for this player alone by its record, like its sound lines.
+    RemoveLight();
     ObjectManager& objects = Singleton<ObjectManager>::Get();
     for (std::uint32_t* id : SoundIds())
         if (Object* sound = *id ? objects.GetObject(*id) : nullptr)

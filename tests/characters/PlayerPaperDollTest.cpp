@@ -85,6 +85,19 @@ TEST_F(PlayerPaperDoll, TheControllingPlayerCarriesItsLightAboveIt) {
     EXPECT_NE(player->GetPaperDoll(), nullptr);
 }
 
+TEST_F(PlayerPaperDoll, APlayerThatGoesTakesItsLightWithIt) {
+    for (bool controlling : {true, false}) {
+        Player* other = objects().CreateObjectFromFile<Player>(kLitHero);
+        ASSERT_NE(other, nullptr);
+        other->SetIsControllingCharacter(controlling);
+        other->InitialUpdate();
+        const std::uint32_t lightId = other->GetPlayerLight();
+        ASSERT_NE(lightId, 0u);
+        objects().DestroyObjectEx(other, __FILE__, __LINE__);
+        EXPECT_EQ(objects().GetObject(lightId), nullptr) << controlling;
+    }
+}
+
 TEST_F(PlayerPaperDoll, TheDollIsACopyInARegionOfItsOwnThatFollowsTheTexture) {
     player->PickNewTexture(9);  // clamped to the last
     EXPECT_EQ(player->GetPlayerTexture(), "Records/Textures/HeroB.tex");
