@@ -11,6 +11,7 @@
 #include "Engine/Engine.h"
 #include "Engine/object/ObjectManager.h"
 #include "Engine/streams/BinaryStream.h"
+#include "Engine/streams/IOStream.h"
 #include "Engine/streams/ReadRest.h"
 #include "Game/characters/Player.h"
 #include "Game/characters/npc/Npc.h"
@@ -41,6 +42,11 @@ bool HostSaves::SaveGame() {
     if (!QuestRepository::Get()->SaveQuestState(QuestFolderOf(mFile), kQuestRepositoryFile, false))
         gEngine->Log(1, "Host: the quest state of \"%s\" could not be saved.",
                      mFile.string().c_str());
+    IOStream tokens;
+    player->StreamPropertiesQuestTokens(tokens);
+    if (!tokens.SaveToFile(QuestFolderOf(mFile) / kQuestTokensFile))
+        gEngine->Log(1, "Host: the quest tokens of \"%s\" could not be saved.",
+                     mFile.string().c_str());
     if (!known) {
         CharacterFileManager& files = CharacterFileManager::Get();
         files.SetSaveFolder(mFile.has_parent_path() ? mFile.parent_path()
@@ -54,6 +60,20 @@ std::filesystem::path HostSaves::QuestFolderOf(const std::filesystem::path& char
     std::filesystem::path folder = characterFile;
     folder += ".quests";
     return folder;
+}
+
+bool HostSaves::LoadQuestTokens(Player& player, const std::filesystem::path& characterFile) {
+    const std::filesystem::path path = QuestFolderOf(characterFile) / kQuestTokensFile;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return true;
+    const std::unique_ptr<IOStream> stream = IOStream::OpenForReading(path);
+    if (!stream || !player.StreamPropertiesQuestTokens(*stream) || stream->Failed()) {
+        gEngine->Log(1, "Host: the quest tokens in \"%s\" could not be read.",
+                     path.string().c_str());
+        return false;
+    }
+    return true;
 }
 
 bool HostSaves::SaveQuest(bool) {

@@ -13,6 +13,7 @@
 namespace GAME {
 
 class Npc;
+class Player;
 
 class HostSaves : public GameUIInterface, public PlayerGameInterface {
 public:
@@ -31,6 +32,11 @@ public:
     // Where the quest state of a character file lives: "<file>.quests/" and its repository file.
     static std::filesystem::path QuestFolderOf(const std::filesystem::path& characterFile);
     static constexpr const char* kQuestRepositoryFile = "Quests.rep";
+    // The player's quest tokens, in the quest folder: its character file does not hold them.
+    static constexpr const char* kQuestTokensFile = "Tokens.tok";
+    // Reads the tokens saved with a character file into the player (granted at its next frame);
+    // true when there are none to read.
+    static bool LoadQuestTokens(Player& player, const std::filesystem::path& characterFile);
     // A copy of the current save beside it ("<file>.bak").
     bool BackupGame() override;
     void ItemPickedUp(unsigned, const std::wstring& description) override {

@@ -170,6 +170,7 @@ bool PlaySession::MakePlayer() {
         if (std::filesystem::is_directory(quests, ec) &&
             !QuestRepository::Get()->LoadQuestState(quests, HostSaves::kQuestRepositoryFile))
             gEngine->Log(1, "Host: the quest state in %s could not be read", quests.c_str());
+        HostSaves::LoadQuestTokens(*player, file);
         root->SuperPreRun();
     }
     mLog->Attach(mPlayerId);

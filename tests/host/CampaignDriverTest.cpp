@@ -3,8 +3,12 @@
 // up after its frames; the guide's question is answered yes only in the guide's step.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
+
 #include <cstdio>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "Engine/object/ObjectManager.h"
@@ -184,6 +188,23 @@ TEST_F(CampaignDriverTest, SkillsAreCastInFightsOnlyAndNoClickBreaksACastOff) {
     EXPECT_FALSE(campaign.Next(*player, frame, later));
     player->SetCurrentAttackTarget(0, player->GetPosition(), -1);
     EXPECT_TRUE(campaign.Next(*player, frame + 1, later + 33u));
+}
+
+TEST_F(CampaignDriverTest, ASaveKeepsTheQuestTokensTheNextLoadGrants) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tokens-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    HostSaves saves(folder / "hero.chr", true);
+    player->BestowToken(TriggerToken("BridgeKey"));
+    player->UpdateSelf(33);
+    ASSERT_TRUE(player->HasToken("BridgeKey"));
+    ASSERT_TRUE(saves.SaveGame());
+    Player* next = Singleton<ObjectManager>::Get().CreateObjectFromFile<Player>(
+        "Records/Characters/Players/Warden.dbr");
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(HostSaves::LoadQuestTokens(*next, saves.GetFile()));
+    EXPECT_EQ(next->GetPendingTokens(), std::vector<TriggerToken>{TriggerToken("BridgeKey")});
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "Host/play/HostSaves.h"
 #include "HostRunSupport.h"
 
 namespace GAME::test {
@@ -112,7 +113,8 @@ TEST_F(PlayRunTest, ARunSavesACharacterTheNextRunPlaysOn) {
     const std::filesystem::path quests = fresh + ".quests";
     ASSERT_TRUE(std::filesystem::is_directory(quests));
     for (const auto& entry : std::filesystem::directory_iterator(quests))
-        EXPECT_TRUE(entry.path().extension() == ".que" || entry.path().extension() == ".rep")
+        EXPECT_TRUE(entry.path().extension() == ".que" || entry.path().extension() == ".rep" ||
+                    entry.path().filename() == HostSaves::kQuestTokensFile)
             << entry.path();
 }
 
