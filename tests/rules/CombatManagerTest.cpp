@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -362,6 +363,10 @@ TEST(CombatManager, RetaliationStrikesOnceAndFiltersGuardLife) {
     EXPECT_FALSE(manager.ApplyDamage(20.0f, {}, T::Fire));
     EXPECT_TRUE(manager.ApplyDamage(0.0f, {}, T::Fire));
     EXPECT_FLOAT_EQ(knight->GetCurrentLife(), 475.0f);
+    // A formula's 0 / 0 is no damage: none of it reaches the statistics.
+    const float received = knight->GetPlayStats().GetDamageReceived({});
+    EXPECT_TRUE(manager.ApplyDamage(std::numeric_limits<float>::quiet_NaN(), {}, T::Fire));
+    EXPECT_FLOAT_EQ(knight->GetPlayStats().GetDamageReceived({}), received);
 
     // An invulnerable defender takes nothing from an attacker with a race.
     filter.factor = 1.0f;

@@ -454,7 +454,8 @@ bool CombatManager::CanIDeflectProjectile(RandomUniform& gen) {
 
 bool CombatManager::ApplyDamage(float damage, const PlayStatsDamageType& kind,
                                 CombatAttributeType type) {
-    if (damage <= 0.0f)
+    // Not a number (a record's formula dividing 0 by 0) is no damage either.
+    if (!(damage > 0.0f))
         return true;
     if (mCharacter)
         mCharacter->FireAbsEffect(type);
