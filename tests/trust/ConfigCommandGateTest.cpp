@@ -10,6 +10,8 @@
 #include "Engine/net/SmartObjectId.h"
 #include "Engine/net/fields/NetPacketBuffer.h"
 #include "Engine/net/fields/NetPacketDescriber.h"
+#include "Game/characters/monster/Monster.h"
+#include "Game/core/GameConstants.h"
 #include "Game/core/net/GameEngineInboundInterface.h"
 #include "Game/core/net/packets/FixedItemPackets.h"
 #include "Game/world/fixeditems/FixedItemState.h"
@@ -163,6 +165,10 @@ TEST_F(ConfigCommandGate, ThePlayerKindsAboutTheWorldPassAndPetsFollowTheirMaste
         test::SetMasterId(*pet, kHostile);
         EXPECT_TRUE(In::ClientMayCommand(1, 211, 0x500));
         EXPECT_FALSE(In::ClientMayCommand(2, 211, 0x500));
+        // Made after the players, from the counter that went on past their ids.
+        auto* monster = Singleton<ObjectManager>::Get().CreateObject<Monster>();
+        ASSERT_EQ(HostOfPlayer(monster->GetObjectId()), 2);
+        EXPECT_FALSE(In::ClientMayCommand(2, 211, monster->GetObjectId()));
     }
 }
 

@@ -6,6 +6,9 @@
 #include "Engine/net/NetworkConnectionManager.h"
 #include "Engine/object/ObjectManager.h"
 #include "Game/characters/Character.h"
+#include "Game/characters/ambient/AmbientCharacter.h"
+#include "Game/characters/monster/Monster.h"
+#include "Game/characters/npc/Npc.h"
 #include "Game/core/GameConstants.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/net/GameEngineInboundInterface.h"
@@ -148,12 +151,16 @@ bool GameEngineInboundInterface::ClientMayCommand(int host, PACKET_TYPE type,
         default:
             break;
     }
-    // Everything else acts for a player of the sender, or for a pet of one.
+    // Everything else acts for a player of the sender, or for a pet of one. Monsters,
+    // townsfolk and ambient characters are the server's whatever their ids: the common counter
+    // goes on past the players' ids, so one made after a join carries a host's top bits.
     for (int depth = 0; object != 0 && depth < 4; ++depth) {
-        if (HostOfPlayer(object) == host)
-            return true;
         const auto* character =
             dynamic_cast<const Character*>(Singleton<ObjectManager>::Get().GetObject(object));
+        const bool servers = character && (character->IsA<Monster>() || character->IsA<Npc>() ||
+                                           character->IsA<AmbientCharacter>());
+        if (HostOfPlayer(object) == host && !servers)
+            return true;
         object = character ? character->GetMasterId() : 0;
     }
     return false;
