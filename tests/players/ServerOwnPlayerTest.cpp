@@ -58,15 +58,13 @@ protected:
         game.RunFrames(seconds * 10, 100, [](TestMachine&, int) { gGameEngine->Update(100); });
     }
 
-    // A bonus that the host's own player earned at x, sent to the server.
-    // A client's bonus counts only from a pickup the server knows, with the server's values.
+    // Gold the host's own player earned at x, sent to the server. A client's pays only as a
+    // pile its player used up on the server, for what the server's copy of it held.
     void Earn(int host, float x, std::uint32_t gold) {
         const std::uint32_t source = 0x4000 + ++earned;
         if (host != 0)
             ON_MACHINE(game.Server()) {
-                ASSERT_NE(Singleton<ObjectManager>::Get().CreateObjectFromFile<Entity>(
-                              "Records/Pickups/Gold" + std::to_string(gold) + ".dbr", source),
-                          nullptr);
+                gGameEngine->GetInboundNetworkInterface()->NoteGoldOwed(source, IdOf(host), gold);
             }
         ON_MACHINE(game.Host(host)) {
             Bonus bonus;
