@@ -39,6 +39,15 @@ Character* RadiusTarget(std::uint32_t id) {
     return id ? Singleton<ObjectManager>::Get().GetObject<Character>(id) : nullptr;
 }
 
+// A client's targets stand within the reach of its character; one gone meanwhile is skipped on
+// arrival.
+bool AllWithinReach(const Skill& skill, const Character& user,
+                    const std::vector<std::uint32_t>& targets, float reach) {
+    return std::all_of(targets.begin(), targets.end(), [&](std::uint32_t id) {
+        return !RadiusTarget(id) || skill.IsTargetInRange(user, id, reach);
+    });
+}
+
 std::uint32_t RadiusSeed() {
     return gGameEngine ? gGameEngine->GetRandomSeed() & 0xFFFFu : 0u;
 }
@@ -177,11 +186,8 @@ void Skill_BuffAttackRadiusToggled::TargetResult(Character& user,
 bool Skill_BuffAttackRadiusToggled::AcceptClientResult(const Character& user,
                                                        const std::vector<std::uint32_t>& targets,
                                                        const WorldCoords&) const {
-    // One gone meanwhile is skipped on arrival.
-    const float reach = RadiusModifierData(*this).targetRadius + kClientLeeway;
-    return std::all_of(targets.begin(), targets.end(), [&](std::uint32_t id) {
-        return !RadiusTarget(id) || IsTargetInRange(user, id, reach);
-    });
+    return AllWithinReach(*this, user, targets,
+                          RadiusModifierData(*this).targetRadius + kClientLeeway);
 }
 
 Skill_BuffAttackRadiusDuration::Skill_BuffAttackRadiusDuration() {
@@ -318,11 +324,8 @@ void Skill_BuffRadius::TargetResult(Character& user, const std::vector<std::uint
 bool Skill_BuffRadius::AcceptClientResult(const Character& user,
                                           const std::vector<std::uint32_t>& targets,
                                           const WorldCoords&) const {
-    // One gone meanwhile is skipped on arrival.
-    const float reach = RadiusModifierData(*this).targetRadius + kClientLeeway;
-    return std::all_of(targets.begin(), targets.end(), [&](std::uint32_t id) {
-        return !RadiusTarget(id) || IsTargetInRange(user, id, reach);
-    });
+    return AllWithinReach(*this, user, targets,
+                          RadiusModifierData(*this).targetRadius + kClientLeeway);
 }
 
 Skill_BuffRadiusToggled::Skill_BuffRadiusToggled() {
@@ -396,10 +399,7 @@ bool Skill_BuffOther::AcceptClientResult(const Character& user,
     if (!(radius > 0.0f))
         return targets.size() == 1 &&
                IsTargetInRange(user, targets[0], std::max(GetRange(), kReach) + kClientLeeway);
-    // One gone meanwhile is skipped on arrival.
-    return std::all_of(targets.begin(), targets.end(), [&](std::uint32_t id) {
-        return !RadiusTarget(id) || IsTargetInRange(user, id, radius + kClientLeeway);
-    });
+    return AllWithinReach(*this, user, targets, radius + kClientLeeway);
 }
 
 void Skill_BuffOther::TargetResult(Character& user, const std::vector<std::uint32_t>& targets,
