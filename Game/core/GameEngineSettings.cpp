@@ -1,4 +1,5 @@
 // The game-wide settings of "Records/Game/GameEngine.dbr".
+#include <cmath>
 #include <iterator>
 #include <limits>
 #include <utility>
@@ -51,6 +52,12 @@ GameEngine::RandomizerWeightModifiers ReadModifiers(const LoadTable& table,
     for (std::size_t i = 0; i < modifiers.size(); ++i) {
         const std::string key = std::string(kKeys[i]) + suffix;
         const float value = table.GetFloat(key.c_str(), 0.0f);
+        // A record's "nan" parses as a number but has no int value at all.
+        if (std::isnan(value)) {
+            gEngine->Log(1, "GameEngine: %s is not a number; 0 is used", key.c_str());
+            modifiers[i] = 0;
+            continue;
+        }
         // A float beyond the int range has no truncated value; the nearest bound stands in.
         constexpr float kLimit = 2147483648.0f;
         if (value >= kLimit || value < -kLimit) {

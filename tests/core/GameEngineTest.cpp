@@ -513,13 +513,14 @@ TEST(GameEngineSettings, LootModifiersBeyondTheIntRangeTakeTheNearestBound) {
     fs::create_directories(root / "Records/Game");
     std::ofstream(root / "Records/Game/GameEngine.dbr")
         << R"({"noPrefixNoSuffixModifierBoss": 1e12, "brokenOnlyModifierCommonChest": -1e12,
-              "suffixOnlyModifierHero": 2147483520.5})";
+              "suffixOnlyModifierHero": 2147483520.5, "prefixOnlyModifierChampion": "nan"})";
     {
         TestMachine tm(root.string());
         InitializeObjects();
         EXPECT_EQ(gGameEngine->GetMonsterLootModifiers().at(3)[0], std::numeric_limits<int>::max());
         EXPECT_EQ(gGameEngine->GetChestLootModifiers().at(0)[4], std::numeric_limits<int>::min());
         EXPECT_EQ(gGameEngine->GetMonsterLootModifiers().at(2)[3], 2147483520);
+        EXPECT_EQ(gGameEngine->GetMonsterLootModifiers().at(1)[2], 0);
         EXPECT_EQ(tm.CountLog("noPrefixNoSuffixModifierBoss 1e+12 is out of range"), 1);
         ShutdownObjects();
     }
