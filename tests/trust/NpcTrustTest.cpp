@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Engine/Engine.h"
+#include "Engine/net/NetFaultLog.h"
 #include "Engine/net/NetworkConnectionManager.h"
 #include "Engine/object/ObjectManager.h"
 #include "Engine/world/World.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr std::uint32_t kNearNpc = 0x0A800001;
 constexpr std::uint32_t kFarNpc = 0x0A800002;
+constexpr std::uint32_t kPet = 0x0A800003;  // the hostile player's, sent to the far NPC
 constexpr const char* kPebble = "Records/Items/Pebble.dbr";
 
 class NpcTrust : public ::testing::Test {
@@ -33,6 +35,7 @@ protected:
             game.TakeRole(*tm);
             MakeLivingCharacter(kHostile, 10, 10);
             MakeLivingCharacter(kHonest, 20, 10);
+            test::SetMasterId(*MakeLivingCharacter(kPet, 149, 10), kHostile);
             // The level's NPCs, and what a quest set them to give, alike on every machine.
             Place(kNearNpc, 12)->SetDispenseItem(kHostile, kPebble);
             Place(kFarNpc, 150)->SetDispenseItem(kHostile, kPebble);
@@ -80,9 +83,13 @@ TEST_F(NpcTrust, OnlyItsOwnPlayerAtTheNpcTalksAndTheServersItemReachesEveryone) 
         const char* log;
     } refused[] = {{kHonest, kNearNpc, "not the sender's character"},
                    {kHostile, kFarNpc, "the NPC is out of reach"},
+                   {kPet, kFarNpc, "a pet talks to no one"},
                    {kHostile, kHostile, "the NPC is out of reach"}};
     for (const Case& c : refused) {
         game.Server().ClearLog();
+        ON_MACHINE(game.Server()) {
+            gEngine->AdvanceGameTime(NetFaultLog::kWindowMs);  // each refusal gets its line
+        }
         Engage(c.character, c.npc);
         EXPECT_EQ(game.Server().CountLog(c.log), 1) << c.log;
         EXPECT_EQ(ItemsOn(game.Server()), before) << c.log;

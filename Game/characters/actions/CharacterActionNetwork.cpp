@@ -252,7 +252,12 @@ bool VetClientAction(CharacterActionPacketBase& packet, int host, Character& cha
             return true;
         }
         case PacketType::EngageNpcPacket: {
-            // A player talks only to a non-player character he stands at.
+            // A player talks only to a non-player character he stands at (his pet, sent
+            // wherever its master likes, talks for no one).
+            if (character.GetMasterId() != 0) {
+                Refuse(packet, host, "a pet talks to no one");
+                return false;
+            }
             const auto* npc = Singleton<ObjectManager>::Get().GetObject<Npc>(
                 static_cast<const EngageNpcPacket&>(packet).targetId);
             if (!npc || !NpcWithinTalkReach(character, *npc)) {
