@@ -169,6 +169,14 @@ TEST_F(TyphonBoss, AStruckStatueLendsItsGodsAttacksUntilItFalls) {
     EXPECT_EQ(controller->returning->begun.size(), 1u) << "and it goes back to the fight";
 }
 
+TEST_F(TyphonBoss, AStatueFallingAfterTyphonLeavesItsDeathAlone) {
+    TyphonStatue* zeus = Statue("zeus", 110, 100);
+    zeus->UnderAttack(typhon->GetObjectId());
+    typhon->SetLifeState(Character_LifeState::Dying);
+    zeus->CharacterIsDying();
+    EXPECT_TRUE(controller->returning->begun.empty());
+}
+
 TEST_F(TyphonBoss, DisablingTheSkillEffectsTouchesOnlyATyphon) {
     typhon->Enqueue(std::make_unique<DisableTyphonSkillEffectsConfigCmd>(typhon->GetObjectId()));
     TyphonStatue* statue = Statue("zeus", 110, 100);

@@ -120,7 +120,9 @@ void ControllerTyphon::RemoveGodSkills(int god) {
     if (god != mCurrentGod)
         return;
     RestoreSpecialAttacks();
-    SetState("Return", ControllerAIStateData());
+    // A statue falling with or after Typhon must not pull it out of its death.
+    if (const Character* self = GetParentCharacter(); self && self->IsAlive())
+        SetState("Return", ControllerAIStateData());
 }
 
 bool ControllerTyphon::SelectStatue() {
