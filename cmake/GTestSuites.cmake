@@ -5,8 +5,10 @@
 # are listed when ctest starts, from the built program, as gtest_discover_tests' PRE_TEST mode
 # does: a new test shows up without running cmake again.
 
-# Suites per test: fewer processes, against fewer tests to spread over the cores.
-set(GAME_SUITES_PER_TEST 4)
+# Suites per test: fewer processes, against fewer tests to spread over the cores. The sanitized
+# tests took 36% less CPU time in groups of 4 than one suite per process, and 6% less again in
+# groups of 8, which a machine of two cores (CI's) hardly waits longer for.
+set(GAME_SUITES_PER_TEST 8)
 
 set(GAME_GTEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
 
