@@ -38,22 +38,29 @@ bool HostSaves::SaveGame() {
         return false;
     }
     ++mSaves;
-    // The quests go with the character: a later load finds both as they were together.
-    if (!QuestRepository::Get()->SaveQuestState(QuestFolderOf(mFile), kQuestRepositoryFile, false))
+    // The quests go with the character: a later load finds both as they were together, so a
+    // save without them is no save.
+    bool whole = true;
+    if (!QuestRepository::Get()->SaveQuestState(QuestFolderOf(mFile), kQuestRepositoryFile,
+                                                false)) {
         gEngine->Log(1, "Host: the quest state of \"%s\" could not be saved.",
                      mFile.string().c_str());
+        whole = false;
+    }
     IOStream tokens;
     player->StreamPropertiesQuestTokens(tokens);
-    if (!tokens.SaveToFile(QuestFolderOf(mFile) / kQuestTokensFile))
+    if (!tokens.SaveToFile(QuestFolderOf(mFile) / kQuestTokensFile)) {
         gEngine->Log(1, "Host: the quest tokens of \"%s\" could not be saved.",
                      mFile.string().c_str());
+        whole = false;
+    }
     if (!known) {
         CharacterFileManager& files = CharacterFileManager::Get();
         files.SetSaveFolder(mFile.has_parent_path() ? mFile.parent_path()
                                                     : std::filesystem::path("."));
         files.AddCharacterFile(mFile.filename().string());
     }
-    return true;
+    return whole;
 }
 
 std::filesystem::path HostSaves::QuestFolderOf(const std::filesystem::path& characterFile) {

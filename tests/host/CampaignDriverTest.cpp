@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,13 @@ TEST_F(CampaignDriverTest, ASaveKeepsTheQuestTokensTheNextLoadGrants) {
     ASSERT_NE(next, nullptr);
     EXPECT_TRUE(HostSaves::LoadQuestTokens(*next, saves.GetFile()));
     EXPECT_EQ(next->GetPendingTokens(), std::vector<TriggerToken>{TriggerToken("BridgeKey")});
+
+    // A file where the quest folder goes: the character is written, but a save without its
+    // quests is no save.
+    HostSaves blocked(folder / "other.chr", true);
+    std::ofstream(HostSaves::QuestFolderOf(blocked.GetFile())) << "in the way";
+    EXPECT_FALSE(blocked.SaveGame());
+    EXPECT_TRUE(std::filesystem::exists(blocked.GetFile()));
     std::filesystem::remove_all(folder);
 }
 
