@@ -282,6 +282,8 @@ public:
         if (potion)
             tutorialFlag1 = 1;
     }
+    // The main player drank a potion: the hint to drink one is no longer needed.
+    void NotePotionUsed() { tutorialFlag2 = 1; }
     const std::vector<unsigned int>& GetTutorialUnlockList() const { return tutorialUnlockList; }
     // The notification queue, oldest first: a repeat of the newest is dropped, and a UI that
     // never drains it keeps only the newest kMaxNotifications.

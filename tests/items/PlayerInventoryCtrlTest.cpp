@@ -12,6 +12,7 @@
 #include "Game/ai/controllers/player/ControllerPlayer.h"
 #include "Game/characters/Player.h"
 #include "Game/core/GameEngine.h"
+#include "Game/core/players/PlayerManagerClient.h"
 #include "Game/items/Item.h"
 #include "Game/items/inventory/Inventory.h"
 #include "Game/items/inventory/InventorySack.h"
@@ -120,6 +121,7 @@ TEST_F(PlayerInventoryCtrlTest, WithOneSackAnItemThatDoesNotFitSackZeroIsRefused
 TEST_F(PlayerInventoryCtrlTest, DrinkingTakesHiddenPotionsFirstAndOneCooldownHoldsTheType) {
     ASSERT_NE(controller, nullptr);
     SetLife(*player, 50.0f, 500.0f);
+    gGameEngine->GetPlayerManagerClient()->SetMainPlayer(player->GetObjectId());
     const std::string small = PlayerInventoryCtrl::NormalizePotionName(PotionRecord(100));
     const std::string large = PlayerInventoryCtrl::NormalizePotionName(PotionRecord(400));
     const std::uint32_t visible = Give(PotionRecord(100));
@@ -140,6 +142,9 @@ TEST_F(PlayerInventoryCtrlTest, DrinkingTakesHiddenPotionsFirstAndOneCooldownHol
     EXPECT_EQ(InSack(0), 1u);
     EXPECT_EQ(Bag().GetTotalPotions(small), 0u);
     EXPECT_FALSE(Bag().UsePotionOfType("records\\test\\unknown.dbr"));
+    // Three potions taken up would bring the hint to drink one, but the player has drunk.
+    gGameEngine->Update(1);
+    EXPECT_FALSE(gGameEngine->IsTutorialPageUnlocked(30));
 }
 
 TEST_F(PlayerInventoryCtrlTest, ADrinkTheControllerRefusesKeepsThePotionInTheBag) {

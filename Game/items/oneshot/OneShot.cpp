@@ -105,6 +105,8 @@ std::uint32_t OneShot_Potion::RemoveFromStack(std::uint32_t count) {
 }
 
 void OneShot_Potion::Use(Character* character) {
+    if (character && gGameEngine && character == gGameEngine->GetMainPlayer())
+        gGameEngine->NotePotionUsed();
     OneShot::Use(character);
     RemoveFromStack(1);
     if (character)
