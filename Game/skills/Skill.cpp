@@ -599,6 +599,20 @@ bool Skill::IsTargetInRange(const Character& caster, std::uint32_t target, float
     return distance <= range;
 }
 
+bool Skill::AroundPlaceWithinReach(const Character& caster,
+                                   const std::vector<std::uint32_t>& targets,
+                                   const WorldCoords& place, float placeReach, float radius) {
+    const WorldVec3 centre = place.GetPosition();
+    if (!(caster.GetPosition().DistanceTo(centre) <= placeReach))
+        return false;
+    auto& objects = Singleton<ObjectManager>::Get();
+    return std::all_of(targets.begin(), targets.end(), [&](std::uint32_t id) {
+        const Actor* target = objects.GetObject<Actor>(id);
+        return !target || target->GetPosition().DistanceTo(centre) <=
+                              std::max(radius, 0.0f) + ActorExtents(*target) + kClientLeeway;
+    });
+}
+
 void Skill::Cancel(Character&) {
     if (!mManager)
         return;

@@ -236,6 +236,13 @@ public:
                                     const WorldCoords&) const {
         return true;
     }
+    // A wave stays where its caster stood while the caster moves on.
+    static constexpr float kWaveReach = 30.0f;
+    // A result around a place: the place within `placeReach` of the caster, each target within
+    // `radius` of the place (their extents and the leeway added).
+    static bool AroundPlaceWithinReach(const Character& caster,
+                                       const std::vector<std::uint32_t>& targets,
+                                       const WorldCoords& place, float placeReach, float radius);
 
     // The manager and the profile.
     void SetManager(SkillManagerBase* manager) {

@@ -78,16 +78,8 @@ bool Skill_AttackBuffRadius::AcceptClientResult(const Character& caster,
     // radius of it.
     SkillProfile_Modifiers data;
     GetSkillModifierData(data);
-    const float reach = std::max(GetRange(), kReach) + kClientLeeway;
-    if (!(caster.GetPosition().DistanceTo(origin.GetPosition()) <= reach))
-        return false;
-    for (std::uint32_t id : targets) {
-        const Character* target = FindCharacter(id);
-        if (target && !(target->GetPosition().DistanceTo(origin.GetPosition()) <=
-                        std::max(data.targetRadius, 0.0f) + target->GetExtents() + kClientLeeway))
-            return false;
-    }
-    return true;
+    return AroundPlaceWithinReach(caster, targets, origin,
+                                  std::max(GetRange(), kReach) + kClientLeeway, data.targetRadius);
 }
 
 }  // namespace GAME

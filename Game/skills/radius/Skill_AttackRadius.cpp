@@ -118,6 +118,12 @@ void Skill_AttackRadius::Update(Character& character, int ms) {
         mPending.clear();
 }
 
+bool Skill_AttackRadius::AcceptClientResult(const Character& caster,
+                                            const std::vector<std::uint32_t>& targets,
+                                            const WorldCoords& origin) const {
+    return AroundPlaceWithinReach(caster, targets, origin, kWaveReach, TargetRadius(*this));
+}
+
 void Skill_AttackRadius::TargetResult(Character& character,
                                       const std::vector<std::uint32_t>& targets,
                                       const WorldCoords& origin, std::uint32_t seed, std::uint32_t,

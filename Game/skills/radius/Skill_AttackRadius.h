@@ -22,6 +22,9 @@ public:
     void TargetResult(Character& character, const std::vector<std::uint32_t>& targets,
                       const WorldCoords& origin, std::uint32_t seed, std::uint32_t weaponId,
                       bool useWeapon) override;
+    // The wave's centre near the caster, its foes within the wave.
+    bool AcceptClientResult(const Character& caster, const std::vector<std::uint32_t>& targets,
+                            const WorldCoords& origin) const override;
     bool GetValidTarget(const Character&, std::uint32_t& target, const WorldVec3&, bool,
                         float) override {
         target = 0;

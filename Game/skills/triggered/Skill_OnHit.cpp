@@ -67,6 +67,13 @@ void Skill_OnHitAttackRadius::ActivateNow(Character&, const Name&, std::uint32_t
     SetIgnoreMana(mOn);
 }
 
+bool Skill_OnHitAttackRadius::AcceptClientResult(const Character& owner,
+                                                 const std::vector<std::uint32_t>& targets,
+                                                 const WorldCoords& origin) const {
+    return AroundPlaceWithinReach(owner, targets, origin, kWaveReach,
+                                  ModifierDataOf(*this).targetRadius);
+}
+
 void Skill_OnHitAttackRadius::StopSkill(Character&) {
     if (!mOn)
         return;

@@ -30,6 +30,9 @@ public:
     void TargetResult(Character& owner, const std::vector<std::uint32_t>& targets,
                       const WorldCoords& origin, std::uint32_t seed, std::uint32_t weaponId,
                       bool useWeapon) override;
+    // The wave's centre near the owner, its foes within the wave.
+    bool AcceptClientResult(const Character& owner, const std::vector<std::uint32_t>& targets,
+                            const WorldCoords& origin) const override;
     void StopSkill(Character& owner) override;
     void ReceiveActiveUpdate(Character& owner, const SkillActiveState& state, bool silent) override;
     void ActivateNow(Character& owner, const Name& event, std::uint32_t target,

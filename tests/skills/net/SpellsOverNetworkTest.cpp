@@ -45,10 +45,13 @@ const std::pair<const char*, const char*> kRecords[] = {
         "skillName2": "Records/NetSpell/Chaos.dbr", "skillLevel2": 1})"},
     {"Records/NetSpell/Cleave.dbr", R"({"Class": "Skill_AttackWeapon", "skillMaxLevel": 1})"},
     {"Records/NetSpell/Sword.dbr", R"({"Class": "WeaponMelee_Sword"})"},
+    {"Records/NetSpell/Quake.dbr", R"({"Class": "Skill_AttackRadius", "skillMaxLevel": 1,
+        "skillTargetRadius": [5]})"},
     {"Records/NetSpell/Hero.dbr", R"({"Class": "Character", "characterLife": 300,
         "combatManagerRecord": "Records/Combat/Standard.dbr",
         "skillName1": "Records/NetSpell/Blink.dbr", "skillLevel1": 1,
-        "skillName2": "Records/NetSpell/Cleave.dbr", "skillLevel2": 1})"},
+        "skillName2": "Records/NetSpell/Cleave.dbr", "skillLevel2": 1,
+        "skillName3": "Records/NetSpell/Quake.dbr", "skillLevel3": 1})"},
 };
 constexpr std::uint32_t kLooseSword = 0x0F000200;  // held by no one
 
@@ -70,7 +73,7 @@ protected:
                     continue;
                 c->SetTeam(foe ? TeamManager::DefaultMonsterTeam()
                                : TeamManager::BuildTeam(Team::Human, 5));
-                c->GetSkillManager().LoadSkills(record, 2);
+                c->GetSkillManager().LoadSkills(record, 3);
                 World::Get().AddEntity(c, c->GetCoords(), true);
             }
         }
@@ -217,6 +220,21 @@ TEST_F(SpellsOverNetwork, AClientsStrikeNamesEachFoeOnceInArmsReachWithAWeaponIt
         EXPECT_EQ(game.SendFromClient(*command), taken) << weapon;
     }
     EXPECT_EQ(game.Server().CountLog("a launch away from the character"), 1);
+
+    // A wave's foes stand within its radius of its centre, which lies near the hero.
+    constexpr std::uint32_t kQuake = 2;
+    const WorldCoords behind = WorldCoords(MakeArena(), Coords::FromOrigin(Vec3(40, 0, 10)));
+    for (const auto& [mageX, centre, taken] :
+         {std::tuple{98.0f, far, false}, std::tuple{10.0f, here, false},
+          std::tuple{36.0f, behind, true}, std::tuple{16.0f, here, true}}) {
+        placeMage(mageX);
+        std::unique_ptr<SkillTargetResultConfigCmd> command;
+        ON_MACHINE(game.Client(0)) {
+            command = std::make_unique<SkillTargetResultConfigCmd>(
+                kHero, kQuake, std::vector<std::uint32_t>{kMage}, centre, 7, 0, false, 1);
+        }
+        EXPECT_EQ(game.SendFromClient(*command), taken) << mageX;
+    }
 }
 
 }  // namespace spells_net
