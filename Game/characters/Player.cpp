@@ -224,8 +224,10 @@ void Player::CharacterIsDying() {
         GetExperienceLevelControl().LoseExperience(penalty);
         GetPlayStats().LoseExperience(penalty);
     }
-    if (game->GetMainPlayer() == this)
+    if (game->GetMainPlayer() == this) {
         game->UnlockTutorialPage(kDeathTutorialPage, true);
+        game->NoteMainPlayerDeath();
+    }
 }
 
 void Player::ContactWithObject(std::uint32_t objectId) {

@@ -284,6 +284,8 @@ public:
     }
     // The main player drank a potion: the hint to drink one is no longer needed.
     void NotePotionUsed() { tutorialFlag2 = 1; }
+    // Each death of the main player counts towards the hint that play has gone on long enough.
+    void NoteMainPlayerDeath() { ++playCounter; }
     const std::vector<unsigned int>& GetTutorialUnlockList() const { return tutorialUnlockList; }
     // The notification queue, oldest first: a repeat of the newest is dropped, and a UI that
     // never drains it keeps only the newest kMaxNotifications.

@@ -292,6 +292,18 @@ TEST_F(GameEngineTest, TutorialHintsUnlockPagesFromTheFrameStep) {
     EXPECT_EQ(root.GetTutorialUnlockList(), (std::vector<unsigned int>{29, 28, 32}));
 }
 
+TEST_F(GameEngineTest, SixteenDeathsOfTheMainPlayerOpenThePlayTimePage) {
+    GameEngine& root = *gGameEngine;
+    auto* player = static_cast<Player*>(Singleton<ObjectManager>::Get().CreateObject("Player", 5));
+    ASSERT_NE(player, nullptr);
+    root.GetPlayerManagerClient()->SetMainPlayer(5);
+    for (int death = 1; death <= 16; ++death) {
+        player->CharacterIsDying();
+        root.Update(1);
+        EXPECT_EQ(root.IsTutorialPageUnlocked(kTutorialPagePlayTime), death == 16) << death;
+    }
+}
+
 TEST_F(GameEngineTest, AHotSlotChangeRestartsTheSkillPointHint) {
     GameEngine& root = *gGameEngine;
     root.SetUnspentSkillPoints(1);
