@@ -80,6 +80,8 @@ void Skill_AttackProjectileSpawnPet::SpawnPet(Character& caster, const WorldCoor
         return;
     }
     pet->JoinMe(caster.GetObjectId(), -1, false);
+    // Its damage and its release belong to its summoner.
+    pet->SetMasterId(caster.GetObjectId());
     if (const int timeToLive = GetSkillProfile().GetSpawnObjectTimeToLive(level); timeToLive > 0)
         pet->SetLifetime(timeToLive);
     if (auto* master = dynamic_cast<Monster*>(&caster))

@@ -188,6 +188,8 @@ void SkillSecondary_PetSpawn::SpawnPet(Character& caster, const WorldCoords& at,
         return;
     }
     pet->JoinMe(caster.GetObjectId(), -1, false);
+    // Its damage and its release belong to its summoner.
+    pet->SetMasterId(caster.GetObjectId());
     if (auto* master = dynamic_cast<Monster*>(&caster))
         master->TransferAnger(*pet);
     if (const int timeToLive = GetSkillProfile().GetSpawnObjectTimeToLive(level); timeToLive > 0)

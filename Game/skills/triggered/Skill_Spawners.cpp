@@ -141,9 +141,11 @@ void Skill_MonsterGenerator::SkillSpawnObject(Character& owner, const WorldCoord
             gEngine->Log(1, "Failed to spawn pet object (%s)", record.c_str());
             continue;
         }
-        if (dynamic_cast<Player*>(&owner))
+        if (dynamic_cast<Player*>(&owner)) {
             monster->JoinMe(owner.GetObjectId(), -1, false);
-        else if (auto* master = dynamic_cast<Monster*>(&owner))
+            // Its damage and its release belong to its summoner.
+            monster->SetMasterId(owner.GetObjectId());
+        } else if (auto* master = dynamic_cast<Monster*>(&owner))
             master->TransferAnger(*monster);
         if (timeToLive > 0)
             monster->SetLifetime(timeToLive);

@@ -1,5 +1,6 @@
 // Every skill that makes objects under a spawn command's ids leaves a character that already
-// holds one of those ids alone, and still makes the objects under the free ones.
+// holds one of those ids alone, and still makes the objects under the free ones; a pet it makes
+// names its summoner.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,11 +33,11 @@ const std::pair<const char*, const char*> kRecords[] = {
 };
 
 struct Stage {
-    Stage() {
+    explicit Stage(const char* casterRecord = kFighter) {
         for (const auto& [name, text] : kRecords)
             EXPECT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(name, text)) << name;
         InitializeObjects();
-        caster = MakeFighter(kCaster, 10.0f);
+        caster = MakeFighter(kCaster, 10.0f, casterRecord);
         MakeFighter(kHolder, 14.0f);
         manager.SetParent(caster);
     }
@@ -65,6 +66,31 @@ TEST(SpawnIdTakeover, ACharacterHoldingAnIdOfTheCommandStaysAndTheFreeIdsAreMade
         EXPECT_TRUE(holder && holder->GetObjectName() == kFighter) << skillRecord;
         const auto* spawned = Singleton<ObjectManager>::Get().GetObject<Entity>(kFree);
         EXPECT_TRUE(spawned && spawned->GetObjectName() == made) << skillRecord;
+    }
+}
+
+// A summoner is credited with its pet's kills only while the pet names it as its master.
+TEST(SpawnIdTakeover, APetOrAPlayersSummonNamesItsCasterAsMaster) {
+    const struct {
+        const char* skillRecord;
+        const char* casterRecord;
+        bool mastered;
+    } cases[] = {
+        {"Records/SpawnId/PetSpawn.dbr", kFighter, true},
+        {"Records/SpawnId/Projectile.dbr", kFighter, true},
+        {"Records/SpawnId/Generator.dbr", "Records/Players/TestHero.dbr", true},
+        {"Records/SpawnId/Generator.dbr", kFighter, false},
+    };
+    for (const auto& c : cases) {
+        Stage stage(c.casterRecord);
+        ASSERT_NE(stage.caster, nullptr) << c.casterRecord;
+        auto* skill = MakeAttackSkill<Skill>(c.skillRecord, stage.manager);
+        ASSERT_NE(skill, nullptr) << c.skillRecord;
+        const WorldCoords at = stage.caster->GetCoords();
+        skill->SkillSpawnObject(*stage.caster, at, 1, {at}, {kFree}, 7);
+        const Character* pet = Find(kFree);
+        ASSERT_NE(pet, nullptr) << c.skillRecord;
+        EXPECT_EQ(pet->GetMasterId(), c.mastered ? kCaster : 0u) << c.skillRecord;
     }
 }
 
