@@ -17,6 +17,7 @@
 #include "Game/skills/SkillActivated.h"
 #include "Game/skills/manager/SkillCommands.h"
 #include "Game/skills/manager/SkillManager.h"
+#include "Game/skills/radius/Skill_AttackRadius.h"
 #include "Game/skills/secondary/SkillSecondary_BuffRadius.h"
 
 namespace GAME {
@@ -70,6 +71,10 @@ bool SkillTargetResultConfigCmd::AcceptFromClient(int sourceHost) const {
     // Its flag would give every target the bonus; its own pulses never raise it.
     else if (useWeapon && skill->IsA<SkillSecondary_BuffRadius>())
         refusal = "a bonus its pulse never gives";
+    // The bolt lands on the entity the weapon's place names: the aimed foe, first in the list.
+    else if (skill->IsA<Skill_AttackRadiusLightning>() &&
+             (targets.empty() || weaponId != targets.front()))
+        refusal = "a strike on other than its aimed foe";
     else if (!skill->AcceptClientResult(*caster, targets, origin))
         refusal = "targets or place beyond its reach";
     if (!refusal)

@@ -1,5 +1,7 @@
 #include "Game/skills/radius/Skill_AttackRadius.h"
 
+#include <algorithm>
+
 #include "Engine/object/ObjectManager.h"
 #include "Engine/world/World.h"
 #include "Game/characters/Character.h"
@@ -8,6 +10,7 @@
 #include "Game/skills/manager/SkillServicesBase.h"
 #include "Game/skills/profile/SkillProfile.h"
 #include "Game/skills/profile/SkillProfileModifiers.h"
+#include "Game/skills/spell/Skill_AttackSpell.h"
 #include "Game/world/effects/FxPak.h"
 #include "Game/world/lightning/Lightning.h"
 #include "Game/world/props/RadiusMagic.h"
@@ -199,6 +202,26 @@ void Skill_AttackRadiusLightning::TargetResult(Character& character,
     CreateVisualEffect(mStrikeCoords);
     mTargets.assign(targets.begin(), targets.end());
     mSeed = seed;
+}
+
+bool Skill_AttackRadiusLightning::AcceptClientResult(const Character& caster,
+                                                     const std::vector<std::uint32_t>& targets,
+                                                     const WorldCoords& origin) const {
+    // The aimed foe leads the list (0 for a bare point) and is left out of the radius search.
+    if (targets.empty())
+        return false;
+    const float reach = std::max(GetRange(), Skill_AttackSpell::kReach) + kClientLeeway;
+    float bodies = caster.GetExtents();
+    // The aimed foe, while this machine has it, stands within reach; the point may be its own.
+    auto& objects = Singleton<ObjectManager>::Get();
+    if (targets.front() != 0 && objects.GetObject<Entity>(targets.front())) {
+        if (!IsTargetInRange(caster, targets.front(), reach))
+            return false;
+        if (const auto* aimed = objects.GetObject<Character>(targets.front()))
+            bodies += aimed->GetExtents();
+    }
+    const std::vector<std::uint32_t> around(targets.begin() + 1, targets.end());
+    return AroundPlaceWithinReach(caster, around, origin, reach + bodies, TargetRadius(*this));
 }
 
 void Skill_AttackRadiusLightning::CreateVisualEffect(const WorldCoords& coords) {

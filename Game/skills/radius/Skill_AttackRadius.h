@@ -63,6 +63,9 @@ public:
     void TargetResult(Character& character, const std::vector<std::uint32_t>& targets,
                       const WorldCoords& origin, std::uint32_t seed, std::uint32_t weaponId,
                       bool useWeapon) override;
+    // The aimed foe and point within a spell's reach, the other foes within the radius of it.
+    bool AcceptClientResult(const Character& caster, const std::vector<std::uint32_t>& targets,
+                            const WorldCoords& origin) const override;
     void ActivateNow(Character& character, const Name& event, std::uint32_t target,
                      const WorldVec3& point) override;
     virtual void CreateVisualEffect(const WorldCoords& coords);

@@ -1,9 +1,11 @@
 // A chain lightning hanging from an attack, across machines: the server draws the hops, and
 // every machine plays the same bolts and strikes the same foes for the same damage in the same
-// frames. A fork strikes its foes at once, alike everywhere.
+// frames. A fork strikes its foes at once, alike everywhere. A hostile client's lightning result
+// about its own player names only foes within the skill's reach of it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "Engine/world/World.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/players/Team.h"
+#include "Game/skills/manager/SkillCommands.h"
 #include "Game/skills/manager/SkillServicesBase.h"
 #include "Game/skills/secondary/SkillSecondary_Chain.h"
 #include "Game/world/lightning/Lightning.h"
@@ -43,6 +46,14 @@ const std::pair<const char*, const char*> kChainRecords[] = {
         "sparkGap": [20.0], "sparkChance": [100], "sparkMaxNumber": [3],
         "lightningName": "Records/NetChain/Bolt.dbr",
         "offensiveFireMin": [5], "offensiveFireMax": [25]})"},
+    {"Records/NetChain/Strike.dbr", R"({"Class": "Skill_AttackRadiusLightning",
+        "skillMaxLevel": 1, "skillTargetRadius": [4.0],
+        "offensiveLightningMin": [5], "offensiveLightningMax": [25]})"},
+    {"Records/NetChain/Hero.dbr", R"({"Class": "Character", "characterLife": 300,
+        "combatManagerRecord": "Records/Combat/Standard.dbr",
+        "skillName1": "Records/NetChain/Strike.dbr", "skillLevel1": 1,
+        "skillName2": "Records/NetChain/Chain.dbr", "skillLevel2": 1,
+        "skillName3": "Records/NetChain/Fork.dbr", "skillLevel3": 1})"},
     {"Records/NetChain/Caster.dbr", R"({"Class": "Character", "characterLife": 300,
         "combatManagerRecord": "Records/Combat/Standard.dbr",
         "skillName1": "Records/NetChain/Zap.dbr", "skillLevel1": 1,
@@ -173,6 +184,87 @@ TEST_F(ChainOverNetwork, AForkStrikesItsFoesAtOnceAlikeOnEveryMachine) {
     for (bool done : game.OnEach(
              [] { return SkillOf<SkillSecondary_ForkLightning>(kFork)->GetForks().empty(); }))
         EXPECT_TRUE(done);
+}
+
+// The foes stand in a row at 14, 18, 22, 26 and 30; the hero, host 1's player, where a row puts it.
+class ChainFromAClient : public ::testing::Test {
+protected:
+    static constexpr std::uint32_t kHero = (1u << 28) | 0x100;
+
+    ChainFromAClient() : game(2) {
+        for (TestMachine* tm : game.Machines()) {
+            MachineScope scope(tm->machine());
+            for (const auto& [name, text] : kChainRecords)
+                EXPECT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(name, text)) << name;
+            InitializeObjects();
+            game.TakeRole(*tm);
+            float x = 14.0f;
+            for (std::uint32_t id : kFoes) {
+                Character* foe = MakeFighter(id, x);
+                x += 4.0f;
+                EXPECT_NE(foe, nullptr);
+                if (!foe)
+                    continue;
+                foe->SetTeam(TeamManager::DefaultMonsterTeam());
+                World::Get().AddEntity(foe, foe->GetCoords(), true);
+            }
+            Character* hero = MakeFighter(kHero, 36.0f, "Records/NetChain/Hero.dbr");
+            EXPECT_NE(hero, nullptr);
+            if (!hero)
+                continue;
+            hero->SetTeam(TeamManager::BuildTeam(Team::Human, 5));
+            hero->GetSkillManager().LoadSkills("Records/NetChain/Hero.dbr", 3);
+            World::Get().AddEntity(hero, hero->GetCoords(), true);
+        }
+    }
+    ~ChainFromAClient() override { game.OnEach(ShutdownObjects); }
+
+    // The hero's lightning (radius 4), chain (3 hops of 6) and fork (3 within 20).
+    static constexpr std::uint32_t kStrike = 0, kChained = 1, kForked = 2;
+    struct Row {
+        std::uint32_t reference;
+        float heroX;
+        std::vector<std::uint32_t> targets;  // the lightning's aimed foe first
+        float placeX;
+        std::uint32_t weapon;  // the lightning's aimed foe
+        bool taken;
+    };
+    // The row's result, sent by the hostile client with the hero where the row puts it; true
+    // when the server ran it and passed it on.
+    bool Send(const Row& row) {
+        std::unique_ptr<SkillTargetResultConfigCmd> command;
+        for (TestMachine* tm : game.Machines())
+            ON_MACHINE(*tm) {
+                World::Get().SetCoords(
+                    Find(kHero),
+                    WorldCoords(MakeArena(), Coords::FromOrigin(Vec3(row.heroX, 0, 10))));
+            }
+        ON_MACHINE(game.Client(0)) {
+            command = std::make_unique<SkillTargetResultConfigCmd>(
+                kHero, row.reference, row.targets,
+                WorldCoords(MakeArena(), Coords::FromOrigin(Vec3(row.placeX, 0, 10))), 7,
+                row.weapon, false, 1);
+        }
+        return game.SendFromClient(*command);
+    }
+
+    NetTestGame game;
+};
+
+TEST_F(ChainFromAClient, ALightningStrikesOnlyAroundAFoeOrPointWithinReach) {
+    const auto [f0, f1, f2, f3, f4] = kFoes;
+    const Row rows[] = {
+        {kStrike, 36, {f3}, 26, f4, false},  // the bolt would land on another
+        {kStrike, 36, {f4, f3}, 30, f4, true},
+        {kStrike, 60, {f4}, 30, f4, false},      // the aimed foe 30 m away
+        {kStrike, 60, {0, f4}, 30, 0, false},    // the point 30 m away
+        {kStrike, 36, {f4, f0}, 30, f4, false},  // 16 m from the point
+        {kStrike, 36, {0, f4, f3}, 28, 0, true},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(Send(row), row.taken)
+            << row.heroX << " " << row.targets.size() << " " << row.placeX;
+    EXPECT_EQ(game.Server().CountLog("a strike on other than its aimed foe"), 1);
 }
 
 }  // namespace chain_net
