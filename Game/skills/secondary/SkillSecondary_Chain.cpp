@@ -63,6 +63,10 @@ void StrikeOnArrival(Skill& skill, Character& caster, Character& target, std::ui
     target.TakeAttack(parameters);
 }
 
+// Where a base skill lands, as its secondary skills start from it: a launch or a wave's centre
+// near where the caster stood, which it may have left while a projectile flew.
+constexpr float kLandingReach = 2.0f * Skill::kWaveReach;
+
 }  // namespace
 
 // --- The chain ---
@@ -104,6 +108,31 @@ void SkillSecondaryChain::ActivateNow(Character& caster, std::uint32_t targetId,
     if (!mHops.empty())
         services->SendTargetResult(GetObjectId(), mHops, WithoutRotation(point),
                                    gGameEngine->GetRandomSeed(), 0, false);
+}
+
+bool SkillSecondaryChain::AcceptClientResult(const Character& caster,
+                                             const std::vector<std::uint32_t>& targets,
+                                             const WorldCoords& origin) const {
+    const std::uint32_t level = GetCurrentLevel();
+    if (targets.size() > GetSkillProfile().GetSparkMaxNumber(level))
+        return false;
+    const WorldVec3 start = origin.GetPosition();
+    if (!(caster.GetPosition().DistanceTo(start) <= kLandingReach))
+        return false;
+    // Each hop leaves from the last foe reached: the n-th lies within n hops of the start.
+    const float gap = std::max(GetSkillProfile().GetSparkGap(level), 0.0f);
+    auto& objects = Singleton<ObjectManager>::Get();
+    float reach = kClientLeeway;
+    for (std::uint32_t id : targets) {
+        reach += gap;
+        const Character* target = objects.GetObject<Character>(id);
+        if (!target)
+            continue;
+        reach += target->GetExtents();
+        if (!(target->GetPosition().DistanceTo(start) <= reach))
+            return false;
+    }
+    return true;
 }
 
 void SkillSecondaryChain::TargetResult(Character& caster, const std::vector<std::uint32_t>& targets,
@@ -239,6 +268,15 @@ void SkillSecondary_ForkLightning::ActivateNow(Character& caster, std::uint32_t 
     if (!mPicked.empty())
         services->SendTargetResult(GetObjectId(), mPicked, WithoutRotation(point),
                                    gGameEngine->GetRandomSeed(), 0, false);
+}
+
+bool SkillSecondary_ForkLightning::AcceptClientResult(const Character& caster,
+                                                      const std::vector<std::uint32_t>& targets,
+                                                      const WorldCoords& origin) const {
+    const std::uint32_t level = GetCurrentLevel();
+    return targets.size() <= GetSkillProfile().GetSparkMaxNumber(level) &&
+           AroundPlaceWithinReach(caster, targets, origin, kLandingReach,
+                                  GetSkillProfile().GetSparkGap(level));
 }
 
 void SkillSecondary_ForkLightning::TargetResult(Character&,

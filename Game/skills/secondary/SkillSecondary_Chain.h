@@ -26,6 +26,10 @@ public:
                       bool useWeapon) override;
     void ActivateNow(Character& caster, std::uint32_t targetId,
                      const std::vector<std::uint32_t>& targets, const WorldCoords& point) override;
+    // No more hops than the skill makes, each within a hop of the last, from a place near the
+    // caster.
+    bool AcceptClientResult(const Character& caster, const std::vector<std::uint32_t>& targets,
+                            const WorldCoords& origin) const override;
 
     struct Link {
         std::uint32_t effectId = 0;
@@ -93,6 +97,9 @@ public:
                       bool useWeapon) override;
     void ActivateNow(Character& caster, std::uint32_t targetId,
                      const std::vector<std::uint32_t>& targets, const WorldCoords& point) override;
+    // No more forks than the skill makes, each within a hop of a place near the caster.
+    bool AcceptClientResult(const Character& caster, const std::vector<std::uint32_t>& targets,
+                            const WorldCoords& origin) const override;
 
     struct Fork {
         std::uint32_t effectId = 0;

@@ -1,7 +1,7 @@
 // A chain lightning hanging from an attack, across machines: the server draws the hops, and
 // every machine plays the same bolts and strikes the same foes for the same damage in the same
-// frames. A fork strikes its foes at once, alike everywhere. A hostile client's lightning result
-// about its own player names only foes within the skill's reach of it.
+// frames. A fork strikes its foes at once, alike everywhere. A hostile client's lightning, chain
+// and fork results about its own player name only foes within the skill's reach of it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -265,6 +265,23 @@ TEST_F(ChainFromAClient, ALightningStrikesOnlyAroundAFoeOrPointWithinReach) {
         EXPECT_EQ(Send(row), row.taken)
             << row.heroX << " " << row.targets.size() << " " << row.placeX;
     EXPECT_EQ(game.Server().CountLog("a strike on other than its aimed foe"), 1);
+}
+
+TEST_F(ChainFromAClient, AChainOrForkLeapsOnlyFromAPlaceNearItsCaster) {
+    const auto [f0, f1, f2, f3, f4] = kFoes;
+    const Row rows[] = {
+        {kChained, 36, {f4, f3, f2}, 30, 0, true},
+        {kChained, 36, {f4, f3, f2, f1}, 30, 0, false},  // a hop too many
+        {kChained, 36, {f0}, 30, 0, false},              // 16 m for a hop of 6
+        {kChained, 99, {f0}, 14, 0, false},              // from 85 m away
+        {kForked, 36, {f4, f1}, 30, 0, true},
+        {kForked, 36, {f4, f3, f2, f1}, 30, 0, false},
+        {kForked, 36, {f0}, 60, 0, false},  // 46 m from its place
+        {kForked, 99, {f0}, 14, 0, false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(Send(row), row.taken)
+            << row.reference << " " << row.heroX << " " << row.targets.size() << " " << row.placeX;
 }
 
 }  // namespace chain_net
