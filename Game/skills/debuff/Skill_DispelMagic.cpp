@@ -46,6 +46,14 @@ void Skill_DispelMagic::ActivateNow(Character& caster, const Name& event, std::u
     services->SendCreateProjectile(GetObjectId(), launch, target, point, NewCommandSeed(), 0);
 }
 
+bool Skill_DispelMagic::AcceptClientResult(const Character& caster,
+                                           const std::vector<std::uint32_t>& targets,
+                                           const WorldCoords&) const {
+    if (!GetProjectileName().empty())
+        return true;
+    return targets.size() == 1 && IsTargetInRange(caster, targets[0], kReach + kClientLeeway);
+}
+
 void Skill_DispelMagic::CreateProjectile(Character& character, std::uint32_t,
                                          const WorldCoords& origin, std::uint32_t targetId,
                                          const WorldVec3& aim, std::uint32_t projectileId,

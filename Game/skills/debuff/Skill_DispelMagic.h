@@ -26,6 +26,9 @@ public:
                         bool flag, float radius) override;
     void ActivateNow(Character& caster, const Name& event, std::uint32_t target,
                      const WorldVec3& point) override;
+    // Cast at once: one character within reach. A projectile's finds may lie along its flight.
+    bool AcceptClientResult(const Character& caster, const std::vector<std::uint32_t>& targets,
+                            const WorldCoords& origin) const override;
 };
 
 }  // namespace GAME

@@ -2,8 +2,8 @@
 // for its duration, a dispel lifts a friend's curse and strips a foe's blessing with the same
 // hit everywhere. A hostile client's teleport result about its own player runs only when the
 // target stands within the skill's reach; so do its instant bonus, its melee radius strike, its
-// curse around, its blessing of others and its attacking aura, and its pulse of buffs never gives
-// the pulse's bonus.
+// curse around, its blessing of others, its attacking aura and its dispel, and its pulse of buffs
+// never gives the pulse's bonus.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -80,7 +80,8 @@ const std::pair<const char*, const char*> kRecords[] = {
         "skillName5": "Records/NetHex/Plague.dbr", "skillLevel5": 1,
         "skillName6": "Records/NetHex/Bless.dbr", "skillLevel6": 1,
         "skillName7": "Records/NetHex/Gift.dbr", "skillLevel7": 1,
-        "skillName8": "Records/NetHex/Storm.dbr", "skillLevel8": 1})"},
+        "skillName8": "Records/NetHex/Storm.dbr", "skillLevel8": 1,
+        "skillName9": "Records/NetHex/Dispel.dbr", "skillLevel9": 1})"},
 };
 
 class DispelOverNetwork : public ::testing::Test {
@@ -104,7 +105,7 @@ protected:
                     continue;
                 c->SetTeam(foe ? TeamManager::DefaultMonsterTeam()
                                : TeamManager::BuildTeam(Team::Human, 5));
-                c->GetSkillManager().LoadSkills(record, 8);
+                c->GetSkillManager().LoadSkills(record, 9);
                 World::Get().AddEntity(c, c->GetCoords(), true);
             }
         }
@@ -242,6 +243,17 @@ TEST_F(DispelOverNetwork, AClientsAttackingAuraStrikesOnlyFoesWithinItsRadius) {
     EXPECT_FALSE(SendResult(7, {kHexer, kFarFoe}));
     EXPECT_EQ(Lives(kFarFoe), std::vector<float>(3, 300.0f));
     EXPECT_TRUE(SendResult(7, {kHexer}));
+}
+
+TEST_F(DispelOverNetwork, AClientsDispelRunsOnlyOnOneCharacterWithinReach) {
+    struct Case {
+        std::vector<std::uint32_t> targets;
+        bool runs;
+    };
+    for (const Case& c :
+         {Case{{kFarFoe}, false}, Case{{kHexer, kPriest}, false}, Case{{kHexer}, true}})
+        EXPECT_EQ(SendResult(8, c.targets), c.runs) << c.targets.size() << " " << c.targets[0];
+    EXPECT_EQ(Lives(kFarFoe), std::vector<float>(3, 300.0f));
 }
 
 }  // namespace dispel_net
