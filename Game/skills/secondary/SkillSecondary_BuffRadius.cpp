@@ -1,5 +1,8 @@
 #include "Game/skills/secondary/SkillSecondary_BuffRadius.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
 #include "Game/characters/Character.h"
@@ -118,6 +121,22 @@ void SkillSecondary_BuffRadius::TargetResult(Character& caster,
                                            profile.GetQualifyingDualWeapons());
         }
     }
+}
+
+bool SkillSecondary_BuffRadius::AcceptClientResult(const Character& caster,
+                                                   const std::vector<std::uint32_t>& targets,
+                                                   const WorldCoords&) const {
+    // A pulse's centre stays where its base skill began, for as long as the base runs, while the
+    // caster walks on: it may lie anywhere, but one pulse's allies all lie around it.
+    auto& objects = Singleton<ObjectManager>::Get();
+    for (std::uint32_t id : targets)
+        if (const Character* anchor = objects.GetObject<Character>(id)) {
+            const float radius = std::max(PulseModifierData(*this).targetRadius, 0.0f);
+            return AroundPlaceWithinReach(caster, targets, anchor->GetCoords(),
+                                          std::numeric_limits<float>::max(),
+                                          2.0f * radius + anchor->GetExtents() + kClientLeeway);
+        }
+    return true;
 }
 
 void SkillSecondary_BuffRadius::EndPulse() {

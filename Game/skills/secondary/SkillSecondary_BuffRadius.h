@@ -29,6 +29,9 @@ public:
                             const std::vector<std::uint32_t>& targets,
                             const WorldCoords& point) override;
     void PrimaryStop(Character& caster) override;
+    // Its allies within one pulse's circle.
+    bool AcceptClientResult(const Character& caster, const std::vector<std::uint32_t>& targets,
+                            const WorldCoords& origin) const override;
 
     bool IsPulsing() const { return mPulseActive; }
     const std::string& GetBuffName() const { return mBuffName; }

@@ -2,8 +2,8 @@
 // for its duration, a dispel lifts a friend's curse and strips a foe's blessing with the same
 // hit everywhere. A hostile client's teleport result about its own player runs only when the
 // target stands within the skill's reach; so do its instant bonus, its melee radius strike, its
-// curse around, its blessing of others, its attacking aura and its dispel, and its pulse of buffs
-// never gives the pulse's bonus.
+// curse around, its blessing of others, its attacking aura and its dispel; its pulse of buffs
+// names those around one place and never gives the pulse's bonus.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -218,6 +218,14 @@ TEST_F(DispelOverNetwork, AClientsMeleeRadiusStrikeRunsOnlyOnFoesAroundItsCharac
 TEST_F(DispelOverNetwork, AClientsPulseOfBuffsNeverTurnsIntoItsBonus) {
     EXPECT_FALSE(SendResult(3, {kPriest}, true));
     EXPECT_TRUE(SendResult(3, {kPriest}, false));
+}
+
+TEST_F(DispelOverNetwork, AClientsPulseOfBuffsNamesOnlyThoseAroundOnePlace) {
+    EXPECT_FALSE(SendResult(3, {kPriest, kFarFoe}));  // 48 m apart, for a radius of 8
+    EXPECT_EQ(Carries(kFarFoe, kShamanWardBuff), (std::vector<bool>{false, false, false}));
+    // Its place stays where its base began, however far its caster has gone since.
+    EXPECT_TRUE(SendResult(3, {kFarFoe}));
+    EXPECT_TRUE(SendResult(3, {kPriest, kHexer}));
 }
 
 TEST_F(DispelOverNetwork, AClientsCurseAroundRunsOnlyOnFoesWithinItsRadius) {
