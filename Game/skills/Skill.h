@@ -243,6 +243,18 @@ public:
     static bool AroundPlaceWithinReach(const Character& caster,
                                        const std::vector<std::uint32_t>& targets,
                                        const WorldCoords& place, float placeReach, float radius);
+    // A shot's result: a projectile leaves within kShotPlaceReach of its caster (as the
+    // server's launch check has it) and its fragments where it struck, so the place lies within
+    // that and `reach`, each target within `reach` of the place.
+    static constexpr float kShotPlaceReach = 30.0f;
+    static bool ShotWithinReach(const Character& caster, const std::vector<std::uint32_t>& targets,
+                                const WorldCoords& place, float reach) {
+        return AroundPlaceWithinReach(caster, targets, place, kShotPlaceReach + reach, reach);
+    }
+    // How far from where it left a projectile of `record`, or of a weapon the owner holds,
+    // finds this skill's targets: its flight (at least the skill's range, where a lobbed one
+    // lands), its explosion and its fragments' flight.
+    float ShotReach(const std::string& record) const;
 
     // The manager and the profile.
     void SetManager(SkillManagerBase* manager) {

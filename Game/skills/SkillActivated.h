@@ -106,6 +106,11 @@ public:
     // result (charged nothing again).
     void SendProjectileTargets(const ProjectileInfo& info,
                                const std::vector<std::uint32_t>& targets);
+    // A client's result of this skill's projectiles: within their reach of where they left.
+    bool ShotResultWithinReach(const Character& caster, const std::vector<std::uint32_t>& targets,
+                               const WorldCoords& origin) const {
+        return ShotWithinReach(caster, targets, origin, ShotReach(GetProjectileName()));
+    }
 
     // Hands a buff of this skill to the target through its controller.
     void ApplyBuffOnTarget(Character& caster, Character& target, const std::string& buffName,

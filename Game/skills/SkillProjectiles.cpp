@@ -1,7 +1,10 @@
 // The projectile side of the activated skills: the launch that runs on every machine from the
-// create-projectile command, and the hits the projectile reports back.
+// create-projectile command, the hits the projectile reports back, and how far they reach.
+#include <algorithm>
+
 #include "Engine/Engine.h"
 #include "Engine/object/ObjectManager.h"
+#include "Engine/records/RecordDatabase.h"
 #include "Game/characters/Character.h"
 #include "Game/characters/CharacterLookup.h"
 #include "Game/core/GameEngine.h"
@@ -40,7 +43,27 @@ void LoadProjectile(SkillActivated& skill, Character& character, ProjectileBase&
     skill.AddProjectileModifier(projectile);
 }
 
+float FlightOf(const std::string& record) {
+    return record.empty()
+               ? 0.0f
+               : Singleton<RecordDatabase>::Get().Get(record).GetFloat("projectileDistance", 0.0f);
+}
+
 }  // namespace
+
+float Skill::ShotReach(const std::string& record) const {
+    // A path test covers the flight since the one before it.
+    constexpr float kLastStep = 5.0f;
+    float flight = FlightOf(record);
+    if (mManager)
+        for (std::uint32_t id : {mManager->GetRightHandWeapon(), mManager->GetLeftHandWeapon()})
+            if (const Weapon* weapon =
+                    id ? Singleton<ObjectManager>::Get().GetObject<Weapon>(id) : nullptr)
+                flight = std::max(flight, FlightOf(weapon->GetProjectileName()));
+    const ProjectileModifierStruct own = MakeProjectileModifier();
+    return std::max(flight, GetRange()) + std::max(own.radius, 0.0f) +
+           FlightOf(own.fragmentRecord) + kLastStep;
+}
 
 void SkillActivated::StartProjectile(Character& character, ProjectileBase& projectile,
                                      ProjectileInfo info, std::uint16_t seed) {

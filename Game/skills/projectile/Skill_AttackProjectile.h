@@ -19,6 +19,11 @@ public:
                           std::uint16_t seed) override;
     void ActivateNow(Character& caster, const Name& event, std::uint32_t target,
                      const WorldVec3& point) override;
+    // Its projectiles' hits lie within their reach.
+    bool AcceptClientResult(const Character& caster, const std::vector<std::uint32_t>& targets,
+                            const WorldCoords& origin) const override {
+        return ShotResultWithinReach(caster, targets, origin);
+    }
 };
 
 class Skill_AttackProjectileDebuf : public Skill_AttackProjectile {

@@ -18,6 +18,11 @@ public:
     void StopSkill(Character& caster) override;
     void ActivateNow(Character& caster, const Name& event, std::uint32_t target,
                      const WorldVec3& point) override;
+    // Its projectiles' hits lie within their reach.
+    bool AcceptClientResult(const Character& caster, const std::vector<std::uint32_t>& targets,
+                            const WorldCoords& origin) const override {
+        return ShotResultWithinReach(caster, targets, origin);
+    }
 
     int GetShotsLeft() const { return mShotsLeft; }
     int GetNextShotDelay() const { return mNextShotMs; }

@@ -20,6 +20,11 @@ public:
                      const WorldVec3& point) override;
     // The projectiles of one use.
     std::size_t GetClientSpawnLimit() const override;
+    // Its projectiles' hits lie within their reach.
+    bool AcceptClientResult(const Character& caster, const std::vector<std::uint32_t>& targets,
+                            const WorldCoords& origin) const override {
+        return ShotResultWithinReach(caster, targets, origin);
+    }
 };
 
 class Skill_AttackProjectileFan : public Skill_AttackProjectileRing {

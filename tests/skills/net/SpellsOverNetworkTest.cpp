@@ -47,11 +47,15 @@ const std::pair<const char*, const char*> kRecords[] = {
     {"Records/NetSpell/Sword.dbr", R"({"Class": "WeaponMelee_Sword"})"},
     {"Records/NetSpell/Quake.dbr", R"({"Class": "Skill_AttackRadius", "skillMaxLevel": 1,
         "skillTargetRadius": [5]})"},
+    {"Records/NetSpell/Shaft.dbr", R"({"Class": "ProjectileArrowLike", "projectileDistance": 20})"},
+    {"Records/NetSpell/Dart.dbr", R"({"Class": "Skill_AttackProjectile", "skillMaxLevel": 1,
+        "skillProjectileName": ["Records/NetSpell/Shaft.dbr"]})"},
     {"Records/NetSpell/Hero.dbr", R"({"Class": "Character", "characterLife": 300,
         "combatManagerRecord": "Records/Combat/Standard.dbr",
         "skillName1": "Records/NetSpell/Blink.dbr", "skillLevel1": 1,
         "skillName2": "Records/NetSpell/Cleave.dbr", "skillLevel2": 1,
-        "skillName3": "Records/NetSpell/Quake.dbr", "skillLevel3": 1})"},
+        "skillName3": "Records/NetSpell/Quake.dbr", "skillLevel3": 1,
+        "skillName4": "Records/NetSpell/Dart.dbr", "skillLevel4": 1})"},
 };
 constexpr std::uint32_t kLooseSword = 0x0F000200;  // held by no one
 
@@ -73,7 +77,7 @@ protected:
                     continue;
                 c->SetTeam(foe ? TeamManager::DefaultMonsterTeam()
                                : TeamManager::BuildTeam(Team::Human, 5));
-                c->GetSkillManager().LoadSkills(record, 3);
+                c->GetSkillManager().LoadSkills(record, 4);
                 World::Get().AddEntity(c, c->GetCoords(), true);
             }
         }
@@ -111,6 +115,15 @@ protected:
             skill->ActivateNow(*Find(kMage), Name(), kHero, Find(kHero)->GetPosition());
         }
         game.Pump();
+    }
+    void PlaceMage(float x) {
+        for (TestMachine* tm : game.Machines())
+            ON_MACHINE(*tm) {
+                World::Get().SetCoords(Find(kMage), At(x));
+            }
+    }
+    static WorldCoords At(float x) {
+        return WorldCoords(MakeArena(), Coords::FromOrigin(Vec3(x, 0, 10)));
     }
     std::vector<float> HeroLives() {
         return game.OnEach([] { return Find(kHero)->GetCurrentLife(); });
@@ -234,6 +247,34 @@ TEST_F(SpellsOverNetwork, AClientsStrikeNamesEachFoeOnceInArmsReachWithAWeaponIt
                 kHero, kQuake, std::vector<std::uint32_t>{kMage}, centre, 7, 0, false, 1);
         }
         EXPECT_EQ(game.SendFromClient(*command), taken) << mageX;
+    }
+}
+
+TEST_F(SpellsOverNetwork, AClientsShotOrBlowStrikesOnlyWithinItsReach) {
+    constexpr std::uint32_t kDart = 3;
+    struct Row {
+        std::uint32_t skill;
+        float mageX;   // the hero stands at 18
+        float placeX;  // where the shot left or struck
+        std::uint32_t weapon;
+        bool taken;
+    };
+    const Row rows[] = {
+        // The dart flies 20 m from where it left, near the hero.
+        {kDart, 36.0f, 18.0f, 0, true},
+        {kDart, 98.0f, 18.0f, 0, false},
+        {kDart, 98.0f, 98.0f, 0, false},
+    };
+    for (const Row& row : rows) {
+        PlaceMage(row.mageX);
+        std::unique_ptr<SkillTargetResultConfigCmd> command;
+        ON_MACHINE(game.Client(0)) {
+            command = std::make_unique<SkillTargetResultConfigCmd>(
+                kHero, row.skill, std::vector<std::uint32_t>{kMage}, At(row.placeX), 7, row.weapon,
+                false, 1);
+        }
+        EXPECT_EQ(game.SendFromClient(*command), row.taken)
+            << row.skill << " " << row.mageX << " " << row.placeX;
     }
 }
 
