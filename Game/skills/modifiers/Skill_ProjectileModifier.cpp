@@ -1,10 +1,14 @@
 #include "Game/skills/modifiers/Skill_ProjectileModifier.h"
 
+#include <algorithm>
+
+#include "Engine/object/ObjectManager.h"
 #include "Engine/sys/RandomUniform.h"
 #include "Game/characters/Character.h"
 #include "Game/characters/CharacterLookup.h"
 #include "Game/core/GameEngine.h"
 #include "Game/rules/combat/ParametersCombat.h"
+#include "Game/skills/SkillActivated.h"
 #include "Game/skills/manager/SkillServicesBase.h"
 #include "Game/skills/profile/SkillProfile.h"
 
@@ -29,6 +33,34 @@ void Skill_ProjectileModifier::TargetInformation(const ProjectileInfo& info, con
 
 void Skill_ProjectileModifier::CreateImpactFx(const WorldCoords& at) {
     CreateFxPak(GetSkillProfile().GetProjModImpactFxPakName(GetCurrentLevel()), at.GetPosition());
+}
+
+namespace {
+
+// The farthest the projectiles of the skills `skill` serves reach, through modifiers of
+// modifiers.
+float ServedShotReach(const Skill& skill, int depth) {
+    float reach = 0.0f;
+    for (std::uint32_t id : skill.GetBaseSkills()) {
+        const Skill* base = Singleton<ObjectManager>::Get().GetObject<Skill>(id);
+        if (!base)
+            continue;
+        if (base->IsA<SkillActivated>()) {
+            const auto& activated = static_cast<const SkillActivated&>(*base);
+            reach = std::max(reach, activated.ShotReach(activated.GetProjectileName()));
+        } else if (depth > 0) {
+            reach = std::max(reach, base->ShotReach({}) + ServedShotReach(*base, depth - 1));
+        }
+    }
+    return reach;
+}
+
+}  // namespace
+
+bool Skill_ProjectileModifier::AcceptClientResult(const Character& character,
+                                                  const std::vector<std::uint32_t>& targets,
+                                                  const WorldCoords& origin) const {
+    return ShotWithinReach(character, targets, origin, ServedShotReach(*this, 3) + ShotReach({}));
 }
 
 void Skill_ProjectileModifier::TargetResult(Character& character,

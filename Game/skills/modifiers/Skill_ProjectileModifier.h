@@ -19,6 +19,9 @@ public:
                       const WorldCoords& origin, std::uint32_t seed, std::uint32_t weaponId,
                       bool useWeapon) override;
     virtual void CreateImpactFx(const WorldCoords& at);
+    // Its hits lie around where a projectile of a skill it serves struck.
+    bool AcceptClientResult(const Character& character, const std::vector<std::uint32_t>& targets,
+                            const WorldCoords& origin) const override;
 };
 
 }  // namespace GAME

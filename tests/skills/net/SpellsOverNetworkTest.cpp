@@ -50,12 +50,14 @@ const std::pair<const char*, const char*> kRecords[] = {
     {"Records/NetSpell/Shaft.dbr", R"({"Class": "ProjectileArrowLike", "projectileDistance": 20})"},
     {"Records/NetSpell/Dart.dbr", R"({"Class": "Skill_AttackProjectile", "skillMaxLevel": 1,
         "skillProjectileName": ["Records/NetSpell/Shaft.dbr"]})"},
+    {"Records/NetSpell/Echo.dbr", R"({"Class": "Skill_ProjectileModifier", "skillMaxLevel": 1})"},
     {"Records/NetSpell/Hero.dbr", R"({"Class": "Character", "characterLife": 300,
         "combatManagerRecord": "Records/Combat/Standard.dbr",
         "skillName1": "Records/NetSpell/Blink.dbr", "skillLevel1": 1,
         "skillName2": "Records/NetSpell/Cleave.dbr", "skillLevel2": 1,
         "skillName3": "Records/NetSpell/Quake.dbr", "skillLevel3": 1,
-        "skillName4": "Records/NetSpell/Dart.dbr", "skillLevel4": 1})"},
+        "skillName4": "Records/NetSpell/Dart.dbr", "skillLevel4": 1,
+        "skillName5": "Records/NetSpell/Echo.dbr", "skillLevel5": 1})"},
 };
 constexpr std::uint32_t kLooseSword = 0x0F000200;  // held by no one
 
@@ -77,7 +79,7 @@ protected:
                     continue;
                 c->SetTeam(foe ? TeamManager::DefaultMonsterTeam()
                                : TeamManager::BuildTeam(Team::Human, 5));
-                c->GetSkillManager().LoadSkills(record, 4);
+                c->GetSkillManager().LoadSkills(record, 5);
                 World::Get().AddEntity(c, c->GetCoords(), true);
             }
         }
@@ -251,7 +253,7 @@ TEST_F(SpellsOverNetwork, AClientsStrikeNamesEachFoeOnceInArmsReachWithAWeaponIt
 }
 
 TEST_F(SpellsOverNetwork, AClientsShotOrBlowStrikesOnlyWithinItsReach) {
-    constexpr std::uint32_t kDart = 3;
+    constexpr std::uint32_t kDart = 3, kEcho = 4;
     struct Row {
         std::uint32_t skill;
         float mageX;   // the hero stands at 18
@@ -264,6 +266,9 @@ TEST_F(SpellsOverNetwork, AClientsShotOrBlowStrikesOnlyWithinItsReach) {
         {kDart, 36.0f, 18.0f, 0, true},
         {kDart, 98.0f, 18.0f, 0, false},
         {kDart, 98.0f, 98.0f, 0, false},
+        // Its modifier strikes around where the dart struck.
+        {kEcho, 36.0f, 36.0f, 0, true},
+        {kEcho, 98.0f, 98.0f, 0, false},
     };
     for (const Row& row : rows) {
         PlaceMage(row.mageX);
