@@ -278,6 +278,11 @@ public:
                         bool flag, float radius) override;
     void TargetInformation(const ProjectileInfo& info, const WorldCoords& at,
                            std::vector<std::uint32_t>& targets) override;
+    // A finale's shots' hits lie within their reach (a swing's also within arm's reach).
+    bool AcceptClientResult(const Character& character, const std::vector<std::uint32_t>& targets,
+                            const WorldCoords& origin) const override {
+        return ShotResultWithinReach(character, targets, origin);
+    }
     std::uint32_t GetChosenAttackId() const { return mChosenAttack; }
 
 protected:

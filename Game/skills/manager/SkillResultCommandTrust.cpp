@@ -3,9 +3,9 @@
 // targets and a place within the skill's reach of the caster as the server has it, so a hostile
 // client can neither swap places with anything anywhere nor curse the far side of the map. Every
 // result names each target once (each entry is a hit of its own) and strikes with no weapon but
-// one the caster holds; a weapon skill's strike reaches no further than an arm, unless its weapon
-// shoots; a pulse of buffs never turns into its bonus. A projectile from a client is one of a skill
-// of its character, from a weapon it holds, launched near it.
+// one the caster holds; a weapon skill's or weapon pool's strike reaches no further than an arm,
+// unless its weapon shoots; a pulse of buffs never turns into its bonus. A projectile from a client
+// is one of a skill of its character, from a weapon it holds, launched near it.
 #include <algorithm>
 #include <vector>
 
@@ -61,8 +61,10 @@ bool SkillTargetResultConfigCmd::AcceptFromClient(int sourceHost) const {
         refusal = "a target named twice";
     else if (!HoldsAnyWeaponNamed(*caster, weaponId))
         refusal = "a weapon the character does not hold";
-    // No class record of its own: the language's cast tells the weapon skills.
-    else if (dynamic_cast<const SkillActivatedWeapon*>(skill) &&
+    // No class record of its own: the language's cast tells the weapon skills. A weapon
+    // pool's finale is a weapon hit too.
+    else if ((dynamic_cast<const SkillActivatedWeapon*>(skill) ||
+              skill->IsA<SkillActivatedWeaponPool>()) &&
              !StrikesFromAfar(*manager, weaponId) &&
              !std::all_of(targets.begin(), targets.end(), [&](std::uint32_t id) {
                  return skill->IsTargetInRange(*caster, id, kArmsReach + Skill::kClientLeeway);

@@ -25,6 +25,11 @@ public:
     void CreateTargetFx(const WorldVec3& where) override;
     void CollectLocalOffensiveDamageAttributes(CombatAttributeAccumulator& accumulator) override;
     void CollectLocalOffensiveModifierAttributes(CombatAttributeAccumulator& accumulator) override;
+    // Its shots' hits lie within their reach (a swing's also within arm's reach).
+    bool AcceptClientResult(const Character& character, const std::vector<std::uint32_t>& targets,
+                            const WorldCoords& origin) const override {
+        return ShotResultWithinReach(character, targets, origin);
+    }
 
     // The weapon-pool skill that drew this attack last.
     void SetParentSkillId(std::uint32_t id) {

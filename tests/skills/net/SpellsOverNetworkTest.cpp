@@ -14,6 +14,7 @@
 #include "Game/core/GameEngine.h"
 #include "Game/core/players/Team.h"
 #include "Game/items/Item.h"
+#include "Game/items/inventory/Inventory.h"
 #include "Game/skills/manager/SkillCommands.h"
 #include "Game/skills/spell/Skill_AttackSpellChaos.h"
 #include "skills/WeaponSkillTestSupport.h"
@@ -51,15 +52,23 @@ const std::pair<const char*, const char*> kRecords[] = {
     {"Records/NetSpell/Dart.dbr", R"({"Class": "Skill_AttackProjectile", "skillMaxLevel": 1,
         "skillProjectileName": ["Records/NetSpell/Shaft.dbr"]})"},
     {"Records/NetSpell/Echo.dbr", R"({"Class": "Skill_ProjectileModifier", "skillMaxLevel": 1})"},
+    {"Records/NetSpell/Swing.dbr",
+     R"({"Class": "Skill_WPAttack_BasicAttack", "skillMaxLevel": 1})"},
+    {"Records/NetSpell/Finale.dbr",
+     R"({"Class": "Skill_WeaponPool_ChargedFinale", "skillMaxLevel": 1})"},
+    {"Records/NetSpell/Bow.dbr", R"({"Class": "WeaponHunting_Bow"})"},
     {"Records/NetSpell/Hero.dbr", R"({"Class": "Character", "characterLife": 300,
         "combatManagerRecord": "Records/Combat/Standard.dbr",
         "skillName1": "Records/NetSpell/Blink.dbr", "skillLevel1": 1,
         "skillName2": "Records/NetSpell/Cleave.dbr", "skillLevel2": 1,
         "skillName3": "Records/NetSpell/Quake.dbr", "skillLevel3": 1,
         "skillName4": "Records/NetSpell/Dart.dbr", "skillLevel4": 1,
-        "skillName5": "Records/NetSpell/Echo.dbr", "skillLevel5": 1})"},
+        "skillName5": "Records/NetSpell/Echo.dbr", "skillLevel5": 1,
+        "skillName6": "Records/NetSpell/Swing.dbr", "skillLevel6": 1,
+        "skillName7": "Records/NetSpell/Finale.dbr", "skillLevel7": 1})"},
 };
 constexpr std::uint32_t kLooseSword = 0x0F000200;  // held by no one
+constexpr std::uint32_t kBaggedBow = 0x0F000201;   // in the hero's bag, not in its hands
 
 class SpellsOverNetwork : public ::testing::Test {
 protected:
@@ -79,20 +88,24 @@ protected:
                     continue;
                 c->SetTeam(foe ? TeamManager::DefaultMonsterTeam()
                                : TeamManager::BuildTeam(Team::Human, 5));
-                c->GetSkillManager().LoadSkills(record, 5);
+                c->GetSkillManager().LoadSkills(record, 7);
                 World::Get().AddEntity(c, c->GetCoords(), true);
             }
         }
         for (TestMachine* tm : game.Machines())
             ON_MACHINE(*tm) {
-                ItemReplicaInfo sword;
-                sword.objectId = kLooseSword;
-                sword.baseName = "Records/NetSpell/Sword.dbr";
-                EXPECT_NE(Item::CreateItem(sword), nullptr);
+                for (auto [id, record] : {std::pair{kLooseSword, "Records/NetSpell/Sword.dbr"},
+                                          std::pair{kBaggedBow, "Records/NetSpell/Bow.dbr"}}) {
+                    ItemReplicaInfo item;
+                    item.objectId = id;
+                    item.baseName = record;
+                    EXPECT_NE(Item::CreateItem(item), nullptr) << record;
+                }
             }
         ON_MACHINE(game.Server()) {
             for (std::uint32_t id : {kMage, kHero})
                 Find(id)->GetSkillManager().SetAsControllingManager();
+            Find(kHero)->GetInventory().AddItemToInventory(kBaggedBow, false);
         }
         Frames(1);
     }
@@ -253,7 +266,7 @@ TEST_F(SpellsOverNetwork, AClientsStrikeNamesEachFoeOnceInArmsReachWithAWeaponIt
 }
 
 TEST_F(SpellsOverNetwork, AClientsShotOrBlowStrikesOnlyWithinItsReach) {
-    constexpr std::uint32_t kDart = 3, kEcho = 4;
+    constexpr std::uint32_t kDart = 3, kEcho = 4, kSwing = 5, kFinale = 6;
     struct Row {
         std::uint32_t skill;
         float mageX;   // the hero stands at 18
@@ -269,6 +282,11 @@ TEST_F(SpellsOverNetwork, AClientsShotOrBlowStrikesOnlyWithinItsReach) {
         // Its modifier strikes around where the dart struck.
         {kEcho, 36.0f, 36.0f, 0, true},
         {kEcho, 98.0f, 98.0f, 0, false},
+        // A bow in the bag lifts no blow's arm's reach.
+        {kSwing, 16.0f, 18.0f, kBaggedBow, true},
+        {kSwing, 60.0f, 60.0f, kBaggedBow, false},
+        {kFinale, 16.0f, 18.0f, 0, true},
+        {kFinale, 10.0f, 18.0f, 0, false},
     };
     for (const Row& row : rows) {
         PlaceMage(row.mageX);
