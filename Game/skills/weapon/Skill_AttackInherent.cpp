@@ -1,6 +1,9 @@
 #include "Game/skills/weapon/Skill_AttackInherent.h"
 
+#include <algorithm>
+
 #include "Game/characters/Character.h"
+#include "Game/skills/manager/SkillCommands.h"
 
 namespace GAME {
 
@@ -16,6 +19,14 @@ void Skill_AttackInherent::ActivateNow(Character& caster, const Name& event, std
                                        const WorldVec3& point) {
     SkillActivated::ActivateNow(caster, event, target, point);
     ExecuteMeleeAttack(caster, target, point, 0);
+}
+
+bool Skill_AttackInherent::AcceptClientResult(const Character& caster,
+                                              const std::vector<std::uint32_t>& targets,
+                                              const WorldCoords&) const {
+    return std::all_of(targets.begin(), targets.end(), [&](std::uint32_t id) {
+        return IsTargetInRange(caster, id, SkillTargetResultConfigCmd::kArmsReach + kClientLeeway);
+    });
 }
 
 void Skill_AttackInherent::TargetResult(Character& caster,

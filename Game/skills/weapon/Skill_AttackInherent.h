@@ -15,6 +15,9 @@ public:
                       bool useWeapon) override;
     void ActivateNow(Character& caster, const Name& event, std::uint32_t target,
                      const WorldVec3& point) override;
+    // It never shoots: its hits lie within arm's reach whatever weapon the result names.
+    bool AcceptClientResult(const Character& caster, const std::vector<std::uint32_t>& targets,
+                            const WorldCoords& origin) const override;
 };
 
 }  // namespace GAME

@@ -56,6 +56,7 @@ const std::pair<const char*, const char*> kRecords[] = {
      R"({"Class": "Skill_WPAttack_BasicAttack", "skillMaxLevel": 1})"},
     {"Records/NetSpell/Finale.dbr",
      R"({"Class": "Skill_WeaponPool_ChargedFinale", "skillMaxLevel": 1})"},
+    {"Records/NetSpell/Bite.dbr", R"({"Class": "Skill_AttackInherent", "skillMaxLevel": 1})"},
     {"Records/NetSpell/Bow.dbr", R"({"Class": "WeaponHunting_Bow"})"},
     {"Records/NetSpell/Hero.dbr", R"({"Class": "Character", "characterLife": 300,
         "combatManagerRecord": "Records/Combat/Standard.dbr",
@@ -65,7 +66,8 @@ const std::pair<const char*, const char*> kRecords[] = {
         "skillName4": "Records/NetSpell/Dart.dbr", "skillLevel4": 1,
         "skillName5": "Records/NetSpell/Echo.dbr", "skillLevel5": 1,
         "skillName6": "Records/NetSpell/Swing.dbr", "skillLevel6": 1,
-        "skillName7": "Records/NetSpell/Finale.dbr", "skillLevel7": 1})"},
+        "skillName7": "Records/NetSpell/Finale.dbr", "skillLevel7": 1,
+        "skillName8": "Records/NetSpell/Bite.dbr", "skillLevel8": 1})"},
 };
 constexpr std::uint32_t kLooseSword = 0x0F000200;  // held by no one
 constexpr std::uint32_t kBaggedBow = 0x0F000201;   // in the hero's bag, not in its hands
@@ -88,7 +90,7 @@ protected:
                     continue;
                 c->SetTeam(foe ? TeamManager::DefaultMonsterTeam()
                                : TeamManager::BuildTeam(Team::Human, 5));
-                c->GetSkillManager().LoadSkills(record, 7);
+                c->GetSkillManager().LoadSkills(record, 8);
                 World::Get().AddEntity(c, c->GetCoords(), true);
             }
         }
@@ -266,7 +268,7 @@ TEST_F(SpellsOverNetwork, AClientsStrikeNamesEachFoeOnceInArmsReachWithAWeaponIt
 }
 
 TEST_F(SpellsOverNetwork, AClientsShotOrBlowStrikesOnlyWithinItsReach) {
-    constexpr std::uint32_t kDart = 3, kEcho = 4, kSwing = 5, kFinale = 6;
+    constexpr std::uint32_t kDart = 3, kEcho = 4, kSwing = 5, kFinale = 6, kBite = 7;
     struct Row {
         std::uint32_t skill;
         float mageX;   // the hero stands at 18
@@ -287,6 +289,8 @@ TEST_F(SpellsOverNetwork, AClientsShotOrBlowStrikesOnlyWithinItsReach) {
         {kSwing, 60.0f, 60.0f, kBaggedBow, false},
         {kFinale, 16.0f, 18.0f, 0, true},
         {kFinale, 10.0f, 18.0f, 0, false},
+        {kBite, 16.0f, 18.0f, 0, true},
+        {kBite, 60.0f, 60.0f, kBaggedBow, false},
     };
     for (const Row& row : rows) {
         PlaceMage(row.mageX);
