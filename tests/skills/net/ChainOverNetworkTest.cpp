@@ -62,6 +62,20 @@ const std::pair<const char*, const char*> kChainRecords[] = {
         "skillName4": "Records/NetChain/Fork.dbr", "skillLevel4": 1})"},
 };
 
+// The foes in a row at 14, 18, 22, 26 and 30, on the current machine.
+void PlaceFoes(const Team& team) {
+    float x = 14.0f;
+    for (std::uint32_t id : kFoes) {
+        Character* foe = MakeFighter(id, x);
+        x += 4.0f;
+        EXPECT_NE(foe, nullptr);
+        if (!foe)
+            continue;
+        foe->SetTeam(team);
+        World::Get().AddEntity(foe, foe->GetCoords(), true);
+    }
+}
+
 class ChainOverNetwork : public ::testing::Test {
 protected:
     ChainOverNetwork() : game(1) {
@@ -71,16 +85,7 @@ protected:
                 EXPECT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(name, text)) << name;
             InitializeObjects();
             game.TakeRole(*tm);
-            float x = 14.0f;
-            for (std::uint32_t id : kFoes) {
-                Character* foe = MakeFighter(id, x);
-                x += 4.0f;
-                EXPECT_NE(foe, nullptr);
-                if (!foe)
-                    continue;
-                foe->SetTeam(TeamManager::DefaultPlayerTeam());
-                World::Get().AddEntity(foe, foe->GetCoords(), true);
-            }
+            PlaceFoes(TeamManager::DefaultPlayerTeam());
             Character* caster = MakeFighter(kCaster, 10.0f, "Records/NetChain/Caster.dbr");
             EXPECT_NE(caster, nullptr);
             if (!caster)
@@ -198,16 +203,7 @@ protected:
                 EXPECT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(name, text)) << name;
             InitializeObjects();
             game.TakeRole(*tm);
-            float x = 14.0f;
-            for (std::uint32_t id : kFoes) {
-                Character* foe = MakeFighter(id, x);
-                x += 4.0f;
-                EXPECT_NE(foe, nullptr);
-                if (!foe)
-                    continue;
-                foe->SetTeam(TeamManager::DefaultMonsterTeam());
-                World::Get().AddEntity(foe, foe->GetCoords(), true);
-            }
+            PlaceFoes(TeamManager::DefaultMonsterTeam());
             Character* hero = MakeFighter(kHero, 36.0f, "Records/NetChain/Hero.dbr");
             EXPECT_NE(hero, nullptr);
             if (!hero)
