@@ -62,38 +62,40 @@ const std::pair<const char*, const char*> kChainRecords[] = {
         "skillName4": "Records/NetChain/Fork.dbr", "skillLevel4": 1})"},
 };
 
-// The foes in a row at 14, 18, 22, 26 and 30, on the current machine.
-void PlaceFoes(const Team& team) {
-    float x = 14.0f;
+// One machine of a test game: the records, its role, the foes in a row at 14, 18, 22, 26 and 30
+// on the foes' team, and the one who casts at x with the skills of its record.
+void Stage(NetTestGame& game, TestMachine& tm, const Team& foes, std::uint32_t casterId, float x,
+           const char* record, const Team& team, unsigned skills) {
+    MachineScope scope(tm.machine());
+    for (const auto& [name, text] : kChainRecords)
+        EXPECT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(name, text)) << name;
+    InitializeObjects();
+    game.TakeRole(tm);
+    float at = 14.0f;
     for (std::uint32_t id : kFoes) {
-        Character* foe = MakeFighter(id, x);
-        x += 4.0f;
+        Character* foe = MakeFighter(id, at);
+        at += 4.0f;
         EXPECT_NE(foe, nullptr);
         if (!foe)
             continue;
-        foe->SetTeam(team);
+        foe->SetTeam(foes);
         World::Get().AddEntity(foe, foe->GetCoords(), true);
     }
+    Character* caster = MakeFighter(casterId, x, record);
+    EXPECT_NE(caster, nullptr);
+    if (!caster)
+        return;
+    caster->SetTeam(team);
+    caster->GetSkillManager().LoadSkills(record, skills);
+    World::Get().AddEntity(caster, caster->GetCoords(), true);
 }
 
 class ChainOverNetwork : public ::testing::Test {
 protected:
     ChainOverNetwork() : game(1) {
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
-            for (const auto& [name, text] : kChainRecords)
-                EXPECT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(name, text)) << name;
-            InitializeObjects();
-            game.TakeRole(*tm);
-            PlaceFoes(TeamManager::DefaultPlayerTeam());
-            Character* caster = MakeFighter(kCaster, 10.0f, "Records/NetChain/Caster.dbr");
-            EXPECT_NE(caster, nullptr);
-            if (!caster)
-                continue;
-            caster->SetTeam(TeamManager::DefaultMonsterTeam());
-            caster->GetSkillManager().LoadSkills("Records/NetChain/Caster.dbr", 4);
-            World::Get().AddEntity(caster, caster->GetCoords(), true);
-        }
+        for (TestMachine* tm : game.Machines())
+            Stage(game, *tm, TeamManager::DefaultPlayerTeam(), kCaster, 10.0f,
+                  "Records/NetChain/Caster.dbr", TeamManager::DefaultMonsterTeam(), 4);
         ON_MACHINE(game.Server()) {
             Find(kCaster)->GetSkillManager().SetAsControllingManager();
         }
@@ -197,21 +199,9 @@ protected:
     static constexpr std::uint32_t kHero = (1u << 28) | 0x100;
 
     ChainFromAClient() : game(2) {
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
-            for (const auto& [name, text] : kChainRecords)
-                EXPECT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(name, text)) << name;
-            InitializeObjects();
-            game.TakeRole(*tm);
-            PlaceFoes(TeamManager::DefaultMonsterTeam());
-            Character* hero = MakeFighter(kHero, 36.0f, "Records/NetChain/Hero.dbr");
-            EXPECT_NE(hero, nullptr);
-            if (!hero)
-                continue;
-            hero->SetTeam(TeamManager::BuildTeam(Team::Human, 5));
-            hero->GetSkillManager().LoadSkills("Records/NetChain/Hero.dbr", 3);
-            World::Get().AddEntity(hero, hero->GetCoords(), true);
-        }
+        for (TestMachine* tm : game.Machines())
+            Stage(game, *tm, TeamManager::DefaultMonsterTeam(), kHero, 36.0f,
+                  "Records/NetChain/Hero.dbr", TeamManager::BuildTeam(Team::Human, 5), 3);
     }
     ~ChainFromAClient() override { game.OnEach(ShutdownObjects); }
 
