@@ -213,7 +213,7 @@ public:
     WorldVec3 point;
 };
 
-// Ends the Typhon's skill effects; no character class is a Typhon yet, so it changes nothing.
+// Ends the Typhon's skill effects on every machine.
 class DisableTyphonSkillEffectsConfigCmd : public ActorConfigCommand {
 public:
     explicit DisableTyphonSkillEffectsConfigCmd(unsigned int objectId);
