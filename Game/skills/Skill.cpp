@@ -599,8 +599,7 @@ bool Skill::IsTargetInRange(const Character& caster, std::uint32_t target, float
     return distance <= range;
 }
 
-bool Skill::AroundPlaceWithinReach(const Character& caster,
-                                   const std::vector<std::uint32_t>& targets,
+bool Skill::AroundPlaceWithinReach(const Character& caster, std::span<const std::uint32_t> targets,
                                    const WorldCoords& place, float placeReach, float radius) {
     const WorldVec3 centre = place.GetPosition();
     if (!(caster.GetPosition().DistanceTo(centre) <= placeReach))

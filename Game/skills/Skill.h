@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -241,7 +242,7 @@ public:
     // A result around a place: the place within `placeReach` of the caster, each target within
     // `radius` of the place (their extents and the leeway added).
     static bool AroundPlaceWithinReach(const Character& caster,
-                                       const std::vector<std::uint32_t>& targets,
+                                       std::span<const std::uint32_t> targets,
                                        const WorldCoords& place, float placeReach, float radius);
     // A shot's result: a projectile leaves within kShotPlaceReach of its caster (as the
     // server's launch check has it) and its fragments where it struck, so the place lies within

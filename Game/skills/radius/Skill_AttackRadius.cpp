@@ -1,6 +1,7 @@
 #include "Game/skills/radius/Skill_AttackRadius.h"
 
 #include <algorithm>
+#include <span>
 
 #include "Engine/object/ObjectManager.h"
 #include "Engine/world/World.h"
@@ -220,8 +221,8 @@ bool Skill_AttackRadiusLightning::AcceptClientResult(const Character& caster,
         if (const auto* aimed = objects.GetObject<Character>(targets.front()))
             bodies += aimed->GetExtents();
     }
-    const std::vector<std::uint32_t> around(targets.begin() + 1, targets.end());
-    return AroundPlaceWithinReach(caster, around, origin, reach + bodies, TargetRadius(*this));
+    return AroundPlaceWithinReach(caster, std::span(targets).subspan(1), origin, reach + bodies,
+                                  TargetRadius(*this));
 }
 
 void Skill_AttackRadiusLightning::CreateVisualEffect(const WorldCoords& coords) {
