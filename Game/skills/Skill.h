@@ -244,8 +244,8 @@ public:
     static bool AroundPlaceWithinReach(const Character& caster,
                                        std::span<const std::uint32_t> targets,
                                        const WorldCoords& place, float placeReach, float radius);
-    // A shot's result: a projectile leaves within kShotPlaceReach of its caster (as the
-    // server's launch check has it) and its fragments where it struck, so the place lies within
+    // A shot's result: a projectile leaves within kShotPlaceReach of its caster (the server's
+    // check of a client's launch) and its fragments where it struck, so the place lies within
     // that and `reach`, each target within `reach` of the place.
     static constexpr float kShotPlaceReach = 30.0f;
     static bool ShotWithinReach(const Character& caster, const std::vector<std::uint32_t>& targets,

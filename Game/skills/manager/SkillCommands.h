@@ -103,7 +103,6 @@ public:
     std::unique_ptr<NetPacket> GetNetPacket() override;
     // A skill of the character, a weapon it holds, a launch near it (SkillResultCommandTrust.cpp).
     bool AcceptFromClient(int sourceHost) const override;
-    static constexpr float kLaunchReach = 30.0f;
 
     std::uint32_t reference;
     std::uint32_t weaponId;

@@ -99,7 +99,7 @@ bool CreateProjectileConfigCmd::AcceptFromClient(int sourceHost) const {
     else if (!HoldsAnyWeaponNamed(*caster, weaponId))
         refusal = "a weapon the character does not hold";
     // Generous: a burst's later shots leave from where the caster stood at its first.
-    else if (!(caster->GetPosition().DistanceTo(origin.GetPosition()) <= kLaunchReach))
+    else if (!(caster->GetPosition().DistanceTo(origin.GetPosition()) <= Skill::kShotPlaceReach))
         refusal = "a launch away from the character";
     if (!refusal)
         return true;

@@ -237,7 +237,7 @@ protected:
     NetTestGame game;
 };
 
-TEST_F(ChainFromAClient, ALightningStrikesOnlyAroundAFoeOrPointWithinReach) {
+TEST_F(ChainFromAClient, ALightningChainOrForkStrikesOnlyWithinItsReach) {
     const auto [f0, f1, f2, f3, f4] = kFoes;
     const Row rows[] = {
         {kStrike, 36, {f3}, 26, f4, false},  // the bolt would land on another
@@ -246,16 +246,7 @@ TEST_F(ChainFromAClient, ALightningStrikesOnlyAroundAFoeOrPointWithinReach) {
         {kStrike, 60, {0, f4}, 30, 0, false},    // the point 30 m away
         {kStrike, 36, {f4, f0}, 30, f4, false},  // 16 m from the point
         {kStrike, 36, {0, f4, f3}, 28, 0, true},
-    };
-    for (const Row& row : rows)
-        EXPECT_EQ(Send(row), row.taken)
-            << row.heroX << " " << row.targets.size() << " " << row.placeX;
-    EXPECT_EQ(game.Server().CountLog("a strike on other than its aimed foe"), 1);
-}
-
-TEST_F(ChainFromAClient, AChainOrForkLeapsOnlyFromAPlaceNearItsCaster) {
-    const auto [f0, f1, f2, f3, f4] = kFoes;
-    const Row rows[] = {
+        // A chain or fork leaps only from a place near its caster.
         {kChained, 36, {f4, f3, f2}, 30, 0, true},
         {kChained, 36, {f4, f3, f2, f1}, 30, 0, false},  // a hop too many
         {kChained, 36, {f0}, 30, 0, false},              // 16 m for a hop of 6
@@ -268,6 +259,7 @@ TEST_F(ChainFromAClient, AChainOrForkLeapsOnlyFromAPlaceNearItsCaster) {
     for (const Row& row : rows)
         EXPECT_EQ(Send(row), row.taken)
             << row.reference << " " << row.heroX << " " << row.targets.size() << " " << row.placeX;
+    EXPECT_EQ(game.Server().CountLog("a strike on other than its aimed foe"), 1);
 }
 
 }  // namespace chain_net

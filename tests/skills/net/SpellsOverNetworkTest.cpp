@@ -204,15 +204,7 @@ TEST_F(SpellsOverNetwork, AClientsJumpRunsOnlyToAPlaceWithinReach) {
 
 TEST_F(SpellsOverNetwork, AClientsStrikeNamesEachFoeOnceInArmsReachWithAWeaponItHolds) {
     constexpr std::uint32_t kCleave = 1;  // the hero's second skill
-    const WorldCoords here = WorldCoords(MakeArena(), Coords::FromOrigin(Vec3(18, 0, 10)));
-    const WorldCoords far = WorldCoords(MakeArena(), Coords::FromOrigin(Vec3(98, 0, 10)));
-    const auto placeMage = [&](float x) {
-        for (TestMachine* tm : game.Machines())
-            ON_MACHINE(*tm) {
-                World::Get().SetCoords(
-                    Find(kMage), WorldCoords(MakeArena(), Coords::FromOrigin(Vec3(x, 0, 10))));
-            }
-    };
+    const WorldCoords here = At(18), far = At(98);
     struct Row {
         float mageX;  // the hero stands at 18
         std::vector<std::uint32_t> targets;
@@ -226,7 +218,7 @@ TEST_F(SpellsOverNetwork, AClientsStrikeNamesEachFoeOnceInArmsReachWithAWeaponIt
         {10.0f, {kMage}, 0, false},  // 8 m away
     };
     for (const Row& row : rows) {
-        placeMage(row.mageX);
+        PlaceMage(row.mageX);
         std::unique_ptr<SkillTargetResultConfigCmd> command;
         ON_MACHINE(game.Client(0)) {
             command = std::make_unique<SkillTargetResultConfigCmd>(kHero, kCleave, row.targets,
@@ -250,33 +242,23 @@ TEST_F(SpellsOverNetwork, AClientsStrikeNamesEachFoeOnceInArmsReachWithAWeaponIt
         EXPECT_EQ(game.SendFromClient(*command), taken) << weapon;
     }
     EXPECT_EQ(game.Server().CountLog("a launch away from the character"), 1);
-
-    // A wave's foes stand within its radius of its centre, which lies near the hero.
-    constexpr std::uint32_t kQuake = 2;
-    const WorldCoords behind = WorldCoords(MakeArena(), Coords::FromOrigin(Vec3(40, 0, 10)));
-    for (const auto& [mageX, centre, taken] :
-         {std::tuple{98.0f, far, false}, std::tuple{10.0f, here, false},
-          std::tuple{36.0f, behind, true}, std::tuple{16.0f, here, true}}) {
-        placeMage(mageX);
-        std::unique_ptr<SkillTargetResultConfigCmd> command;
-        ON_MACHINE(game.Client(0)) {
-            command = std::make_unique<SkillTargetResultConfigCmd>(
-                kHero, kQuake, std::vector<std::uint32_t>{kMage}, centre, 7, 0, false, 1);
-        }
-        EXPECT_EQ(game.SendFromClient(*command), taken) << mageX;
-    }
 }
 
-TEST_F(SpellsOverNetwork, AClientsShotOrBlowStrikesOnlyWithinItsReach) {
-    constexpr std::uint32_t kDart = 3, kEcho = 4, kSwing = 5, kFinale = 6, kBite = 7;
+TEST_F(SpellsOverNetwork, AClientsWaveShotOrBlowStrikesOnlyWithinItsReach) {
+    constexpr std::uint32_t kQuake = 2, kDart = 3, kEcho = 4, kSwing = 5, kFinale = 6, kBite = 7;
     struct Row {
         std::uint32_t skill;
         float mageX;   // the hero stands at 18
-        float placeX;  // where the shot left or struck
+        float placeX;  // where the wave or shot left, or the shot struck
         std::uint32_t weapon;
         bool taken;
     };
     const Row rows[] = {
+        // A wave's foes stand within its 5 m of its centre, which lies near the hero.
+        {kQuake, 98.0f, 98.0f, 0, false},
+        {kQuake, 10.0f, 18.0f, 0, false},
+        {kQuake, 36.0f, 40.0f, 0, true},
+        {kQuake, 16.0f, 18.0f, 0, true},
         // The dart flies 20 m from where it left, near the hero.
         {kDart, 36.0f, 18.0f, 0, true},
         {kDart, 98.0f, 18.0f, 0, false},
