@@ -88,6 +88,8 @@ void ControllerCharacter::SendEquipDetachAction(std::uint32_t itemId) {
 }
 
 void ControllerCharacter::SendRemoveItemFromInventory(std::uint32_t itemId) {
+    if (itemId == 0)
+        return;
     if (Character* character = GetParentCharacter())
         character->Enqueue(std::make_unique<RemoveInventoryItemConfigCmd>(GetParentId(), itemId));
 }
