@@ -68,7 +68,8 @@ bool Player::GiveItemToCharacter(Item& item) {
     gGameEngine->UnlockTutorialPage(kInventoryFullTutorialPage, true);
     controller->SendDropItemRandom(itemId);
     PlaySoundAt(mInventoryFullSound, *this);
-    return false;
+    // Dropped beside the player (or still carried): it lives on, so its maker must not destroy it.
+    return true;
 }
 
 }  // namespace GAME

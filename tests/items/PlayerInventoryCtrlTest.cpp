@@ -8,12 +8,14 @@
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/RecordDatabase.h"
 #include "Engine/streams/IOStream.h"
+#include "Engine/world/World.h"
 #include "Game/ai/controllers/CharacterController.h"
 #include "Game/ai/controllers/player/ControllerPlayer.h"
 #include "Game/characters/Player.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/players/PlayerManagerClient.h"
 #include "Game/items/Item.h"
+#include "Game/items/ItemNetworkCreation.h"
 #include "Game/items/inventory/Inventory.h"
 #include "Game/items/inventory/InventorySack.h"
 #include "Game/items/inventory/PlayerInventoryCtrl.h"
@@ -116,6 +118,26 @@ TEST_F(PlayerInventoryCtrlTest, WithOneSackAnItemThatDoesNotFitSackZeroIsRefused
     Give(kSackFiller);
     EXPECT_EQ(InSack(2), 1u);
     EXPECT_TRUE(Bag().IsItemAddedWhileNotTheCurrentlySelectedInventoryTab(2));
+}
+
+TEST_F(PlayerInventoryCtrlTest, AnItemMadeForAPlayerWhoseBagIsFullFallsBesideHim) {
+    ASSERT_NE(controller, nullptr);
+    gGameEngine->GetPlayerManagerClient()->SetMainPlayer(player->GetObjectId());
+    player->SetCoords(
+        WorldCoords(World::Get().AddRegion(std::make_unique<Region>("Vale")), Coords::Identity()));
+    Give(kSackFiller);
+    // As wide as the sack, and worn nowhere.
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+        "Records/Test/WideDye.dbr",
+        R"({"Class": "OneShot_Dye", "bitmap": "Items/Test/Filler.tex"})"));
+    ItemReplicaInfo reward;
+    reward.baseName = "Records/Test/WideDye.dbr";
+    reward.objectId = objects.CreateObjectID();
+    CreateItemFromRequest(player->GetObjectId(), player->GetCoords(), reward, nullptr);
+    const Item* dropped = objects.GetObject<Item>(reward.objectId);
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_TRUE(dropped->IsInWorld());
+    EXPECT_FALSE(player->GetInventory().IsItemInInventory(reward.objectId));
 }
 
 TEST_F(PlayerInventoryCtrlTest, DrinkingTakesHiddenPotionsFirstAndOneCooldownHoldsTheType) {
