@@ -67,7 +67,7 @@ void Skill_AttackRadius::ActivateNow(Character& character, const Name&, std::uin
     if (!services || !gGameEngine)
         return;
     mElapsed = 0;
-    mRadiusTime = static_cast<int>(GetSkillProfile().GetRadiusTime(GetCurrentLevel()));
+    mRadiusTime = SkillProfile::SaturatedInt(GetSkillProfile().GetRadiusTime(GetCurrentLevel()));
     mCentre = character.GetPosition();
     mRadius = TargetRadius(*this);
     mPending.clear();
@@ -85,8 +85,9 @@ void Skill_AttackRadius::ReceiveActiveUpdate(Character& character, const SkillAc
         StartCooldown();
         PlayHitSound(character.GetPosition());
         // Every machine reads the time from the profile: only the deciding one ran ActivateNow.
-        CreateVisualEffect(character.GetCoords(), TargetRadius(*this),
-                           static_cast<int>(GetSkillProfile().GetRadiusTime(GetCurrentLevel())));
+        CreateVisualEffect(
+            character.GetCoords(), TargetRadius(*this),
+            SkillProfile::SaturatedInt(GetSkillProfile().GetRadiusTime(GetCurrentLevel())));
     }
     Skill::ReceiveActiveUpdate(character, SkillActiveState(state.subLevel, false, state.transition),
                                fromReplica);

@@ -91,9 +91,9 @@ void Skill_OnHitAttackRadius::OnHitActivation(Character& owner, const Parameters
         return;
     const std::uint32_t level = GetCurrentLevel();
     mWaveElapsed = 0;
-    mWaveTimePerUnit = static_cast<int>(GetSkillProfile().GetRadiusTime(level));
+    mWaveTimePerUnit = SkillProfile::SaturatedInt(GetSkillProfile().GetRadiusTime(level));
     mWaveCentre = owner.GetPosition();
-    mCooldownTimer = static_cast<int>(GetCooldownTime());
+    mCooldownTimer = SkillProfile::SaturatedInt(GetCooldownTime());
     FindTargetsInRadius(owner.GetTeam(), mWaveCentre, ModifierDataOf(*this).targetRadius, mPending,
                         0, false);
     PublishOnHitState(*this, Services(), true, true);
@@ -142,7 +142,7 @@ void Skill_OnHitAttackRadius::ReceiveActiveUpdate(Character& owner, const SkillA
             PlayHitSound(owner.GetPosition());
         const std::uint32_t level = GetCurrentLevel();
         CreateVisualEffect(owner.GetCoords(), ModifierDataOf(*this).targetRadius,
-                           static_cast<int>(GetSkillProfile().GetRadiusTime(level)));
+                           SkillProfile::SaturatedInt(GetSkillProfile().GetRadiusTime(level)));
         return;
     }
     if (!silent) {
@@ -276,7 +276,7 @@ void Skill_OnHitBuffSelf::Update(Character& owner, int ms) {
         if (mOn && mRemaining > 0) {
             mRemaining -= ms;
             if (mRemaining < 1) {
-                mCooldownTimer = static_cast<int>(GetCooldownTime());
+                mCooldownTimer = SkillProfile::SaturatedInt(GetCooldownTime());
                 PublishOnHitState(*this, Services(), true, false);
             }
         }

@@ -20,6 +20,7 @@
 #include "Game/rules/combat/ParametersCombat.h"
 #include "Game/skills/passive/Skill_Passive.h"
 #include "Game/skills/passive/Skill_PassiveBuffSelf.h"
+#include "Game/skills/radius/Skill_AttackRadius.h"
 #include "Game/skills/triggered/Skill_OnHit.h"
 #include "Game/skills/triggered/Skill_Spawners.h"
 #include "skills/WeaponSkillTestSupport.h"
@@ -273,6 +274,39 @@ TEST_F(PassiveSkills, AWaveThatFindsNoFoeEndsAtOnceAndStillCoolsDown) {
     EXPECT_FALSE(quake->IsWavePending());
     EXPECT_TRUE(quake->GetActiveState().transition);
     EXPECT_EQ(quake->GetCooldownTimer(), 3000);
+}
+
+// Record times past the int range in milliseconds are held at its top, not wrapped below zero:
+// the waves crawl and the cooldown holds.
+TEST_F(PassiveSkills, WavesOfEndlessTimesNeitherReachAtOnceNorSkipTheirCooldown) {
+    Silence({kWard, kFury, kLast, kBlink, kQuake});
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+        "Records/Passive/SlowQuake.dbr", R"({"Class": "Skill_OnHitAttackRadius",
+        "skillMaxLevel": 1, "onHitActivationChance": [100], "expansionTime": [3000000],
+        "skillTargetRadius": [10], "skillCooldownTime": [3000000],
+        "offensivePhysicalMin": [5], "offensivePhysicalMax": [5]})"));
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+        "Records/Passive/SlowWave.dbr", R"({"Class": "Skill_AttackRadius", "skillMaxLevel": 1,
+        "expansionTime": [3000000], "skillTargetRadius": [10],
+        "offensivePhysicalMin": [5], "offensivePhysicalMax": [5]})"));
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+        "Records/Passive/SlowOwner.dbr",
+        R"({"skillName1": "Records/Passive/SlowQuake.dbr", "skillLevel1": 1,
+        "skillName2": "Records/Passive/SlowWave.dbr", "skillLevel2": 1})"));
+    owner->GetSkillManager().LoadSkills("Records/Passive/SlowOwner.dbr", 2);
+    auto* wave = Get<Skill_AttackRadius>("Records/Passive/SlowWave.dbr");
+    ASSERT_NE(wave, nullptr);
+    wave->ActivateNow(*owner, Name(), 0, owner->GetPosition());
+    auto* quake = Get<Skill_OnHitAttackRadius>("Records/Passive/SlowQuake.dbr");
+    ASSERT_NE(quake, nullptr);
+    quake->ActivateNow(*owner, Name(), 0, owner->GetPosition());
+    const float foeLife = foe->GetCurrentLife();
+    Hit(10.0f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(foe->GetCurrentLife(), foeLife);
+    EXPECT_TRUE(quake->IsWavePending());
+    EXPECT_TRUE(wave->IsWaveRunning());
+    EXPECT_GT(quake->GetCooldownTimer(), 0);
 }
 
 TEST_F(PassiveSkills, TheOnHitSelfBuffRunsItsDurationThenCoolsDownBeforeTheNextTrigger) {
