@@ -49,18 +49,18 @@ int Skill_WeaponPool_ChargedLinear::TrackableTotalTime(std::uint32_t) const {
 void Skill_WeaponPool_ChargedLinear::IncrementCharge() {
     if (mChargeLevel < GetSkillProfile().GetMaxChargeLevel(GetCurrentLevel()))
         ++mChargeLevel;
-    mChargeTimer = static_cast<int>(GetSkillProfile().GetChargeDuration(mChargeLevel));
+    mChargeTimer = SkillProfile::SaturatedInt(GetSkillProfile().GetChargeDuration(mChargeLevel));
 }
 
 void Skill_WeaponPool_ChargedLinear::DecrementCharge() {
     if (mChargeLevel > 0)
         --mChargeLevel;
-    mChargeTimer = static_cast<int>(GetSkillProfile().GetChargeDuration(mChargeLevel));
+    mChargeTimer = SkillProfile::SaturatedInt(GetSkillProfile().GetChargeDuration(mChargeLevel));
 }
 
 void Skill_WeaponPool_ChargedLinear::ResetCharge() {
     mChargeLevel = 0;
-    mChargeTimer = static_cast<int>(GetSkillProfile().GetChargeDuration(0));
+    mChargeTimer = SkillProfile::SaturatedInt(GetSkillProfile().GetChargeDuration(0));
 }
 
 void Skill_WeaponPool_ChargedLinear::Update(Character& character, int ms) {

@@ -173,6 +173,27 @@ TEST_F(WeaponPoolCharge, TheFinaleChargeStopsAtTheLevelsMaximumAndRunsOutAllAtOn
     EXPECT_FALSE(finale.IsFullyCharged());
 }
 
+// A duration past the int range in milliseconds is held at its top, not wrapped below zero.
+TEST_F(WeaponPoolCharge, AChargeOfEndlessDurationIsNotLostAtOnce) {
+    auto& records = Singleton<RecordDatabase>::Get();
+    records.AddRecordText("Records/PoolCharge/EndlessLinear.dbr",
+                          R"({"Class": "Skill_WeaponPool_ChargedLinear", "skillMaxLevel": 1,
+        "skillChargeLevel": [1], "skillChargeDuration": [3000000]})");
+    records.AddRecordText("Records/PoolCharge/EndlessFinale.dbr",
+                          R"({"Class": "Skill_WeaponPool_ChargedFinale", "skillMaxLevel": 1,
+        "skillChargeLevel": [1], "skillChargeDuration": [3000000]})");
+    auto& linear = Make<Skill_WeaponPool_ChargedLinear>("Records/PoolCharge/EndlessLinear.dbr");
+    linear.WPAttackCallback(*owner, {7});
+    EXPECT_GT(linear.GetChargeTimer(), 0);
+    linear.Update(*owner, 1000);
+    EXPECT_EQ(linear.GetActiveState().subLevel, 1);
+    auto& finale = Make<Skill_WeaponPool_ChargedFinale>("Records/PoolCharge/EndlessFinale.dbr");
+    finale.WPAttackCallback(*owner, {7});
+    EXPECT_GT(finale.GetChargeTimer(), 0);
+    finale.Update(*owner, 1000);
+    EXPECT_EQ(finale.GetActiveState().subLevel, 1);
+}
+
 TEST_F(WeaponPoolCharge, PooledAndDefaultAttacksIgnoreManaAndCooldown) {
     manager.mana = 0.0f;
     auto& pooled = Make<Skill_WPAttack_BasicAttack>(kPooled);
