@@ -252,6 +252,8 @@ TEST_F(Proxies, LimitsAndFormulasReadThePlayersLevels) {
     EXPECT_EQ(proxy->RunEquation("poolValue*3", 4), 12);
     EXPECT_EQ(proxy->RunEquation("", 4), 4);
     EXPECT_EQ(proxy->RunEquation("((", 5), 5);
+    EXPECT_EQ(proxy->RunEquation("poolValue/0", 4), std::numeric_limits<int>::max());
+    EXPECT_EQ(proxy->RunEquation("0/poolValue", 0), 0);
     float value = -1;
     EXPECT_FALSE(proxy->GetDesignerVariable("nonsense", value));
     EXPECT_EQ(value, 0.0f);

@@ -7,6 +7,7 @@
 #include "Engine/media/EditorFilter.h"
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
+#include "Engine/world/Math.h"
 #include "Game/core/GameEngine.h"
 #include "Game/rules/formulas/DesignerEquation_Algebra.h"
 #include "Game/world/proxies/ProxyAccessoryPool.h"
@@ -18,8 +19,9 @@ RTTI_IMPLEMENT(Proxy, Actor)
 
 namespace {
 
+// A formula may divide by a variable that is 0: its infinity or NaN must not reach a cast.
 int Truncate(float value) {
-    return static_cast<int>(value);
+    return SaturatedInt(value);
 }
 
 }  // namespace
