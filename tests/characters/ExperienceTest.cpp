@@ -190,6 +190,9 @@ TEST(ExperienceLevels, WithoutALevelRecordExperienceAccumulatesAndNoLevelIsGaine
     brute->ReceiveExperience(30);
     EXPECT_EQ(brute->GetExperiencePoints(), 100u);
     EXPECT_EQ(brute->GetCharLevel(), 3u);
+    // Past the top of the range it stays there instead of wrapping round to almost nothing.
+    brute->ReceiveExperience(std::numeric_limits<std::uint32_t>::max());
+    EXPECT_EQ(brute->GetExperiencePoints(), std::numeric_limits<std::uint32_t>::max());
 }
 
 TEST(ExperienceLevels, LossesPastTheIntRangeNeitherWrapNorGoBelowTheLevel) {

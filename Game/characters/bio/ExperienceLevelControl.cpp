@@ -77,7 +77,10 @@ std::uint32_t ExperienceLevelControl::SpendPoint(std::uint32_t increment) {
 }
 
 bool ExperienceLevelControl::ReceiveExperience(std::uint32_t amount) {
-    mExperience += amount;
+    // Held at the top of the range: a gain that wrapped would take nearly all of it away.
+    mExperience = amount > std::numeric_limits<std::uint32_t>::max() - mExperience
+                      ? std::numeric_limits<std::uint32_t>::max()
+                      : mExperience + amount;
     // Without a maximum level nothing can be gained, and the experience is kept (the level step
     // below would otherwise wipe it on every gain).
     if (mMaxLevel == 0)
