@@ -153,14 +153,19 @@ TEST_F(QuestActions, NegativeRewardsGrantNothing) {
     const std::uint32_t money = hero->GetMoney();
     const std::uint32_t experience = hero->GetExperiencePoints();
     const std::uint32_t attributes = hero->GetModifierPoints();
+    const std::uint32_t skills = hero->GetSkillPoints();
     Make<Action_GiveMoney>([](IOStream& s) { Amounts(s, "moneyAmount", -5); })->Fire(0, false);
     Make<Action_GiveExp>([](IOStream& s) { Amounts(s, "experiencePts", -5); })->Fire(0, false);
     Make<Action_GiveAttributePoints>([](IOStream& s) {
         Amounts(s, "attributeAmount", -5);
     })->Fire(0, false);
+    Make<Action_GiveSkillPoints>([](IOStream& s) {
+        Amounts(s, "skillAmount", -5);
+    })->Fire(0, false);
     EXPECT_EQ(hero->GetMoney(), money);
     EXPECT_EQ(hero->GetExperiencePoints(), experience);
     EXPECT_EQ(hero->GetModifierPoints(), attributes);
+    EXPECT_EQ(hero->GetSkillPoints(), skills);
 }
 
 // A plain item record is given as it is, a loot table is rolled first; the banner names the item.

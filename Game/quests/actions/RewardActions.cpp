@@ -228,6 +228,8 @@ bool Action_GiveSkillPoints::SendGrant(std::uint32_t target) {
 
 void Action_GiveSkillPoints::GrantHere(Character& receiver, int amount) {
     if (mSkill.empty()) {
+        if (amount <= 0)
+            return;
         receiver.GetExperienceLevelControl().AddSkillPoints(static_cast<std::uint32_t>(amount));
         GameEvent_CharacterId skillUp;
         skillUp.objectId = receiver.GetObjectId();
