@@ -475,7 +475,8 @@ void ControllerMonster::ScareMe(std::uint32_t sourceId, float duration) {
         return;
     if (static_cast<float>(mScaredTime) >= duration)
         return;
-    mScaredTime = static_cast<int>(duration);
+    // The longest fear (the int range's top, which a float rounds past) is held, not wrapped.
+    mScaredTime = SaturatedInt(duration);
     SetState("Scared", ControllerAIStateData({.enemy = sourceId}));
 }
 

@@ -282,6 +282,9 @@ TEST_F(MonsterController, DistressCallsAreAnsweredByKindAndFearOnlyGrows) {
     EXPECT_STREQ(controller->GetExecutingStateName(), "Idle");
     controller->Update(2000);
     EXPECT_FALSE(controller->StillScared());
+    controller->ScareMe(attacker->GetObjectId(),
+                        static_cast<float>(std::numeric_limits<int>::max()));
+    EXPECT_TRUE(controller->StillScared());
 }
 
 TEST_F(MonsterController, AnAllyIsAnsweredByTheResponseBehaviourInACallAndById) {
