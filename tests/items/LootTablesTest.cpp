@@ -8,6 +8,7 @@
 
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
+#include "Engine/records/RecordDatabase.h"
 #include "Engine/sys/RandomUniform.h"
 #include "Game/items/loot/GoldGenerator.h"
 #include "Game/items/loot/LootItemTables.h"
@@ -101,6 +102,20 @@ TEST(LootTables, DynamicTableWithoutSlopeYieldsNothingAndDrawsNothing) {
         EXPECT_EQ(table->GetTotalWeight(), 0u);
         EXPECT_EQ(random.GetState(), before);
         Singleton<ObjectManager>::Get().DestroyObjectEx(table, "LootTablesTest", __LINE__);
+    }
+}
+
+// A slope's percentage past the int range is held at its top: the item weighs the most it can,
+// not nothing.
+TEST(LootTables, ASlopePastTheIntRangeStillWeighsItsItem) {
+    TestMachine tm;
+    ON_MACHINE(tm) {
+        ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+            "Records/Loot/SteepSlope.dbr",
+            R"({"Class": "LootItemTable_DynWeight", "itemNames": ["Records/Loot/Level10.dbr"],
+                "defaultWeight": 100, "bellSlope": [1e10], "minItemLevelEquation": "parentLevel-5",
+                "maxItemLevelEquation": "parentLevel+5", "targetLevelEquation": "parentLevel*1"})"));
+        EXPECT_EQ(DrawTable("Records/Loot/SteepSlope.dbr", 1, 2), (Names{"10", "10"}));
     }
 }
 

@@ -196,8 +196,10 @@ void LootItemTable_DynWeight::SetDynamicWeights(int targetLevel) {
         const std::int64_t distance =
             std::llabs(static_cast<std::int64_t>(entry.itemLevel) - targetLevel);
         if (distance < static_cast<std::int64_t>(bellSlope.size())) {
+            // Truncated as the default weight is: a percentage past the int range (or NaN)
+            // must not reach an undefined cast.
             const auto percent = static_cast<std::int64_t>(
-                static_cast<int>(bellSlope[static_cast<std::size_t>(distance)]));
+                SaturatedInt(bellSlope[static_cast<std::size_t>(distance)]));
             // A negative percentage weighs nothing rather than wrapping around.
             const std::int64_t weight = percent * entry.weight / 100;
             entry.weight = weight < 0 ? 0u : static_cast<std::uint32_t>(weight);
