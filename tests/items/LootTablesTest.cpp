@@ -160,6 +160,11 @@ TEST(LootTables, GoldRecordsWithBadBoundsAreRefusedAndSplitsKeepTheTotal) {
         std::vector<ItemReplicaInfo> piles;
         crossed.RunGenerator(piles);
         EXPECT_TRUE(piles.empty());
+        // A level past the int range stays at its top rather than wrapping below zero.
+        crossed.SetGeneratorLevel(4294967295.0f);
+        float level = 0.0f;
+        EXPECT_TRUE(crossed.GetDesignerVariable("generatorLevel", level));
+        EXPECT_GT(level, 0.0f);
     }
 }
 

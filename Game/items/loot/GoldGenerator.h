@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/world/Math.h"
 #include "Game/core/players/PlayerInfo.h"
 #include "Game/rules/formulas/EquationInterface.h"
 
@@ -31,11 +32,10 @@ public:
     // a minimum above its maximum: such a generator produces no gold.
     bool LoadFromDatabase(const std::string& recordName);
     void SetChance(float percent) { chance = percent; }
-    void SetPlayerLevel(float level) { currentPlayerLevel = static_cast<int>(level); }
-    void SetGeneratorLevel(float level) { generatorLevel = static_cast<int>(level); }
-    void SetMonsterExperience(float experience) {
-        monsterExperience = static_cast<int>(experience);
-    }
+    // Levels and experience are unsigned: past the int range they are held at its top.
+    void SetPlayerLevel(float level) { currentPlayerLevel = SaturatedInt(level); }
+    void SetGeneratorLevel(float level) { generatorLevel = SaturatedInt(level); }
+    void SetMonsterExperience(float experience) { monsterExperience = SaturatedInt(experience); }
     // Appends one record per pile.
     void RunGenerator(std::vector<ItemReplicaInfo>& piles);
     // Back to the state the load left: no chance, levels or players of an earlier run.
