@@ -2,6 +2,7 @@
 
 #include "EffectsTestSupport.h"
 #include "Engine/media/graphics/Light.h"
+#include "Engine/records/RecordDatabase.h"
 #include "Game/core/util/PerlinNoise.h"
 #include "Game/world/WorldRandom.h"
 #include "Game/world/lightning/LightAnchor.h"
@@ -60,6 +61,16 @@ TEST_F(LightningBolts, BoltReachesItsTargetAfterItsTimeAndWaitsWhileTheGameIsPau
     EXPECT_FLOAT_EQ(bolt->GetFadeMultiplier(7), 1.0f);
     Frame(100, {id});
     EXPECT_FALSE(Alive(id));
+}
+
+TEST_F(LightningBolts, ABoltOfTheLongestLifetimeKeepsIt) {
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+        "Records/Effects/Lightning/Endless.dbr",
+        R"({"Class": "Lightning", "numberOfBolts": 1, "timeMin": 3e9, "timeMax": 3e9})"));
+    Lightning* bolt = Bolt("Records/Effects/Lightning/Endless.dbr");
+    bolt->SetTarget(WorldVec3(region, Vec3(0, 1, 0)), WorldVec3(region, Vec3(25, 1, 5)));
+    ASSERT_EQ(bolt->GetFades().size(), 1u);
+    EXPECT_GT(bolt->GetFades()[0].lifetime, 0);
 }
 
 TEST_F(LightningBolts, ShapeRepeatsForASeedAndOtherRandUsersKeepTheirSequence) {

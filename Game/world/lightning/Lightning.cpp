@@ -58,8 +58,9 @@ void Lightning::SetTarget(const WorldVec3& source, const WorldVec3& target) {
     if (mFromSky)
         start = WorldVec3(target.GetRegion(), target.GetRegionPosition() + Vec3{0, mSkyHeight, 0});
     for (std::uint32_t i = 0; i < mNumberOfBolts; ++i) {
-        const int lifetime = static_cast<int>(
-            RandomFloat(static_cast<float>(mTimeMin), static_cast<float>(mTimeMax)));
+        // The top of the int range rounds past it as a float: held there, not wrapped.
+        const int lifetime =
+            SaturatedInt(RandomFloat(static_cast<float>(mTimeMin), static_cast<float>(mTimeMax)));
         Generate(start, target, mGenerateTendrils, 0, mRecordColor, lifetime, 0.1f);
     }
 }
