@@ -195,6 +195,23 @@ TEST(ExperienceLevels, WithoutALevelRecordExperienceAccumulatesAndNoLevelIsGaine
     EXPECT_EQ(brute->GetExperiencePoints(), std::numeric_limits<std::uint32_t>::max());
 }
 
+TEST(ExperienceLevels, NegativePointsPerLevelGiveNoneRatherThanAFortune) {
+    TestMachine tm;
+    auto& records = Singleton<RecordDatabase>::Get();
+    ASSERT_TRUE(records.AddRecordText("Records/Characters/MeanLevels.dbr",
+                                      R"({"characterModifierPoints": -3, "skillModifierPoints": -2,
+            "experienceLevelEquation": "playerLevel*100", "maxPlayerLevel": 5})"));
+    ASSERT_TRUE(records.AddRecordText(
+        "Records/Characters/MeanHero.dbr",
+        R"({"Class": "Character", "levelFileName": "Records/Characters/MeanLevels.dbr"})"));
+    Character* hero = MakeCharacter("Records/Characters/MeanHero.dbr");
+    ASSERT_NE(hero, nullptr);
+    hero->ReceiveExperience(350);
+    EXPECT_EQ(hero->GetCharLevel(), 4u);
+    EXPECT_EQ(hero->GetModifierPoints(), 0u);
+    EXPECT_EQ(hero->GetSkillPoints(), 0u);
+}
+
 TEST(ExperienceLevels, LossesPastTheIntRangeNeitherWrapNorGoBelowTheLevel) {
     TestMachine tm;
     Character* hero = MakeCharacter(kHeroRecord);

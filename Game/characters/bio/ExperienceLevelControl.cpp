@@ -19,8 +19,9 @@ namespace GAME {
 
 namespace {
 
+// A negative count is none, not a wrapped-round fortune.
 std::uint32_t ToCount(int value) {
-    return static_cast<std::uint32_t>(value);
+    return value > 0 ? static_cast<std::uint32_t>(value) : 0u;
 }
 
 }  // namespace
