@@ -14,6 +14,7 @@
 #include "Game/items/loot/LootItemTables.h"
 #include "Game/items/loot/LootLoader.h"
 #include "Game/items/loot/LootRandomizerTable.h"
+#include "Game/items/loot/LootTable.h"
 #include "Game/items/oneshot/OneShot.h"
 #include "support/TestMachine.h"
 
@@ -116,6 +117,40 @@ TEST(LootTables, ASlopePastTheIntRangeStillWeighsItsItem) {
                 "defaultWeight": 100, "bellSlope": [1e10], "minItemLevelEquation": "parentLevel-5",
                 "maxItemLevelEquation": "parentLevel+5", "targetLevelEquation": "parentLevel*1"})"));
         EXPECT_EQ(DrawTable("Records/Loot/SteepSlope.dbr", 1, 2), (Names{"10", "10"}));
+    }
+}
+
+TEST(LootTables, ANegativeOutcomeWeightIsNoneRatherThanCertain) {
+    TestMachine tm;
+    ON_MACHINE(tm) {
+        const std::string affixes = R"("prefixRandomizerChance": 100.0,
+            "prefixRandomizerName1": "Records/Loot/Plain.dbr", "prefixRandomizerWeight1": 1,
+            "suffixRandomizerChance": 100.0,
+            "suffixRandomizerName1": "Records/Loot/Plain.dbr", "suffixRandomizerWeight1": 1,
+            "bothPrefixSuffix": -1, "noPrefixNoSuffix": 100)";
+        for (const char* kind : {"LootItemTable_FixedWeight", "LootTable"}) {
+            const std::string record = std::string("Records/Loot/Negative") + kind + ".dbr";
+            ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+                record, std::string(R"({"Class": ")") + kind +
+                            R"(", "lootName1": "Records/Loot/ItemA.dbr", "lootWeight1": 1, )" +
+                            affixes + "}"));
+            auto* table = Singleton<ObjectManager>::Get().CreateObjectFromFile<Object>(record);
+            ASSERT_NE(table, nullptr) << kind;
+            RandomUniform random;
+            random.Seed(9);
+            int dressed = 0;
+            for (int i = 0; i < 20; ++i) {
+                std::string name, prefix, suffix;
+                int depth = 5;
+                if (auto* item = dynamic_cast<LootBase*>(table))
+                    item->GetLootName(name, prefix, suffix, random, depth);
+                else
+                    static_cast<LootTable*>(table)->GetLootName(name, prefix, suffix, random);
+                dressed += !prefix.empty() || !suffix.empty();
+            }
+            EXPECT_EQ(dressed, 0) << kind;
+            Singleton<ObjectManager>::Get().DestroyObjectEx(table, "LootTablesTest", __LINE__);
+        }
     }
 }
 

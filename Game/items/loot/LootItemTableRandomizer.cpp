@@ -43,8 +43,9 @@ void LootItemTableRandomizer::Fields::Read(const std::string& recordName) {
     suffixChance = record.GetFloat("suffixRandomizerChance", 0.0f);
     brokenChance = record.GetFloat("brokenRandomizerChance", 0.0f);
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        // A negative weight is none: wrapped round, it would make its outcome all but certain.
         const int weight = record.GetInt(kOutcomeFields[i], 0);
-        outcomes[i] = static_cast<std::uint32_t>(weight);
+        outcomes[i] = weight > 0 ? static_cast<std::uint32_t>(weight) : 0u;
     }
     // Interleaved by index, each list with its own running sum.
     for (int i = 1; i <= kEntryCount; ++i) {

@@ -30,10 +30,15 @@ void LootTable::Load(const LoadTable& record) {
     suffixChance = record.GetFloat("suffixRandomizerChance", 0.0f);
     ReadList(record, "suffixRandomizerName", "suffixRandomizerWeight", suffixEntries,
              suffixTotalWeight);
-    bothPrefixSuffix = static_cast<std::uint32_t>(record.GetInt("bothPrefixSuffix", 0));
-    noPrefixNoSuffix = static_cast<std::uint32_t>(record.GetInt("noPrefixNoSuffix", 0));
-    prefixOnly = static_cast<std::uint32_t>(record.GetInt("prefixOnly", 0));
-    suffixOnly = static_cast<std::uint32_t>(record.GetInt("suffixOnly", 0));
+    // A negative weight is none: wrapped round, it would make its outcome all but certain.
+    const auto weight = [&record](const char* key) {
+        const int value = record.GetInt(key, 0);
+        return value > 0 ? static_cast<std::uint32_t>(value) : 0u;
+    };
+    bothPrefixSuffix = weight("bothPrefixSuffix");
+    noPrefixNoSuffix = weight("noPrefixNoSuffix");
+    prefixOnly = weight("prefixOnly");
+    suffixOnly = weight("suffixOnly");
 }
 
 bool LootTable::ManualLoad(const std::string& recordName) {
