@@ -142,7 +142,9 @@ void ControllerMonster::Load(const LoadTable& table) {
     mRandomAngerEvaluationTime = table.GetInt("RandomAngerEvaluationTime", 3000);
     mDodgeDelay = table.GetInt("DodgeDelay", 5000);
     mDodgeDistance = table.GetFloat("DodgeDistance", 4.0f);
-    mDodgeChance = static_cast<unsigned>(table.GetInt("DodgeChance", 0));
+    // A negative chance is none: wrapped round, the monster would dodge every blow.
+    const int dodge = table.GetInt("DodgeChance", 0);
+    mDodgeChance = dodge > 0 ? static_cast<unsigned>(dodge) : 0u;
     mMinDodgeDistance = table.GetFloat("MinDodgeDistance", 0.0f);
     mRepositionChance = table.GetInt("RepositionChance", 0);
     mEmoteWhenWaitingChance = table.GetInt("EmoteWhenWaitingChance", 50);

@@ -58,6 +58,8 @@ TEST_F(MonsterController, TheBehaviourRecordKeepsItsQuirks) {
     EXPECT_EQ(controller->GetDistressResponseBehavior(), ControllerMonster::RespondToSameGroup);
     EXPECT_EQ(controller->GetBuffAllyTargeting(), ControllerMonster::BuffWeakest);
     EXPECT_FLOAT_EQ(controller->GetDodgeChance(), 35.0f);
+    MakeController(R"({"Class": "ControllerMonster", "DodgeChance": -1})");
+    EXPECT_FLOAT_EQ(controller->GetDodgeChance(), 0.0f);
 }
 
 TEST_F(MonsterController, SkillChoiceDrawsOncePerCandidateAndTestsRangeThenDistance) {
