@@ -11,6 +11,7 @@
 
 #include "Engine/Engine.h"
 #include "Engine/object/ObjectManager.h"
+#include "Engine/records/RecordDatabase.h"
 #include "Engine/sys/RandomUniform.h"
 #include "Engine/sys/RecycledBlocks.h"
 #include "Game/characters/Character.h"
@@ -224,6 +225,27 @@ TEST(CombatManager, ProbabilityToHitMissesHitsOrdinarilyAndUberHits) {
     EXPECT_EQ(counts[0], 0);
     EXPECT_GT(counts[3], counts[2]);
     EXPECT_GT(counts[2], counts[1]);
+}
+
+TEST(CombatManager, ANegativeRegionChanceIsNone) {
+    TestMachine tm;
+    auto& records = Singleton<RecordDatabase>::Get();
+    ASSERT_TRUE(
+        records.AddRecordText("Records/Combat/NegativeHead.dbr",
+                              R"({"combatRegionHeadChance": -1, "combatRegionTorsoChance": 50})"));
+    ASSERT_TRUE(records.AddRecordText(
+        "Records/Combat/Bareheaded.dbr",
+        R"({"Class": "Character", "combatManagerRecord": "Records/Combat/NegativeHead.dbr"})"));
+    Character* bareheaded = Make("Records/Combat/Bareheaded.dbr");
+    ASSERT_NE(bareheaded, nullptr);
+    CombatManager& manager = bareheaded->GetCombatManager();
+    EXPECT_FLOAT_EQ(manager.GetRegionChance(CombatAttributeRegion::Head), 0.0f);
+    CombatRandom gen;
+    gen.Seed(5);
+    int torso = 0;
+    for (int i = 0; i < 20; ++i)
+        torso += manager.PickRegion(gen) == CombatAttributeRegion::Torso;
+    EXPECT_EQ(torso, 20);
 }
 
 TEST(CombatManager, MissDodgeAndFumbleTakeNoLifeAndLeaveCombatLater) {

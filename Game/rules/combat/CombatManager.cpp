@@ -128,7 +128,9 @@ void CombatManager::LoadRecord(const std::string& fileName) {
     mRegionChances.clear();
     mRegionTotal = 0;
     for (std::size_t i = 0; i < kRegions; ++i) {
-        const auto chance = static_cast<std::uint32_t>(table.GetInt(kRegionKeys[i], 0));
+        // A negative chance is none: wrapped round, its region would take nearly every blow.
+        const int read = table.GetInt(kRegionKeys[i], 0);
+        const std::uint32_t chance = read > 0 ? static_cast<std::uint32_t>(read) : 0u;
         mRegionChances.emplace_back(static_cast<CombatAttributeRegion>(i), chance);
         mRegionTotal += chance;
     }
