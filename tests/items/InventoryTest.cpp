@@ -3,6 +3,7 @@
 // room (they stay in the bag), and the inventory's list with its name search past gone items.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,12 @@ TEST_F(InventoryTest, FootprintsAndPointsFollowTheCellRules) {
     Item& wide = MakeItem(4 * 32 + 1, 32);
     EXPECT_FALSE(sack.IsSpaceForItem(wide));
     EXPECT_EQ(sack.AddItemAndReturnPoint(wide), Vec2(-1, -1));
+    // A record's negative or NaN size gives a sack without room, not billions of cells.
+    for (const float bad : {-64.0f, std::nanf("")}) {
+        sack.SetDims(bad, 64, false);
+        EXPECT_EQ(sack.GetColumns(), 0u) << bad;
+        EXPECT_FALSE(sack.IsSpaceForItem(small)) << bad;
+    }
 }
 
 TEST_F(InventoryTest, ADropHalfOutsideIsPulledInAndSnappedToACell) {

@@ -32,10 +32,21 @@ InventorySack::InventorySack() {
     }
 }
 
+namespace {
+
+// A negative or NaN size is no room: converted as it is, it would make billions of cells.
+std::uint32_t CellCount(float pixels, float cell) {
+    const float count = cell > 0.0f ? pixels / cell : 0.0f;
+    if (!(count >= 1.0f))
+        return 0;
+    return count < 4294967296.0f ? static_cast<std::uint32_t>(count) : UINT32_MAX;
+}
+
+}  // namespace
+
 void InventorySack::SetDims(float pixelsX, float pixelsY, bool columnFirst) {
-    // A sack of cells of no size has no room rather than a division by zero.
-    mColumns = mCellWidth > 0.0f ? static_cast<std::uint32_t>(pixelsX / mCellWidth) : 0;
-    mRows = mCellHeight > 0.0f ? static_cast<std::uint32_t>(pixelsY / mCellHeight) : 0;
+    mColumns = CellCount(pixelsX, mCellWidth);
+    mRows = CellCount(pixelsY, mCellHeight);
     mSearchOrder = columnFirst;
 }
 
