@@ -64,6 +64,15 @@ bool BinaryWriter::OpenFile(const std::filesystem::path& path) {
     if (mFile)
         return false;
     IgnoreFileSizeSignal();
+    // The rename would put a plain file in place of a device, a pipe or a socket ("/dev/null").
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        gEngine->Log(1, "BinaryWriter: %s is not a regular file; nothing is written to it.",
+                     path.string().c_str());
+        mFailed = true;
+        return false;
+    }
     mFinalPath = path;
     mTempPath = TempPathFor(path);
     mFile = std::fopen(mTempPath.string().c_str(), "wb");

@@ -1,9 +1,10 @@
 // Writing a file through a temporary: each writer has a temporary of its own, and a write past
 // the process's file-size limit fails with a message instead of killing the process, leaving
-// the previous file and no temporary behind.
+// the previous file and no temporary behind; a path that is no regular file is never replaced.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -73,6 +74,14 @@ TEST_F(SaveFileSafety, AWritePastTheFileSizeLimitFailsAndLeavesThePreviousFile) 
     EXPECT_EQ(tm.CountLog("save.bin failed; the previous file is kept"), 1);
     EXPECT_EQ(std::filesystem::file_size(dir / "save.bin"), 3u);
     EXPECT_EQ(Files(), std::vector<std::string>{"save.bin"});
+}
+
+TEST_F(SaveFileSafety, APathThatIsNoRegularFileIsLeftAsItIs) {
+    const std::filesystem::path pipe = dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(WriteFileAtomically(pipe, "new", 3));
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_EQ(tm.CountLog("is not a regular file"), 1);
 }
 
 }  // namespace

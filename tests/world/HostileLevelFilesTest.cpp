@@ -62,7 +62,7 @@ TEST_F(HostileLevelFiles, ACacheWhoseBytesDoNotCheckOutIsRebuilt) {
     ASSERT_TRUE(world.LoadLevel(kSampleLevel));
     EXPECT_TRUE(world.WereNavMeshesCached());
 
-    // A folder or a pipe in the cache's place: rebuilt without reading it.
+    // A folder or a pipe in the cache's place: rebuilt without reading it, and left in place.
     for (const bool pipe : {false, true}) {
         std::filesystem::remove_all(Cache());
         if (pipe)
@@ -72,7 +72,9 @@ TEST_F(HostileLevelFiles, ACacheWhoseBytesDoNotCheckOutIsRebuilt) {
         tm.ClearLog();
         ASSERT_TRUE(world.LoadLevel(kSampleLevel));
         EXPECT_FALSE(world.WereNavMeshesCached());
-        EXPECT_EQ(tm.CountLog("not a regular file"), 1);
+        EXPECT_EQ(tm.CountLog("(not a regular file)"), 1);
+        EXPECT_EQ(tm.CountLog("could not be written"), 1);
+        EXPECT_EQ(std::filesystem::is_fifo(Cache()), pipe);
         EXPECT_NE(world.GetPathFinder().GetNavMesh(world.GetRegion("Meadow"), 1), nullptr);
     }
 }
