@@ -120,6 +120,12 @@ Quest* QuestRepository::LoadQuest(const std::string& path, std::string_view byte
         stream = std::make_unique<IOStream>(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
         stream->SetName(path);
     }
+    // Every key is optional to the reader: an empty file would make a quest of no steps under
+    // this handle, and a save would then drop the character's state of the real one.
+    if (IOStream probe = *stream; !probe.BeginBlock("quest") && !probe.Failed()) {
+        gEngine->Log(1, "Quest file %s has no \"quest\" block; left out", path.c_str());
+        return nullptr;
+    }
     auto quest = std::make_unique<Quest>(static_cast<std::uint32_t>(mQuests.size()) << 24);
     quest->SetCrc(Crc32(bytes));
     quest->Serialize(*stream);

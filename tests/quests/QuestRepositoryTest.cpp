@@ -277,6 +277,8 @@ TEST_F(QuestRepositoryTest, BadQuestFilesAreRefusedWithTheirName) {
         {R"([{"quest": [{"rewardGold": {"u64": 1}}]}])", "is not {\"u32\": n}"},
         {R"([{"a": 1, "b": 2}])", "exactly one key"},
         {"\x01\x02garbage", "holds no readable quest"},
+        {"", "has no \"quest\" block"},
+        {"[]", "has no \"quest\" block"},
     };
     for (const Case& c : cases) {
         tm.ClearLog();
