@@ -38,7 +38,9 @@ void QuestRepository::StreamProperties(IOStream& stream) {
     auto isBad = [this](const Name& handle) {
         return std::find(mBadQuests.begin(), mBadQuests.end(), handle) != mBadQuests.end();
     };
-    stream.BeginBlock("firedTriggers");
+    // Every key is optional to the reader: an empty file would read as nothing fired at all.
+    if (!stream.BeginBlock("firedTriggers") && reading)
+        stream.Fail("firedTriggers", "missing, so this is no quest state file");
     int count = static_cast<int>(mFiredTriggers.size());
     stream.StreamInt("numberOfTriggers", count);
     std::vector<FiredTriggerRecord> triggers;
@@ -58,7 +60,8 @@ void QuestRepository::StreamProperties(IOStream& stream) {
     }
     stream.EndBlock();
 
-    stream.BeginBlock("rewards");
+    if (!stream.BeginBlock("rewards") && reading)
+        stream.Fail("rewards", "missing, so this is no quest state file");
     count = static_cast<int>(mRewards.size());
     stream.StreamInt("numRewards", count);
     std::vector<QuestRepositoryReward> rewards;

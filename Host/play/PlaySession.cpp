@@ -164,13 +164,25 @@ bool PlaySession::MakePlayer() {
     player->SetIsControllingCharacter(true);
     player->InitialUpdate();
     root->SetPlayer(player);
-    // A character saved with its quests takes them up where it left them.
+    // A character saved with its quests takes them up where it left them. Quests that could not
+    // be read would be saved over as never begun: the run ends first, as for a damaged file.
     if (!file.empty()) {
         const std::filesystem::path quests = HostSaves::QuestFolderOf(file);
         if (std::filesystem::is_directory(quests, ec) &&
-            !QuestRepository::Get()->LoadQuestState(quests, HostSaves::kQuestRepositoryFile))
-            gEngine->Log(1, "Host: the quest state in %s could not be read", quests.c_str());
-        HostSaves::LoadQuestTokens(*player, file);
+            !QuestRepository::Get()->LoadQuestState(quests, HostSaves::kQuestRepositoryFile)) {
+            std::fprintf(stderr,
+                         "gamehost: the quest state %s of character file %s is missing or "
+                         "damaged (see the log above); it is left as it was\n",
+                         (quests / HostSaves::kQuestRepositoryFile).c_str(), file.c_str());
+            return false;
+        }
+        if (!HostSaves::LoadQuestTokens(*player, file)) {
+            std::fprintf(stderr,
+                         "gamehost: the quest tokens of character file %s are damaged (see the "
+                         "log above); they are left as they were\n",
+                         file.c_str());
+            return false;
+        }
         root->SuperPreRun();
     }
     mLog->Attach(mPlayerId);

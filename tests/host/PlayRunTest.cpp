@@ -118,6 +118,33 @@ TEST_F(PlayRunTest, ARunSavesACharacterTheNextRunPlaysOn) {
             << entry.path();
 }
 
+// Quests that could not be read would be saved over as never begun.
+TEST_F(PlayRunTest, ACharacterWhoseQuestsCannotBeReadIsNotPlayedAndItsFilesStay) {
+    const std::string fresh = (folder / "fresh.chr").string();
+    ASSERT_EQ(Play({"--frames", "5", "--seed", "3", "--save", fresh}).code, 0);
+    const std::string character = Read(fresh);
+    const struct {
+        const char* file;
+        std::size_t kept;  // bytes left of it
+        const char* said;
+    } cases[] = {{HostSaves::kQuestRepositoryFile, 0, "quest state"},
+                 {HostSaves::kQuestRepositoryFile, 30, "quest state"},
+                 {HostSaves::kQuestTokensFile, 0, "quest tokens"},
+                 {HostSaves::kQuestTokensFile, 20, "quest tokens"},  // its version alone
+                 {HostSaves::kQuestTokensFile, 40, "quest tokens"}};
+    for (const auto& c : cases) {
+        const std::filesystem::path path = HostSaves::QuestFolderOf(fresh) / c.file;
+        const std::string whole = Read(path);
+        Write(path, whole.substr(0, c.kept));
+        const HostOutcome run = Play({"--frames", "5", "--character", fresh});
+        EXPECT_NE(run.code, 0) << c.file << " " << c.kept;
+        EXPECT_TRUE(Has(run.err, c.said)) << run.err;
+        EXPECT_EQ(Read(path), whole.substr(0, c.kept));
+        EXPECT_EQ(Read(fresh), character);
+        Write(path, whole);
+    }
+}
+
 TEST_F(PlayRunTest, AProgressIntervalPastTheIntRangeInMillisecondsIsOnlyLong) {
     const HostOutcome run = Play({"--frames", "5", "--progress-every", "2147483647", "--no-save"});
     ASSERT_EQ(run.code, 0) << run.err;

@@ -213,7 +213,9 @@ bool Player::StreamPropertiesQuestTokens(IOStream& stream) {
     const bool reading = stream.IsReading();
     std::uint32_t version = 1;
     stream.StreamUInt("versionNumber", version);
-    stream.BeginBlock("questTokens");
+    // Every key is optional to the reader: an empty file would read as no tokens at all.
+    if (!stream.BeginBlock("questTokens") && reading)
+        stream.Fail("questTokens", "missing, so this is no quest token file");
     auto count = static_cast<std::uint32_t>(mTokens.size());
     stream.StreamUInt("numberOfTriggerTokens", count);
     const auto signedCount = static_cast<std::int32_t>(count);
