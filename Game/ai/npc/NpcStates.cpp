@@ -134,6 +134,13 @@ bool ControllerNpcStateWander::MoveToCurrentWanderPoint() {
         target.TranslateToFloor(Vec3(u, 0.0f, v));
         if (!npc->CanMoveTo(target, kNpcMoveTolerance))
             return false;
+        // A walk to where the character stands ends at once and asks for the next one: points
+        // that all lie there (a radius of 0) would go round within one frame for ever.
+        mWalksInPlace = npc->AlreadyThere(target) ? mWalksInPlace + 1 : 0;
+        if (mWalksInPlace > kMaxWalksInPlace) {
+            mWalksInPlace = 0;
+            return false;
+        }
         WalkTo(target, 0);
         return true;
     }

@@ -73,9 +73,13 @@ public:
     // The first attractor among the characters near the spawn point, 0 when none.
     std::uint32_t FindAttraction();
 
+    // Walks in a row to where the character stands past which it rests instead.
+    static constexpr int kMaxWalksInPlace = 16;
+
 private:
     int mAttractionCountdown = 0;
     std::uint32_t mAttraction = 0;
+    int mWalksInPlace = 0;
 };
 
 class ControllerNpcStateChat : public ControllerNpcStateBase {

@@ -2,7 +2,8 @@
 // at once with no idle time, "Idle" and "LongIdle" taking turns for one that cannot walk,
 // strolls spread over the square around a wander point, chatting while a social target lasts,
 // watching an attraction 10 to 20 s when it names no time, a quest move to a point out of reach,
-// and decisions that move no generator the machines share.
+// a wander point where it stands that leaves it idle, and decisions that move no generator the
+// machines share.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,10 +14,12 @@
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/RecordDatabase.h"
 #include "Engine/sys/RandomUniform.h"
+#include "Engine/world/UniqueIdMap.h"
 #include "Engine/world/World.h"
 #include "Game/ai/controllers/CharacterController.h"
 #include "Game/ai/npc/ControllerNpc2.h"
 #include "Game/ai/npc/NpcStates.h"
+#include "Game/ai/npc/NpcWanderPoint.h"
 #include "Game/characters/CharacterEvents.h"
 #include "Game/characters/actions/CharacterActionHandler.h"
 #include "Game/characters/actions/MoveActions.h"
@@ -116,6 +119,21 @@ TEST_F(NpcStates, StrollsSpreadOverTheSquareAroundTheWanderPoint) {
         outsideTheDisc += dx * dx + dz * dz > 4.0f;
     }
     EXPECT_GT(outsideTheDisc, 0);
+}
+
+// Each walk to a point where it stands ends at once and asks for the next one.
+TEST_F(NpcStates, AWanderPointWhereItStandsLeavesItIdleNotWalkingForEver) {
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+        "T/Spot.dbr", R"({"Class": "NpcWanderPoint", "radius": 0})"));
+    Npc* stroller = Find(kStroller);
+    ControllerNpc2* controller = Restless(*stroller);
+    auto* spot = Singleton<ObjectManager>::Get().CreateObjectFromFile<NpcWanderPoint>("T/Spot.dbr");
+    ASSERT_TRUE(World::Get().AddEntity(spot, stroller->GetCoords(), true));
+    spot->SetUniqueId(UniqueId(1, 2, 3, 4));
+    UniqueIdMap::Get().Add(spot->GetUniqueId(), spot->GetObjectId());
+    controller->GetWanderPoints() = {spot->GetUniqueId()};
+    controller->Update(33);
+    EXPECT_EQ(StateOf(*controller), "Idle");
 }
 
 TEST_F(NpcStates, ChatsWhileItsCharacterHasASocialTarget) {
