@@ -170,6 +170,13 @@ Object* ObjectManager::CreateObjectFromFile(const std::string& recordName, std::
             return nullptr;
         }
     }
+    // Loaded again, it would name itself again (a projectile as its own impact effect), without
+    // end: the stack would overflow.
+    if (load && std::find(loading.begin(), loading.end(), recordName) != loading.end()) {
+        gEngine->Log(1, "Record %s is named within its own load (by %s); no object made.",
+                     recordName.c_str(), loading.back().c_str());
+        return nullptr;
+    }
     Object* object = CreateObject(className, id);
     if (!object) {
         // A failure to find an id has been reported already.

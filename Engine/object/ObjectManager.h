@@ -51,7 +51,8 @@ public:
     // A new object of the class the record's "Class" names, named after the record; when
     // `load` is set the object also loads the record.
     // With `required`, a record of another class that is loading already makes nothing: loaded
-    // again, it would name itself again (a monster named as its own skill), without end.
+    // again, it would name itself again (a monster named as its own skill), without end. Nor
+    // does any record that is loading already when `load` is set.
     Object* CreateObjectFromFile(const std::string& recordName, std::uint32_t id = 0,
                                  bool load = true, const RTTI_ClassInfo* required = nullptr);
     // The same, kept only when the object is a T (else destroyed at once and null returned).

@@ -130,6 +130,13 @@ TEST_F(ProjectileKinds, AnUnlaunchedProjectileTakesItsFlightEffectWithIt) {
     EXPECT_FALSE(Alive(flight));
 }
 
+TEST_F(ProjectileKinds, AProjectileNamedAsItsOwnImpactEffectLoadsOnce) {
+    AddRecord("Records/Test/Loop.dbr",
+              R"({"Class": "ProjectileArrowLike", "projectileImpactFX": "Records/Test/Loop.dbr"})");
+    EXPECT_NE(Objects().CreateObjectFromFile<ProjectileBase>("Records/Test/Loop.dbr"), nullptr);
+    EXPECT_EQ(tm.CountLog("Records/Test/Loop.dbr is named within its own load"), 1);
+}
+
 TEST_F(ProjectileKinds, ALaunchInNoRegionTakesTheProjectileAndItsFlightEffectAway) {
     int lost = 0;
     for (const char* kind :
