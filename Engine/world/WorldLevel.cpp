@@ -62,6 +62,20 @@ bool ReadBool(const Json& item, const char* field, bool fallback) {
     return it != item.end() && it->is_boolean() ? it->get<bool>() : fallback;
 }
 
+// The list under `key`; null when it is absent, and logged as well when it is something else
+// (a level whose "entities" are no list would load none of them without a word).
+const Json* FindList(const Json& level, const char* key, const std::string& file) {
+    const auto it = level.find(key);
+    if (it == level.end())
+        return nullptr;
+    if (!it->is_array()) {
+        gEngine->Log(1, "Level %s: \"%s\" is %s, not a list; it is ignored", file.c_str(), key,
+                     it->type_name());
+        return nullptr;
+    }
+    return &*it;
+}
+
 // The coordinates an item names: its region, "position" and "yaw" (degrees about +y).
 bool ReadPlace(const Json& item, const World& world, const std::string& file,
                const std::string& what, WorldCoords& out) {
@@ -220,7 +234,7 @@ bool World::ReadLevel(const std::filesystem::path& file) {
 
     mModName = ReadString(level, "mod");
     mPathingSizes.clear();
-    if (const auto sizes = level.find("pathingSizes"); sizes != level.end() && sizes->is_array()) {
+    if (const Json* sizes = FindList(level, "pathingSizes", name)) {
         for (const Json& size : *sizes) {
             const int value = size.is_string() ? PathingSizeFromName(size.get<std::string>()) : -1;
             // Only a string is quoted: dumping a deeply nested value would recurse as deep.
@@ -236,16 +250,19 @@ bool World::ReadLevel(const std::filesystem::path& file) {
             mPathingSizes.push_back(size);
     }
 
-    if (const auto spawns = level.find("spawnPoints"); spawns != level.end() && spawns->is_array())
+    if (const Json* spawns = FindList(level, "spawnPoints", name))
         for (const Json& item : *spawns) {
             SpawnPoint spawn;
             spawn.name = item.is_object() ? ReadString(item, "name") : "";
-            if (item.is_object() &&
-                ReadPlace(item, *this, name, "spawn point \"" + spawn.name + "\"", spawn.coords))
+            if (!item.is_object())
+                gEngine->Log(1, "Level %s: \"spawnPoints\" holds %s, not a spawn point",
+                             name.c_str(), item.type_name());
+            else if (ReadPlace(item, *this, name, "spawn point \"" + spawn.name + "\"",
+                               spawn.coords))
                 mSpawnPoints.push_back(spawn);
         }
 
-    if (const auto quests = level.find("quests"); quests != level.end() && quests->is_array())
+    if (const Json* quests = FindList(level, "quests", name))
         for (const Json& item : *quests) {
             if (item.is_string() && !item.get<std::string>().empty())
                 mQuestFiles.push_back(item.get<std::string>());
@@ -255,12 +272,11 @@ bool World::ReadLevel(const std::filesystem::path& file) {
         }
 
     // Groups first: a proxy asks for its groups while it loads.
-    if (const auto groups = level.find("groups"); groups != level.end() && groups->is_array())
+    if (const Json* groups = FindList(level, "groups", name))
         for (const Json& item : *groups)
             ReadGroup(item, name, nullptr, 0);
 
-    if (const auto entities = level.find("entities");
-        entities != level.end() && entities->is_array())
+    if (const Json* entities = FindList(level, "entities", name))
         for (const Json& item : *entities) {
             const std::string record = item.is_object() ? ReadString(item, "record") : "";
             // Every machine reads the same file: its records, in file order, are the names that

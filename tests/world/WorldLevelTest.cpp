@@ -215,6 +215,20 @@ TEST(LevelFiles, BadInputIsReportedByFileAndField) {
             EXPECT_NE(line.text.find("Mixed.level"), std::string::npos) << line.text;
         }
     }
+
+    // A list written as something else is named, not passed over in silence.
+    tm.ClearLog();
+    ASSERT_TRUE(world.LoadLevel(write("Lists.level", R"({
+      "regions": [ { "name": "Good", "boundsMin": [0, -1, 0], "boundsMax": [10, 5, 10] } ],
+      "pathingSizes": "Small", "quests": "Q.quest", "groups": {},
+      "spawnPoints": [ "Start" ],
+      "entities": { "record": "Levels/Sample/Records/Signpost.dbr", "region": "Good" }
+    })")));
+    for (const char* logged :
+         {"\"pathingSizes\" is string, not a list", "\"quests\" is string, not a list",
+          "\"groups\" is object, not a list", "\"spawnPoints\" holds string, not a spawn point",
+          "Lists.level: \"entities\" is object, not a list"})
+        EXPECT_EQ(tm.CountLog(logged), 1) << logged;
 }
 
 }  // namespace
