@@ -10,8 +10,12 @@ if ! grep -qE "^ +server " <<<"$("$host" --help 2>/dev/null || true)"; then
 fi
 port=$(( 20000 + RANDOM % 20000 ))
 out=$(mktemp -d)
+# The server brings a character with single-play quest progress; the network game does not
+# read those quests, so it must leave them as they were.
+"$host" play --data data --seed 1 --save "$out/server.chr" >/dev/null 2>&1
+cp "$out/server.chr.quests/Quests.rep" "$out/quests-before"
 timeout 60 "$host" server --data data --port "$port" --clients "$clients" \
-    --save "$out/server.chr" &
+    --character "$out/server.chr" &
 srv=$!
 # A failing client must not leave the server behind.
 trap 'kill "$srv" 2>/dev/null || true; rm -rf "$out"' EXIT
@@ -44,6 +48,10 @@ for machine in server $(seq -f "client%g" "$clients"); do
 done
 if [ "$(printf '%s\n' "${ids[@]}" | sort -u | wc -l)" -ne "$clients" ]; then
     echo "two clients were given the same host id: ${ids[*]}" >&2
+    exit 1
+fi
+if ! cmp -s "$out/quests-before" "$out/server.chr.quests/Quests.rep"; then
+    echo "the network game saved over the character's single-play quests" >&2
     exit 1
 fi
 echo "network smoke test passed"

@@ -1,7 +1,9 @@
 #include "Host/net/NetPlaySession.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
+#include <system_error>
 
 #include "Engine/Engine.h"
 #include "Engine/net/FrameStrikes.h"
@@ -164,6 +166,11 @@ bool NetPlaySession::StartGame() {
         return false;
     // Each machine saves its own player, as a single player's host does.
     mSaves = std::make_unique<HostSaves>(SaveFileOf(mOptions, host), !mOptions.noSave);
+    // The quests of a character file are single play's: this game does not read them.
+    std::error_code ec;
+    if (!mOptions.characterFile.empty() &&
+        std::filesystem::exists(HostSaves::QuestFolderOf(SaveFileOf(mOptions, host)), ec))
+        mSaves->KeepQuestFiles();
     mSaves->SetPickUpListener([this](const std::wstring& description) {
         mLog->OnPickedUp(description);
         if (Player* taker = FindPlayer(mOwnPlayer))

@@ -40,6 +40,8 @@ bool HostSaves::SaveGame() {
     ++mSaves;
     // The quests go with the character: a later load finds both as they were together, so a
     // save without them is no save.
+    if (mQuestsKept)
+        return true;
     bool whole = true;
     if (!QuestRepository::Get()->SaveQuestState(QuestFolderOf(mFile), kQuestRepositoryFile,
                                                 false)) {
@@ -84,7 +86,7 @@ bool HostSaves::LoadQuestTokens(Player& player, const std::filesystem::path& cha
 }
 
 bool HostSaves::SaveQuest(bool) {
-    if (!mEnabled)
+    if (!mEnabled || mQuestsKept)
         return false;
     return QuestRepository::Get()->SaveQuestState(QuestFolderOf(mFile), kQuestRepositoryFile, true);
 }

@@ -29,6 +29,9 @@ public:
     bool SaveGame() override;
     // The quest state beside the character file, on the quest save thread.
     bool SaveQuest(bool) override;
+    // A game that never read the quests saved with the character (a network game) leaves them
+    // as they were: its own, begun afresh, would be saved over them.
+    void KeepQuestFiles() { mQuestsKept = true; }
     // Where the quest state of a character file lives: "<file>.quests/" and its repository file.
     static std::filesystem::path QuestFolderOf(const std::filesystem::path& characterFile);
     static constexpr const char* kQuestRepositoryFile = "Quests.rep";
@@ -73,6 +76,7 @@ public:
 private:
     std::filesystem::path mFile;
     bool mEnabled;
+    bool mQuestsKept = false;
     int mSaves = 0;
     bool mConversationAnswer = false;
     PlayerSave_UISetting mUISettings;
