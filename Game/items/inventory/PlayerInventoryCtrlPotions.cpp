@@ -5,6 +5,7 @@
 
 #include "Engine/object/ObjectManager.h"
 #include "Engine/sys/Machine.h"
+#include "Engine/world/Math.h"
 #include "Game/ai/controllers/player/ControllerPlayer.h"
 #include "Game/characters/Player.h"
 #include "Game/items/inventory/PlayerInventoryCtrl.h"
@@ -131,20 +132,19 @@ bool PlayerInventoryCtrl::UsePotionOfType(PotionType type, float lowFraction, fl
         return false;
     const bool health = type == PotionType::Health;
     const auto current =
-        static_cast<int>(health ? mPlayer->GetCurrentLife() : mPlayer->GetCurrentMana());
-    const auto limit = static_cast<int>(health ? mPlayer->GetLifeLimit() : mPlayer->GetManaLimit());
+        SaturatedInt(health ? mPlayer->GetCurrentLife() : mPlayer->GetCurrentMana());
+    const auto limit = SaturatedInt(health ? mPlayer->GetLifeLimit() : mPlayer->GetManaLimit());
     const int deficit = limit - current;
     const auto lowNeed =
-        static_cast<int>(static_cast<float>(limit) * lowFraction - static_cast<float>(current));
+        SaturatedInt(static_cast<float>(limit) * lowFraction - static_cast<float>(current));
     const auto highNeed =
-        static_cast<int>(static_cast<float>(limit) * highFraction - static_cast<float>(current));
+        SaturatedInt(static_cast<float>(limit) * highFraction - static_cast<float>(current));
     // By the amount restored, ascending; the first kind in book order keeps a shared amount.
     std::map<int, const std::string*> byAmount;
     for (const auto& [name, kind] : mPotionBook) {
         if (!IsOfType(kind, type) || CountPotions(kind) == 0)
             continue;
-        const auto amount =
-            static_cast<int>(health ? kind.bonus.lifePoints : kind.bonus.manaPoints);
+        const auto amount = SaturatedInt(health ? kind.bonus.lifePoints : kind.bonus.manaPoints);
         byAmount.emplace(amount, &name);
     }
     const std::string* fits = nullptr;

@@ -1,6 +1,7 @@
 #include "Game/quests/conditions/ConditionKinds.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "Engine/Engine.h"
 #include "Engine/object/ObjectManager.h"
@@ -217,7 +218,9 @@ void Condition_KillAllCreaturesFromProxy::CountKill(const GameEvent_CreatureDeat
 }
 
 void Condition_KillAllCreaturesFromProxy::Satisfy(int siblingCount, bool notify) {
-    ++mKills;
+    // A count read from a save may stand at the top already.
+    if (mKills < std::numeric_limits<int>::max())
+        ++mKills;
     if (mKills == siblingCount)
         SatisfyKill(0, 0, notify, false);
 }
@@ -253,7 +256,9 @@ void Condition_KillCreatureHerd::CountKill(const GameEvent_CreatureDeath& event)
 }
 
 void Condition_KillCreatureHerd::Satisfy(std::uint32_t killer, std::uint32_t victim, bool notify) {
-    ++mKills;
+    // A count read from a save may stand at the top already.
+    if (mKills < std::numeric_limits<int>::max())
+        ++mKills;
     if (mKills >= mCreatureCount)
         SatisfyKill(killer, victim, notify, true);
 }

@@ -1,6 +1,7 @@
 #include "Game/world/projectiles/ProjectileArrowLike.h"
 
 #include "Engine/media/physics/CollisionData.h"
+#include "Engine/world/Math.h"
 
 namespace GAME {
 
@@ -49,7 +50,7 @@ void ProjectileArrowLike::CollisionCallback(const CollisionData& data) {
         ProjectileStop(0);
         return;
     }
-    ProjectileStop(static_cast<int>(GetMissTime()));
+    ProjectileStop(SaturatedInt(GetMissTime()));
     WorldCoords coords = GetCoords();
     coords.coords.origin += coords.coords.zAxis * kStickDepth;
     SetCoords(coords);

@@ -5,6 +5,7 @@
 #include "Engine/Engine.h"
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
+#include "Engine/world/Math.h"
 #include "Game/core/GameEngine.h"
 #include "Game/world/proxies/Proxy.h"
 
@@ -187,9 +188,9 @@ int ProxyPool::AdjustCount(int count, const char* addKey, const char* modifierKe
     const float add = root.GetArrayFloat(addKey, static_cast<std::size_t>(difficulty), 0.0f);
     const float modifier =
         root.GetArrayFloat(modifierKey, static_cast<std::size_t>(difficulty), 0.0f);
-    int value = static_cast<int>(static_cast<float>(static_cast<unsigned int>(count)) + add);
+    int value = SaturatedInt(static_cast<float>(static_cast<unsigned int>(count)) + add);
     if (modifier > 0)
-        value = static_cast<int>(modifier * 0.01f * static_cast<float>(value));
+        value = SaturatedInt(modifier * 0.01f * static_cast<float>(value));
     if (!formula.empty() && mParent)
         value = mParent->RunEquation(formula, value);
     return value;
