@@ -213,6 +213,52 @@ TEST_F(Markets, AnItemSoldFromTheCursorStaysInTheBagUntilTheServerBuysIt) {
     EXPECT_FALSE(inBag());
 }
 
+TEST_F(Markets, AnItemSoldFromTheCursorWithNoRoomInTheBagIsDroppedWhenTheSaleIsRefused) {
+    BuildStock();
+    std::uint32_t filler = 0x0A920000;
+    // The server's own player hears the no at once, a client's over the network.
+    for (int host : {0, 1}) {
+        SCOPED_TRACE(host);
+        const std::uint32_t found = 0x0A910010 + host;
+        GiveEverywhere(host, kSword, found);
+        CursorHandlerItemMove cursor;
+        ON_MACHINE(game.Host(host)) {
+            cursor.SetPlayer(Singleton<ObjectManager>::Get().GetObject<Player>(PlayerOf(host)));
+            cursor.SetMarketId(kMerchant);
+            cursor.SetId(found);
+        }
+        for (bool room = true; room;) {
+            ON_MACHINE(game.Host(host)) {
+                const Player& player =
+                    *Singleton<ObjectManager>::Get().GetObject<Player>(PlayerOf(host));
+                room =
+                    FindController<ControllerPlayer>(player)->GetInventoryCtrl().IsSpaceAvailable(
+                        *Singleton<ObjectManager>::Get().GetObject<Item>(found));
+            }
+            if (room)
+                GiveEverywhere(host, kSword, filler++);
+        }
+        ON_MACHINE(game.Server()) {
+            Singleton<ObjectManager>::Get()
+                .GetObject<Player>(PlayerOf(host))
+                ->SetCoords(WorldCoords(MakeActionRegion(), Coords::FromOrigin(Vec3(90, 0, 90))));
+        }
+        const std::uint32_t gold = Money(0, host);
+        ON_MACHINE(game.Host(host)) {
+            EXPECT_TRUE(cursor.PrimaryMarketActivate());
+        }
+        Frames(3);
+        ExpectAllAgree(host);
+        EXPECT_EQ(Money(0, host), gold);
+        EXPECT_EQ(Carried(0, host).count(found), 0u);
+        for (TestMachine* tm : game.Machines()) {
+            MachineScope scope(tm->machine());
+            const Item* item = Singleton<ObjectManager>::Get().GetObject<Item>(found);
+            EXPECT_TRUE(item && item->IsInWorld());
+        }
+    }
+}
+
 TEST_F(Markets, AStockItemWornAsItCameSellsBackAtThePricePaidAndLeavesNoBuyBack) {
     BuildStock();
     // Strong and seasoned enough for the stall's blades: the bought one goes into the hand.

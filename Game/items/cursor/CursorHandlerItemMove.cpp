@@ -6,10 +6,12 @@
 #include "Game/characters/Player.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/ObjectLookup.h"
+#include "Game/core/net/GameEngineServicesModules.h"
 #include "Game/items/Item.h"
 #include "Game/items/equipment/EquipmentCtrl.h"
 #include "Game/items/inventory/Inventory.h"
 #include "Game/items/inventory/PlayerInventoryCtrl.h"
+#include "Game/items/market/MarketClient.h"
 #include "Game/items/market/TradeManager.h"
 
 namespace GAME {
@@ -184,8 +186,16 @@ void CursorHandlerItemMove::SellCarried() {
 
 void CursorHandlerItemMove::KeepUnsold(std::uint32_t id) {
     PlayerInventoryCtrl* bag = GetInventoryCtrl();
-    if (bag && player && player->GetInventory().IsItemInInventory(id))
-        bag->AddItem(id, true);
+    if (!bag || !player || !player->GetInventory().IsItemInInventory(id) || bag->AddItem(id, true))
+        return;
+    // No room in the bag. A sale still waiting is given back if the server says no; one already
+    // answered and still carried (single play takes a sold item at once) was refused.
+    GameEngineClientServicesModule* client = gGameEngine->GetClientServices();
+    MarketClient* market = client ? client->FindMarketClient(marketId) : nullptr;
+    if (market && market->GiveBackIfRefused(id))
+        return;
+    if (ControllerPlayer* controller = GetPlayerCtrl())
+        controller->SendDropItemRandom(id);
 }
 
 bool CursorHandlerItemMove::TryQuickSale() {

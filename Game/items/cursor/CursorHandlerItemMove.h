@@ -44,7 +44,8 @@ public:
 private:
     // Sells the carried item (already asked of the merchant) and its pile; empties the cursor.
     void SellCarried();
-    // Back into the bag while the player still carries it (the sale is not yet, or never, made).
+    // Back into the bag while the player still carries it (the sale is not yet, or never, made);
+    // with no room, a refused sale leaves it at the player's feet.
     void KeepUnsold(std::uint32_t id);
     // With a merchant's window open and option 0 on, sells what is carried; false otherwise.
     bool TryQuickSale();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ public:
     bool IsItemAffordable(std::uint32_t itemId) const;
     bool PlayerPurchaseRequest(std::uint32_t itemId);
     bool PlayerSaleRequest(std::uint32_t itemId, bool quiet);
+    // The item of a sale not yet answered found no place in the bag: a refusal gives it back (a
+    // sack with room, else the ground). False when no sale of it waits for the server.
+    bool GiveBackIfRefused(std::uint32_t itemId);
     void CreateUIPlayerBuyText(std::uint32_t itemId, std::vector<GameTextLine>& lines);
     void CreateUIPlayerSellText(std::uint32_t itemId, std::vector<GameTextLine>& lines);
     void Update(int elapsedMs);
@@ -117,6 +121,8 @@ private:
     Vec2 mOpenPosition;
     // Sales asked of the server and not yet answered: item -> (its record, the value shown).
     std::map<std::uint32_t, std::pair<ItemReplicaInfo, unsigned>> mPendingSales;
+    // Pending sales whose item lies nowhere the player can reach it.
+    std::set<std::uint32_t> mUnplacedSales;
     // Records drawn so far of each stock: the index of the next entry (a record that makes no
     // item still takes its index, as it does on the server).
     unsigned mRandomDrawn = 0;

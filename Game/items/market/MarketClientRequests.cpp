@@ -6,6 +6,8 @@
 
 #include "Engine/Engine.h"
 #include "Engine/object/ObjectManager.h"
+#include "Game/ai/controllers/CharacterController.h"
+#include "Game/ai/controllers/player/ControllerPlayer.h"
 #include "Game/characters/Player.h"
 #include "Game/core/GameConstants.h"
 #include "Game/core/GameEngine.h"
@@ -16,6 +18,7 @@
 #include "Game/items/equipment/EquipManager.h"
 #include "Game/items/inventory/Inventory.h"
 #include "Game/items/inventory/InventorySack.h"
+#include "Game/items/inventory/PlayerInventoryCtrl.h"
 #include "Game/items/market/MarketClient.h"
 #include "Game/quests/DialogManager.h"
 
@@ -137,7 +140,15 @@ void MarketClient::OnPurchaseConfirmed(std::uint32_t index, Player& player) {
     mSoldBack.erase(entry);
 }
 
+bool MarketClient::GiveBackIfRefused(std::uint32_t itemId) {
+    if (!mPendingSales.count(itemId))
+        return false;
+    mUnplacedSales.insert(itemId);
+    return true;
+}
+
 void MarketClient::OnSaleConfirmed(std::uint32_t itemId) {
+    mUnplacedSales.erase(itemId);
     const auto pending = mPendingSales.find(itemId);
     if (pending == mPendingSales.end())
         return;
@@ -190,6 +201,12 @@ std::uint32_t MarketClient::PendingSale(std::uint32_t index) const {
 
 void MarketClient::OnSaleDenied(std::uint32_t itemId) {
     mPendingSales.erase(itemId);
+    Player* player = MarketMainPlayer();
+    auto* controller = player ? FindController<ControllerPlayer>(*player) : nullptr;
+    if (mUnplacedSales.erase(itemId) != 0 && controller &&
+        player->GetInventory().IsItemInInventory(itemId) &&
+        !controller->GetInventoryCtrl().AddItem(itemId, true))
+        controller->SendDropItemRandom(itemId);
     Message("tagMarketError04");
 }
 
