@@ -3,6 +3,7 @@
 #include "Engine/object/ObjectManager.h"
 #include "Engine/sys/Machine.h"
 #include "Game/characters/Character.h"
+#include "Game/characters/movement/SlotManager.h"
 #include "Game/core/net/packets/CharacterActionPackets.h"
 
 namespace GAME {
@@ -52,6 +53,7 @@ void AttackAction::Execute() {
     }
     character->SetActionState(Character_ActionState::Attack);
     character->SetCurrentAttackTarget(mTargetId, mTarget, static_cast<int>(mSkillId));
+    FollowSentAttack(*character);
 }
 
 void AttackAction::AnimationCallback(const Name& event) {

@@ -182,6 +182,20 @@ std::uint32_t CharacterDigestSlot(const Character& character) {
 
 }  // namespace
 
+void FollowSentAttack(Character& attacker) {
+    std::uint32_t skillId = 0;
+    Character* foe = FollowsSentSlots(attacker) ? AttackSlotOwner(attacker, skillId) : nullptr;
+    if (!foe)
+        return;
+    const SlotManager& ring = foe->GetAttackSlots();
+    const std::uint32_t id = attacker.GetObjectId();
+    for (std::size_t i = 0; i < ring.GetNumSlots(); ++i)
+        if (ring.GetOccupant(i) == id)
+            return;
+    WorldVec3 point;
+    foe->RequestAttackSlot(point, id, skillId);
+}
+
 void Character::SetExtentsLarge() {
     mPathingSize = CharacterPathingSize::Large;
     SetBoundingRadius(GetBoundingRadius() + 1.0f);

@@ -74,7 +74,8 @@ bool SlotManager::Abandoned(const Character& holder) const {
     std::uint32_t target = 0, skill = 0;
     WorldVec3 position;
     holder.GetCurrentAttackTarget(target, position, skill);
-    return target != mOwner->GetObjectId();
+    // A finished action names no target, while the controller behind it still holds the slot.
+    return target != 0 && target != mOwner->GetObjectId();
 }
 
 void SlotManager::SetNumSlots(unsigned int n) {

@@ -20,6 +20,9 @@ struct EntityDigest;
 // A client's copy without a brain here, moved only by the actions the server sends: the slots
 // it holds follow those actions.
 bool FollowsSentSlots(const Character& character);
+// Such a copy sent an attack on a foe it holds no slot around asks for one: the server's
+// controller did as it chose to attack from where it stood, and sent no move to tell of it.
+void FollowSentAttack(Character& attacker);
 
 class SlotManager : public RecycledStorage {
 public:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -16,6 +17,8 @@
 #include "Game/ai/controllers/CharacterController.h"
 #include "Game/ai/controllers/player/ControllerPlayer.h"
 #include "Game/characters/Player.h"
+#include "Game/characters/actions/AttackAction.h"
+#include "Game/characters/actions/CharacterActionHandler.h"
 #include "Game/characters/movement/CharacterMovementManager.h"
 #include "ai/monster/states/MonsterCombatTestSupport.h"
 #include "support/NetTestGame.h"
@@ -313,6 +316,28 @@ TEST(PackFight, TwoPacksWithTwoAttackSlotsEachFightAlikeOnServerAndClient) {
     Fight(fight, out);
     EXPECT_GE(out.deaths, kPackSize);
     EXPECT_TRUE(fight.Visited("WaitToAttack"));
+}
+
+// One slot around a boar. The server's controller takes it as it decides to attack from where it
+// stands, sending no move; the client's copy takes it as the attack arrives. Once that attack
+// ends the controller still holds it: a copy further off that attacks next finds none.
+TEST(PackFight, AClientCopyHoldsTheSlotOfAnAttackSentWithoutAMoveAfterTheAttackEnds) {
+    PackFight fight(false, 1);
+    ON_MACHINE(fight.Client()) {
+        ObjectManager& objects = Singleton<ObjectManager>::Get();
+        Character* boar = objects.GetObject<Character>(IdOf(kPackSize));
+        ASSERT_NE(boar, nullptr);
+        const SlotManager& ring = boar->GetAttackSlots();
+        // The nearer wolf, then the furthest.
+        for (const int wolf : {0, kPackSize - 1}) {
+            Character* copy = objects.GetObject<Character>(IdOf(wolf));
+            ASSERT_NE(copy, nullptr);
+            copy->GetActionHandler().Execute(std::make_unique<AttackAction>(
+                IdOf(wolf), boar->GetObjectId(), boar->GetPathPosition(), 0, 1));
+            EXPECT_EQ(ring.GetOccupant(0), IdOf(0)) << "after wolf " << wolf;
+            copy->SetCurrentAttackTarget(0, WorldVec3(), -1);
+        }
+    }
 }
 
 // The server's player runs at the wolves and strikes while they tear it down: its clicks become
