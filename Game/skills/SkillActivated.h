@@ -123,6 +123,14 @@ public:
 
 protected:
     void SetTargetType(SkillTargetType type) { mTargetType = type; }
+    // A client's result of a skill that touches one character within `reach`; a projectile's
+    // hits may lie far from its caster.
+    bool OneTargetWithinReachUnlessShot(const Character& caster,
+                                        const std::vector<std::uint32_t>& targets,
+                                        float reach) const {
+        return !GetProjectileName().empty() ||
+               (targets.size() == 1 && IsTargetInRange(caster, targets[0], reach + kClientLeeway));
+    }
     // Present only on the machine that controls the owner.
     SkillServicesBase* ControllingServices() const;
     // The seed a command carries: the root's next seed, 16 bits.

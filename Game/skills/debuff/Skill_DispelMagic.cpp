@@ -49,9 +49,7 @@ void Skill_DispelMagic::ActivateNow(Character& caster, const Name& event, std::u
 bool Skill_DispelMagic::AcceptClientResult(const Character& caster,
                                            const std::vector<std::uint32_t>& targets,
                                            const WorldCoords&) const {
-    if (!GetProjectileName().empty())
-        return true;
-    return targets.size() == 1 && IsTargetInRange(caster, targets[0], kReach + kClientLeeway);
+    return OneTargetWithinReachUnlessShot(caster, targets, kReach);
 }
 
 void Skill_DispelMagic::CreateProjectile(Character& character, std::uint32_t,

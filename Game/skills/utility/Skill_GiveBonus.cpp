@@ -83,10 +83,7 @@ void Skill_GiveBonus::TargetResult(Character& user, const std::vector<std::uint3
 bool Skill_GiveBonus::AcceptClientResult(const Character& user,
                                          const std::vector<std::uint32_t>& targets,
                                          const WorldCoords&) const {
-    // A projectile's hits may lie far from its caster.
-    if (!GetProjectileName().empty())
-        return true;
-    return targets.size() == 1 && IsTargetInRange(user, targets[0], kReach + kClientLeeway);
+    return OneTargetWithinReachUnlessShot(user, targets, kReach);
 }
 
 }  // namespace GAME
