@@ -317,5 +317,30 @@ TEST_F(Markets, AnItemOfAPlayerBandPastThirtyBitsSellsAndIsBoughtBack) {
     }
 }
 
+TEST_F(Markets, AnAdjustmentPastEveryPriceHoldsThePriceAtAnEndOfItsRange) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    ON_MACHINE(game.Server()) {
+        ItemReplicaInfo info;
+        info.baseName = kSword;
+        info.objectId = 0x0A91EEEE;
+        Item* sword = Item::CreateItem(info);
+        ASSERT_NE(sword, nullptr);
+        const unsigned cost = static_cast<unsigned>(sword->GetItemCost(false));
+        struct Case {
+            float percent;
+            unsigned price, value;
+        };
+        // A markup of everything is the top price, never a free item; nothing is no change.
+        for (const Case& c :
+             {Case{kInf, 0x7FFFFFFF, 0}, Case{-kInf, 0, 0x7FFFFFFF}, Case{kNaN, cost, cost}}) {
+            MarketSettings settings;
+            settings.costAdjustment = settings.depreciation = c.percent;
+            EXPECT_EQ(settings.BuyPrice(*sword), c.price) << c.percent;
+            EXPECT_EQ(settings.SaleValue(*sword, false), c.value) << c.percent;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace GAME::test

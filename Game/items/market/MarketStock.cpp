@@ -5,6 +5,7 @@
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
 #include "Engine/sys/RandomUniform.h"
+#include "Engine/world/Math.h"
 #include "Game/core/util/ServerObjectIds.h"
 #include "Game/items/Item.h"
 
@@ -15,10 +16,11 @@ constexpr int kStaticSeedMin = 1;
 constexpr int kStaticSeedMax = 32767;
 constexpr std::size_t kStaticKind = MarketStock::kKindCount - 1;
 
-// cost - truncate(cost x percent %), or + for a markup.
+// cost - truncate(cost x percent %), or + for a markup. A share past the int range already takes
+// the price to an end of the range, so holding it there changes nothing but the undefined cast.
 long long Adjusted(int cost, float percent, int sign) {
     return static_cast<long long>(cost) +
-           sign * static_cast<long long>(static_cast<float>(cost) * percent * 0.01f);
+           sign * static_cast<long long>(SaturatedInt(static_cast<float>(cost) * percent * 0.01f));
 }
 }  // namespace
 
