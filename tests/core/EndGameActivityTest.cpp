@@ -2,6 +2,7 @@
 // record's delay, and the end of the activity with or without a host UI.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -123,6 +124,9 @@ TEST(EndGameDefaults, DelayWithoutItsRecordIsFourSeconds) {
         EXPECT_TRUE(activity.HasDialogStarted());
         EXPECT_EQ(
             machine.CountLog("the story dialog Records/Dialog/Story/ZeusQ15_A.dbr is missing"), 1);
+        // Headless, the ending stays on past the int range of milliseconds.
+        for (int i = 0; i < 2; ++i)
+            activity.Update(std::numeric_limits<int>::max());
         EXPECT_FALSE(activity.IsFinished());
     }
     ShutdownObjects();

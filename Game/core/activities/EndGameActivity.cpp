@@ -3,6 +3,7 @@
 #include "Engine/Engine.h"
 #include "Engine/media/sound/Jukebox.h"
 #include "Engine/object/ObjectManager.h"
+#include "Engine/world/Math.h"
 #include "Engine/world/World.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/GameUIInterface.h"
@@ -24,7 +25,8 @@ EndGameActivity::~EndGameActivity() {
 }
 
 void EndGameActivity::Update(int elapsedMs) {
-    timer += elapsedMs;
+    // Without a host UI the ending runs for as long as the game does.
+    timer = SaturatedInt(std::int64_t{timer} + elapsedMs);
     if (!musicStarted && timer > musicDelayMs) {
         musicStarted = 1;
         if (GameEngine* root = gGameEngine)
