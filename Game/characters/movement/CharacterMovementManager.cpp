@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "Engine/Engine.h"
 #include "Engine/media/graphics/DebugRenderManager.h"
@@ -16,6 +17,13 @@
 #include "Game/characters/Player.h"
 
 namespace GAME {
+
+namespace {
+// The game time of a server's last character step: a frame's steps are under way when it is now.
+struct StepPass {
+    std::uint64_t steppedAt = 0;
+};
+}  // namespace
 
 namespace {
 
@@ -192,6 +200,7 @@ bool CharacterMovementManager::SetNewPathTarget(const WorldVec3& from, const Wor
     if (mPath) {
         mStep = 0.0f;
         mPathTarget = to;
+        mStartsNextStep = SetBeforeOwnStep();
         if (DistanceSquared(to, GetPathPosition()) < 0.05f * 0.05f) {
             StorePathPosition(to);
             DropPath();
@@ -321,8 +330,18 @@ WorldVec3 CharacterMovementManager::GetPointAwayFromGoal(const WorldVec3& goal, 
     return point;
 }
 
+bool CharacterMovementManager::SetBeforeOwnStep() const {
+    if (!gEngine->IsServer())
+        return false;
+    const std::uint64_t now = gEngine->GetGameTime();
+    return mSteppedAt != now && Singleton<StepPass>::Get().steppedAt == now;
+}
+
 bool CharacterMovementManager::Update(int ms) {
     float speed = 2.0f;
+    const bool startsNextStep = std::exchange(mStartsNextStep, false);
+    if (gEngine->IsServer())
+        mSteppedAt = Singleton<StepPass>::Get().steppedAt = gEngine->GetGameTime();
     // Only the brain's path update changes the action state in a step.
     bool moving = mCharacter->IsMoving();
     if (moving) {
@@ -330,7 +349,7 @@ bool CharacterMovementManager::Update(int ms) {
         mCharacter->UpdatePath();
         // Stopped on the way: the move its brain makes at once starts at the next step, as it
         // does on the other machines of a network game, which hear of it when the step is over.
-        if (cleared != mPathsCleared && gEngine->IsNetworkEnabled()) {
+        if ((cleared != mPathsCleared || startsNextStep) && gEngine->IsNetworkEnabled()) {
             UpdateCharacterPosition(ms, false);
             return true;
         }

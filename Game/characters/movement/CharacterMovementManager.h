@@ -122,6 +122,8 @@ private:
     // Whether the character is stored at the position its movement holds, read from positions
     // already held (never taken): a standing one would be placed on the very same bits.
     bool StoredWhereHeld() const;
+    // On a server, whether a frame's steps are under way and this character's is still to come.
+    bool SetBeforeOwnStep() const;
     // A headless engine draws every visible character in the world each frame.
     bool WasRenderedRecently() const;
     // FindPath, or with `ends` the path left unfinished (PathFinder::FindUnfinishedPath).
@@ -178,8 +180,13 @@ private:
     // A network game's re-plan intervals: the same sequence for this character on every machine.
     CrtGenerator mReplanDraws;
     bool mReplanSeeded = false;
+    // A server's path set for this character by another's step in a frame, before its own
+    // step: the clients hear of it when the frame is over, so it starts at the next step.
+    bool mStartsNextStep = false;
     // Counts ClearPath: Update sees a stop made while it runs.
     std::uint32_t mPathsCleared = 0;
+    // The game time of this character's last step in a network game.
+    std::uint64_t mSteppedAt = 0;
     // The last place a search of this character found no polygon to start from: a character
     // standing off the mesh asks from there for every slot and roaming point it weighs.
     struct NoStart {
