@@ -127,6 +127,8 @@ void Player::SetIsControllingCharacter(bool controlling) {
     ReplaceController(controlling ? kPlayerControllerRecord : kStubControllerRecord);
     if (controlling)
         GetSkillManager().SetAsControllingManager();
+    else if (auto* stub = FindController<ControllerCombat>(*this))
+        stub->SetStandsInForPlayer();
 }
 
 void Player::ReplaceController(const char* record) {

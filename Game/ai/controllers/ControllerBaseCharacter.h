@@ -24,6 +24,8 @@ struct WorldVec3;
 class ControllerBaseCharacter : public Controller {
     RTTI_DECLARE(ControllerBaseCharacter)
 public:
+    // Made the stub of a player controlled on another machine.
+    void SetStandsInForPlayer() { mStandsInForPlayer = true; }
     enum ActionPermission : unsigned { Allow = 0, Queue = 1, Deny = 2 };
 
     ControllerBaseCharacter();
@@ -82,6 +84,10 @@ protected:
     // Runs the action, or makes it pending behind its pre-action.
     void ExecuteOrStartPreAction(Character& character, std::unique_ptr<CharacterAction> action);
 
+    bool StandsInForPlayer() const {
+        return mStandsInForPlayer;
+    }
+
 private:
     // GetParentCharacter past a kept answer that stands; in debug builds every time, so that the
     // kept answer is checked.
@@ -92,6 +98,8 @@ private:
     std::uint32_t mTarget = 0;
     bool mShowIdle = false;
     bool mFirstUpdate = true;
+    // The stub of a player controlled on another machine.
+    bool mStandsInForPlayer = false;
     std::unique_ptr<CharacterAction> mPendingAction;
     std::unique_ptr<CharacterAction> mQueuedAction;
     // Asked for several times a frame.

@@ -16,7 +16,9 @@ public:
     void Update(int ms) override;
     void HandleEvent(const Name& name) override;
 
-    virtual bool NeedsDeathUpdate() { return false; }
+    // A player's stub as its controlling machine's controller: the corpse's resources and skills
+    // keep running down, so a cooldown ends there and here alike.
+    virtual bool NeedsDeathUpdate() { return StandsInForPlayer(); }
     virtual void DeathUpdate(int) {}
     virtual void StunMe(float) {}
     virtual void ScareMe(std::uint32_t, float) {}

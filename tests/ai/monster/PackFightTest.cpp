@@ -20,6 +20,8 @@
 #include "Game/characters/actions/AttackAction.h"
 #include "Game/characters/actions/CharacterActionHandler.h"
 #include "Game/characters/movement/CharacterMovementManager.h"
+#include "Game/skills/Skill.h"
+#include "Game/skills/manager/SkillManager.h"
 #include "ai/monster/states/MonsterCombatTestSupport.h"
 #include "support/NetTestGame.h"
 
@@ -189,6 +191,7 @@ public:
     }
     TestMachine& Server() { return mGame.Server(); }
     TestMachine& Client() { return mGame.Client(0); }
+    NetTestGame& Game() { return mGame; }
 
 private:
     static Character* Find(std::uint32_t id) {
@@ -310,6 +313,53 @@ TEST(PackFight, WolvesAndBoarsFightAlikeOnServerAndClientUntilOnePackIsDead) {
 // slots while deciding and free them on turning to another enemy; the client's copies hold the
 // slot each move was sent to, ask again when they lose one and free it once their actions name
 // another target, so every ring, and every path re-planned around it, is the same.
+// A move the server gives a monster while the frame's steps are under way, before the monster's
+// own, starts at its next step: the clients hear of it only when the frame is over. Given before
+// the steps, or after its own, it starts as the clients' does.
+TEST(PackFight, AServersMoveGivenBeforeTheMoversOwnStepInTheFrameStartsAtItsNextStep) {
+    PackFight fight;
+    ON_MACHINE(fight.Server()) {
+        ObjectManager& objects = Singleton<ObjectManager>::Get();
+        Character* first = objects.GetObject<Character>(IdOf(0));
+        Character* mover = objects.GetObject<Character>(IdOf(1));
+        ASSERT_TRUE(first && mover);
+        enum class Given { BeforeTheSteps, AfterAnothersStep };
+        for (const Given given : {Given::BeforeTheSteps, Given::AfterAnothersStep}) {
+            gEngine->AdvanceFrame(kFrameMs);
+            if (given == Given::AfterAnothersStep)
+                first->UpdateSelf(kFrameMs);
+            WorldVec3 goal = mover->GetPathPosition();
+            goal.Translate(Vec3(3.0f, 0.0f, 0.0f));
+            mover->WalkTo(goal, 0.0f);
+            const Vec3 at = mover->GetCoords().coords.origin;
+            mover->UpdateSelf(kFrameMs);
+            const bool stepped = !(mover->GetCoords().coords.origin == at);
+            EXPECT_EQ(stepped, given == Given::BeforeTheSteps) << static_cast<int>(given);
+            mover->CharacterStop();
+        }
+    }
+}
+
+// The server's player lies dead: on the server its controller keeps its skills running down, and
+// so does its stub on the client, whose cooldown ends at the same step.
+TEST(PackFight, ADeadPlayersCooldownRunsDownOnItsStubAsOnItsOwnMachine) {
+    PackFight fight(true);
+    const std::vector<int> left = fight.Game().OnEach([] {
+        Character* hero = Singleton<ObjectManager>::Get().GetObject<Character>(IdOf(kPlayer));
+        Skill* skill = Singleton<ObjectManager>::Get().GetObject<Skill>(
+            hero->GetSkillManager().GetSkillList().front());
+        skill->ReplaceCooldownTime(5000.0f);
+        hero->SetLifeState(Character_LifeState::Dead);
+        for (int frame = 0; frame < 10; ++frame) {
+            gEngine->AdvanceFrame(kFrameMs);
+            hero->UpdateSelf(kFrameMs);
+            hero->PreAnimationUpdate(kFrameMs);
+        }
+        return skill->GetCooldownRemaining();
+    });
+    EXPECT_EQ(left, std::vector<int>(2, 5000 - 10 * kFrameMs));
+}
+
 TEST(PackFight, TwoPacksWithTwoAttackSlotsEachFightAlikeOnServerAndClient) {
     PackFight fight(false, 2);
     Outcome out;
