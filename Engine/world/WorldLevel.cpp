@@ -5,6 +5,9 @@
 #include <fstream>
 
 #include "Engine/Engine.h"
+#include "Engine/media/graphics/GraphicsEngine.h"
+#include "Engine/media/sound/AmbianceManager.h"
+#include "Engine/media/sound/SoundManager.h"
 #include "Engine/net/NetworkIndexTable.h"
 #include "Engine/net/fields/NetPacketBuffer.h"
 #include "Engine/object/ObjectManager.h"
@@ -436,6 +439,15 @@ void World::UnloadLevel() {
     if (NetRegionTable* table = Machine::Current().Find<NetRegionTable>())
         for (const auto& region : mRegions)
             table->Remove(region.get());
+    // What the engine keeps of the view and the listener names these regions; the next level's
+    // first frame would read them freed.
+    Machine& machine = Machine::Current();
+    if (GraphicsEngine* graphics = machine.Find<GraphicsEngine>())
+        graphics->ClearRenderPreLoadFrustum();
+    if (AmbianceManager* ambiance = machine.Find<AmbianceManager>())
+        ambiance->ForgetPlaces();
+    if (SoundManager* sound = machine.Find<SoundManager>())
+        sound->SetEarsPosition(WorldVec3());
     mRegions.clear();
     RestartMembership();
     mSpawnPoints.clear();

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <fstream>
 
+#include "Engine/media/graphics/GraphicsEngine.h"
+#include "Engine/media/sound/AmbianceManager.h"
+#include "Engine/object/ObjectManager.h"
 #include "Engine/world/GroundMesh.h"
 #include "Engine/world/World.h"
 #include "Engine/world/nav/PathFinder.h"
@@ -59,6 +62,25 @@ TEST_F(SampleLevel, LoadsRegionsSpawnPointsAndPlacedEntities) {
     EXPECT_EQ(Singleton<ObjectManager>::Get().GetObject(signId), nullptr);
     EXPECT_TRUE(world.GetRegions().empty());
     EXPECT_EQ(world.GetEntityCount(), 0u);
+}
+
+// The view and the listener of the last frame stood in regions that are freed with the level.
+TEST_F(SampleLevel, UnloadingForgetsTheViewAndTheListenerInItsRegions) {
+    World& world = World::Get();
+    ASSERT_TRUE(world.LoadLevel(kSampleLevel));
+    WorldFrustum everything;  // no planes: it holds all of its region and the others
+    everything.region = world.GetRegion("Meadow");
+    GraphicsEngine::Get().SetRenderPreLoadFrustum(everything);
+    AmbianceManager& ambiance = Singleton<AmbianceManager>::Get();
+    ambiance.SetTargetPosition(WorldVec3(everything.region, Vec3(5, 0, 5)));
+    world.UnloadLevel();
+    EXPECT_EQ(ambiance.GetTargetPosition().region, nullptr);
+
+    ASSERT_TRUE(world.LoadLevel(kSampleLevel));
+    const auto* sign =
+        Singleton<ObjectManager>::Get().GetObject<Entity>(world.GetPlacedEntityIds()[1]);
+    ASSERT_NE(sign, nullptr);
+    EXPECT_FALSE(sign->InRenderPreLoadFrustum());
 }
 
 TEST_F(SampleLevel, FloorPlacementFollowsTheSlopeAndGround) {

@@ -54,7 +54,10 @@ public:
         mPreLoadFrustum = frustum;
         mHasPreLoadFrustum = true;
     }
-    void ClearRenderPreLoadFrustum() { mHasPreLoadFrustum = false; }
+    void ClearRenderPreLoadFrustum() {
+        mPreLoadFrustum = WorldFrustum();
+        mHasPreLoadFrustum = false;
+    }
     // The entity's bounding sphere reaches into that view.
     bool InRenderPreLoadFrustum(const Entity& entity) const;
 

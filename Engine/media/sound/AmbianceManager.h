@@ -28,10 +28,14 @@ public:
     // level marks "bossMusicZone".
     bool IsInBossMusicZone() const { return mTarget.region && mTarget.region->IsBossMusicZone(); }
     void Reset() {
+        ForgetPlaces();
+        ++mResets;
+    }
+    // The level's regions are going away: nothing kept may still name one.
+    void ForgetPlaces() {
         mTarget = WorldVec3();
         mEffectsPosition = WorldVec3();
         mEffectsView = WorldFrustum();
-        ++mResets;
     }
     int GetResetCount() const { return mResets; }
 
