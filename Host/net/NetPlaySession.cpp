@@ -514,6 +514,9 @@ void NetPlaySession::EndGame() {
             own->SetGameInterface(nullptr);
     World::Get().UnloadLevel();
     ShutdownObjects();
+    // What the level did not place (the players, their pets, what the spawn proxies set down,
+    // loot) would outlive the game: still animating, still hearing events in the next one.
+    Singleton<ObjectManager>::Get().DestroyAll();
     mLog.reset();
 }
 

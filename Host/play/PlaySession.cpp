@@ -394,6 +394,9 @@ void PlaySession::EndGame() {
     QuestRepository::Get()->WaitDone();
     World::Get().UnloadLevel();
     ShutdownObjects();
+    // What the level did not place (the players, their pets, what the spawn proxies set down,
+    // loot) would outlive the game: still animating, still hearing events in the next one.
+    Singleton<ObjectManager>::Get().DestroyAll();
     mClicks.SetCampaign(nullptr);
     mCampaign.reset();
     mMarket.reset();

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Host/CommandLine.h"
@@ -27,12 +28,12 @@ struct HostOutcome {
     std::string err;
 };
 
-inline HostOutcome RunHost(std::vector<std::string> words) {
+// On the current machine.
+inline HostOutcome RunHostHere(std::vector<std::string> words) {
     words.insert(words.begin(), "gamehost");
     std::vector<const char*> argv;
     for (const std::string& word : words)
         argv.push_back(word.c_str());
-    TestMachine tm;
     HostOutcome outcome;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
@@ -40,6 +41,11 @@ inline HostOutcome RunHost(std::vector<std::string> words) {
     outcome.err = testing::internal::GetCapturedStderr();
     outcome.out = testing::internal::GetCapturedStdout();
     return outcome;
+}
+
+inline HostOutcome RunHost(std::vector<std::string> words) {
+    TestMachine tm;
+    return RunHostHere(std::move(words));
 }
 
 inline bool Has(const std::string& text, const std::string& part) {

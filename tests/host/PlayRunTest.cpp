@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "Engine/object/ObjectManager.h"
 #include "Host/play/HostSaves.h"
 #include "HostRunSupport.h"
 
@@ -181,6 +182,14 @@ TEST_F(PlayRunTest, TheSameSeedAndClicksGiveTheSameChecksums) {
     EXPECT_EQ(Checksums(again.out), sums);
     EXPECT_EQ(Checksums(replayed.out), sums);
     EXPECT_TRUE(Has(Read(clicks), " Meadow ")) << Read(clicks);  // the campaign's village
+}
+
+TEST_F(PlayRunTest, AnEndedGameLeavesNoObjectForTheNextOnTheSameMachine) {
+    TestMachine tm;
+    const HostOutcome run = RunHostHere(
+        {"play", "--data", TestMachine::SampleDataDir(), "--frames", "30", "--no-save"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(Singleton<ObjectManager>::Get().GetObjectIds().empty());
 }
 
 TEST_F(PlayRunTest, TheSampleCampaignPlaysEveryStepInOrder) {
