@@ -15,6 +15,7 @@
 #include "Game/core/players/PlayerManagerClient.h"
 #include "Game/core/players/PlayerManagerServer.h"
 #include "Game/core/players/PlayerNetInfo.h"
+#include "Game/items/market/TradeManager.h"
 
 namespace GAME {
 
@@ -230,6 +231,9 @@ void GameEngine::RemovePlayerFromGame(int host) {
         server->RemovePlayerFromGame(host);
     if (PlayerManagerClient* client = GetPlayerManagerClient())
         client->RemovePlayerFromGame(host);
+    // A trade with a player who left could never complete.
+    if (tradeManager)
+        tradeManager->HandleHostLeft(host);
 }
 
 void GameEngine::CreateMarketClient(std::uint32_t merchant) {

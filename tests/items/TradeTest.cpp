@@ -130,6 +130,40 @@ TEST_F(TradeTest, ACancelledTradeGivesTheOfferBackToTheBagAndMovesNothing) {
         }
 }
 
+// As the host takes a gone client's player out, on the machines that stay.
+void LeaveGame(TradeGame& game, int host) {
+    for (int machine = 0; machine <= 2; ++machine)
+        if (machine != host)
+            ON_MACHINE(game.Host(machine)) {
+                gGameEngine->RemovePlayerFromGame(host);
+                Singleton<ObjectManager>::Get().DestroyObjectEx(TradeGame::PlayerOf(host), "", 0);
+            }
+}
+
+TEST_F(TradeTest, APartnerWhoLeavesTheGameEndsTheTradeAndTheOfferGoesBackToTheBag) {
+    trade.GiveItem(1, kTradeRing, kTradedRing);
+    trade.Open();
+    trade.On(1, [] { EXPECT_TRUE(Offer(1, kTradedRing)); });
+    LeaveGame(trade, 2);
+    ON_MACHINE(trade.Host(1)) {
+        EXPECT_FALSE(TradeGame::Trades().GetIsTradeActive());
+        EXPECT_TRUE(InBag(1, kTradedRing));
+    }
+    ON_MACHINE(trade.Host(0)) {
+        EXPECT_FALSE(TradeGame::Trades().GetBook().IsOpen(TradeGame::IdOf(1), TradeGame::IdOf(2)));
+    }
+}
+
+TEST(TradeHandshake, AnInviterWhoLeavesTheGameTakesItsQuestionAlong) {
+    TradeGame game;
+    game.On(1, [] { TradeGame::Trades().HandleInitiateTradeOutbound(TradeGame::IdOf(2), true); });
+    LeaveGame(game, 1);
+    ON_MACHINE(game.Host(2)) {
+        EXPECT_EQ(TradeGame::Trades().GetPendingInvitation(), 0u);
+        EXPECT_EQ(gGameEngine->GetDialogManager().GetNumDialog(), 0);
+    }
+}
+
 TEST(TradeHandshake, BothAskingOrAYesOpensTheWindowOnBothSidesAndANoOpensNone) {
     struct Case {
         const char* name;

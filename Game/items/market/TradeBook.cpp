@@ -135,6 +135,15 @@ const char* TradeBook::Vet(NetPacket& packet, int host) {
     return nullptr;
 }
 
+void TradeBook::ForgetHost(int host) {
+    std::erase_if(asked, [host](const auto& question) {
+        return HostOfPlayer(question.first) == host || HostOfPlayer(question.second) == host;
+    });
+    std::erase_if(trades, [host](const auto& trade) {
+        return HostOfPlayer(trade.first.first) == host || HostOfPlayer(trade.first.second) == host;
+    });
+}
+
 const char* TradeBook::Initiate(std::uint32_t sender, std::uint32_t receiver) {
     if (Find(sender, receiver))
         return nullptr;

@@ -23,6 +23,8 @@ public:
     // when it may go on to the receiver; else why it was refused (nothing was recorded). A
     // step that completes a trade has made the exchange before this returns.
     const char* Vet(NetPacket& packet, int host);
+    // The players of `host` left the game: their trades and questions are dropped.
+    void ForgetHost(int host);
 
     // The players in an open trade, and whether each has accepted the offers as they stand.
     bool IsOpen(std::uint32_t a, std::uint32_t b) const;

@@ -167,6 +167,20 @@ void TradeManager::HandleCancelTradeInbound(std::uint32_t from) {
     CleanUp();
 }
 
+void TradeManager::HandleHostLeft(int host) {
+    book.ForgetHost(host);
+    if (tradePartner != 0 && HostOfPlayer(tradePartner) == host)
+        HandleCancelTradeInbound(tradePartner);
+    else if (requesting && HostOfPlayer(requestedPartner) == host)
+        HandleCancelTradeInbound(requestedPartner);
+    // Its question goes unanswered: a yes would open a window with nobody.
+    if (pendingInvitation != 0 && HostOfPlayer(pendingInvitation) == host) {
+        if (gGameEngine)
+            gGameEngine->GetDialogManager().WithdrawDialogsFor(kDialogPartyTrade);
+        pendingInvitation = 0;
+    }
+}
+
 void TradeManager::HandleFinalizeTradeInbound(std::uint32_t from) {
     if (!tradeActive || from != tradePartner)
         return;

@@ -58,6 +58,9 @@ public:
                               const ItemReplicaInfo& record);
     void HandleRemoveItemInbound(std::uint32_t from, std::uint32_t itemId);
     void HandleSetGoldAmountInbound(std::uint32_t from, std::uint32_t amount);
+    // The players of `host` left the game: a trade or request with one of them ends as if it
+    // cancelled, and the server's book forgets theirs.
+    void HandleHostLeft(int host);
 
     // Puts my offered items back in my player's bag.
     void ReturnItems();
