@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Engine/Engine.h"
+#include "Engine/net/FrameStrikes.h"
 #include "Engine/object/ObjectManager.h"
 #include "Engine/sys/RandomUniform.h"
 #include "Engine/world/World.h"
@@ -31,14 +32,25 @@ Item* CreateItemFromRequest(std::uint32_t character, const WorldCoords& where,
         item->GetGameDescription(*nameOut);
     ObjectManager& objects = Singleton<ObjectManager>::Get();
     if (character != 0) {
-        Character* receiver = objects.GetObject<Character>(character);
-        if (receiver && ItemCharacterServices::Get().GiveItemToCharacter(*receiver, *item))
-            return item;
-        if (!receiver)
-            gEngine->Log(1, "GameEngine: Unable to resolve character (%d) to give item (%d)",
-                         static_cast<int>(character), static_cast<int>(item->GetObjectId()));
-        objects.DestroyObjectEx(item, "Game/ItemNetworkCreation", __LINE__);
-        return nullptr;
+        // The server makes the item as the request comes, the clients as its news comes: every
+        // machine gives it at the same point, or a ring put straight onto a finger would raise
+        // the wearer's life there a step before here.
+        const std::uint32_t id = item->GetObjectId();
+        FrameStrikes::RunOrHold(character, [character, id] {
+            ObjectManager& objects = Singleton<ObjectManager>::Get();
+            Item* made = objects.GetObject<Item>(id);
+            if (!made)
+                return;
+            Character* receiver = objects.GetObject<Character>(character);
+            if (receiver && ItemCharacterServices::Get().GiveItemToCharacter(*receiver, *made))
+                return;
+            if (!receiver)
+                gEngine->Log(1, "GameEngine: Unable to resolve character (%d) to give item (%d)",
+                             static_cast<int>(character), static_cast<int>(id));
+            objects.DestroyObjectEx(made, "Game/ItemNetworkCreation", __LINE__);
+        });
+        // Alone the give has run, and may have destroyed the item.
+        return objects.GetObject<Item>(id);
     }
 
     RandomUniform random;

@@ -11,9 +11,10 @@ namespace GAME {
 
 class Item;
 
-// Null when no item could be made (or the character to receive it is gone, or the place to drop
-// it lies in no region of the world; the item is then destroyed again). nameOut, when given,
-// receives the item's game description.
+// Null when no item could be made (or the place to drop it lies in no region of the world; the
+// item is then destroyed again). An item for a character is given to it at once alone, at the
+// machines' next meeting point in a network game; if the character is gone by then, the item is
+// destroyed. nameOut, when given, receives the item's game description.
 Item* CreateItemFromRequest(std::uint32_t character, const WorldCoords& where,
                             const ItemReplicaInfo& record, std::wstring* nameOut);
 

@@ -4,6 +4,7 @@
 // every purchase and sale (see MarketServer); this side checks what a player would be told,
 // sends the request and shows the answer.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -101,6 +102,8 @@ private:
     void OnSaleConfirmed(std::uint32_t itemId);
     void OnSaleDenied(std::uint32_t itemId);
     void OnPurchaseConfirmed(std::uint32_t index, Player& player);
+    // `note` of this market and its buyer once the bought copy is given.
+    void AfterTheGive(std::uint32_t buyer, std::function<void(MarketClient&, Player&)> note);
 
     GameEngineClientServicesModule* mOwner;
     std::uint32_t mMerchant;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Engine/Engine.h"
+#include "Engine/net/FrameStrikes.h"
 #include "Engine/object/ObjectManager.h"
 #include "Game/ai/controllers/CharacterController.h"
 #include "Game/ai/controllers/player/ControllerPlayer.h"
@@ -20,6 +21,8 @@
 #include "Game/items/inventory/InventorySack.h"
 #include "Game/items/inventory/PlayerInventoryCtrl.h"
 #include "Game/items/market/MarketClient.h"
+
+#include "Engine/net/FrameStrikes.h"
 #include "Game/quests/DialogManager.h"
 
 namespace GAME {
@@ -219,7 +222,9 @@ void MarketClient::S2C_MarketPurchaseConfirmation(unsigned index, std::uint32_t 
         if (const std::uint32_t sold = PendingSale(index))
             OnSaleConfirmed(sold);
         else
-            OnPurchaseConfirmed(index, *player);
+            AfterTheGive(buyer, [index](MarketClient& market, Player& to) {
+                market.OnPurchaseConfirmed(index, to);
+            });
         return;
     }
     auto entry = std::find_if(mRandom.begin(), mRandom.end(),
@@ -230,9 +235,24 @@ void MarketClient::S2C_MarketPurchaseConfirmation(unsigned index, std::uint32_t 
     if (!player)
         return;
     (*entry)->boughtByMe = true;
-    // The server made the copy before it answered; the player carries it now.
-    if (const std::uint32_t copy = FindBoughtCopy(*player, (*entry)->record))
-        mPurchasedFromStock[copy] = (*entry)->itemId;
+    AfterTheGive(buyer, [stock = (*entry)->itemId, record = (*entry)->record](MarketClient& market,
+                                                                              Player& to) {
+        if (const std::uint32_t copy = market.FindBoughtCopy(to, record))
+            market.mPurchasedFromStock[copy] = stock;
+    });
+}
+
+void MarketClient::AfterTheGive(std::uint32_t buyer,
+                                std::function<void(MarketClient&, Player&)> note) {
+    // The server made the copy before it answered; every machine gives it to the player at the
+    // same point (at once alone), and the answer is taken there too.
+    FrameStrikes::RunOrHold(
+        buyer, [owner = mOwner, merchant = mMerchant, buyer, note = std::move(note)] {
+            MarketClient* market = owner->FindMarketClient(merchant);
+            Player* player = market && IsMarketMainPlayer(buyer) ? MarketMainPlayer() : nullptr;
+            if (player)
+                note(*market, *player);
+        });
 }
 
 void MarketClient::S2C_MarketPurchaseDenied(unsigned index, std::uint32_t buyer,
