@@ -14,8 +14,11 @@
 #include "Game/characters/npc/Npc.h"
 #include "Game/core/net/packets/CharacterActionPackets.h"
 #include "Game/items/Item.h"
+#include "Game/items/inventory/Inventory.h"
+#include "Game/quests/QuestRepository.h"
 #include "characters/CharacterActionTestSupport.h"
 #include "support/NetTestGame.h"
+#include "support/QuestText.h"
 #include "trust/TrustTestSupport.h"
 
 namespace GAME::test {
@@ -106,6 +109,37 @@ TEST_F(NpcTrust, OnlyItsOwnPlayerAtTheNpcTalksAndTheServersItemReachesEveryone) 
     }
     Engage(kHostile, kNearNpc);
     EXPECT_EQ(ItemsOn(game.Server()), after);
+}
+
+// Only the client ran its own quest that set the NPC to give its player an item: the server makes
+// it when that player talks, into the player's bag on every machine.
+TEST_F(NpcTrust, AnItemTheClientsOwnQuestSetReachesItsPlayer) {
+    const std::uint32_t player = PlayerId(2, 0x33);
+    JoinPlayer(game, 2, player, 4, {}, true);
+    ON_MACHINE(game.Server()) {
+        ASSERT_NE(
+            QuestRepository::Get()->LoadQuest(
+                "Quests/Q.quest", OneActionQuest(R"({"name": "Action_DispenseItemFromNpc"},)"
+                                                 R"( {"item[0]": "Records/Items/Pebble.dbr"})")),
+            nullptr);
+    }
+    ON_MACHINE(game.Client(1)) {
+        auto* npc = Singleton<ObjectManager>::Get().GetObject<Npc>(kNearNpc);
+        npc->SetDispenseItem(player, kPebble);
+        npc->OnPlayerInteract(player, false, false);
+    }
+    game.Pump();
+    auto bag = [=](TestMachine& tm) {
+        MachineScope scope(tm.machine());
+        return Singleton<ObjectManager>::Get()
+            .GetObject<Player>(player)
+            ->GetInventory()
+            .GetInventoryItems();
+    };
+    const std::vector<std::uint32_t> made = bag(game.Server());
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(ItemsOn(game.Server())[made[0]], kPebble);
+    EXPECT_EQ(bag(game.Client(1)), made);
 }
 
 }  // namespace

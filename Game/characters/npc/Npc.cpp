@@ -315,13 +315,22 @@ void Npc::DispenseItem(std::uint32_t playerId) {
     std::string& record = mDispense[playerId];
     // The deciding machine makes the item, under an id of its own, for every machine; only
     // the player who talks gets it, and one item for each time it was set to be given.
-    if (record.empty() || !gGameEngine || !gGameEngine->IsServerOrSingle())
+    if (record.empty() || !gGameEngine)
+        return;
+    // A client's own quest set it, which the server never ran: the client asks the server for
+    // its player's item, as for any quest's item.
+    const bool client = !gGameEngine->IsServerOrSingle();
+    if (client && playerId != gGameEngine->GetPlayerId())
         return;
     const Character* player = Objects().GetObject<Character>(playerId);
     if (!player || player->HasItem(record))
         return;
     ItemReplicaInfo item;
     item.baseName = std::exchange(record, std::string());
+    if (client) {
+        gGameEngine->CreateItemForCharacter(playerId, GetCoords(), item, nullptr);
+        return;
+    }
     item.seed = gGameEngine->GetRandomSeed();
     DropLootRecord(GetCoords(), item);
 }

@@ -155,6 +155,7 @@ public:
     using NpcItemAction::NpcItemAction;
     const char* GetName() const override { return "Action_DispenseItemFromNpc"; }
     bool CanReFire() const override { return true; }
+    const PerDifficulty<std::string>& GetItems() const { return mItem; }
 
 protected:
     std::string Describe() const override {

@@ -28,6 +28,7 @@
 #include "Game/quests/QuestRepository.h"
 #include "Game/quests/QuestStep.h"
 #include "Game/quests/actions/BoundAction.h"
+#include "Game/quests/actions/NpcActions.h"
 #include "Game/quests/actions/QuestActionEvents.h"
 #include "Game/quests/actions/QuestRewardGrant.h"
 #include "Game/quests/conditions/QuestCondition.h"
@@ -108,12 +109,17 @@ std::uint64_t QuestAttributePointsOffered() {
 bool IsQuestGivenItem(const std::string& record) {
     if (record.empty())
         return false;
-    return FindQuestAction([&record](TriggerAction& action) {
+    const auto names = [&record](const PerDifficulty<std::string>& items) {
+        return std::any_of(items.begin(), items.end(), [&record](const std::string& item) {
+            return RecordNamesEqual(item, record);
+        });
+    };
+    return FindQuestAction([&names](TriggerAction& action) {
                if (const auto* give = dynamic_cast<const Action_GiveItem*>(&action))
-                   for (const std::string& item : give->GetItems())
-                       if (RecordNamesEqual(item, record))
-                           return true;
-               return false;
+                   return names(give->GetItems());
+               // A client asks for what an NPC was set to give it as well (Npc::DispenseItem).
+               const auto* dispense = dynamic_cast<const Action_DispenseItemFromNpc*>(&action);
+               return dispense && names(dispense->GetItems());
            }) != nullptr;
 }
 
