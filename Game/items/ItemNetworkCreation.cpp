@@ -37,17 +37,17 @@ Item* CreateItemFromRequest(std::uint32_t character, const WorldCoords& where,
         // the wearer's life there a step before here.
         const std::uint32_t id = item->GetObjectId();
         FrameStrikes::RunOrHold(character, [character, id] {
-            ObjectManager& objects = Singleton<ObjectManager>::Get();
-            Item* made = objects.GetObject<Item>(id);
+            ObjectManager& table = Singleton<ObjectManager>::Get();
+            Item* made = table.GetObject<Item>(id);
             if (!made)
                 return;
-            Character* receiver = objects.GetObject<Character>(character);
+            Character* receiver = table.GetObject<Character>(character);
             if (receiver && ItemCharacterServices::Get().GiveItemToCharacter(*receiver, *made))
                 return;
             if (!receiver)
                 gEngine->Log(1, "GameEngine: Unable to resolve character (%d) to give item (%d)",
                              static_cast<int>(character), static_cast<int>(id));
-            objects.DestroyObjectEx(made, "Game/ItemNetworkCreation", __LINE__);
+            table.DestroyObjectEx(made, "Game/ItemNetworkCreation", __LINE__);
         });
         // Alone the give has run, and may have destroyed the item.
         return objects.GetObject<Item>(id);

@@ -19,13 +19,11 @@
 namespace GAME {
 
 namespace {
+
 // The game time of a server's last character step: a frame's steps are under way when it is now.
 struct StepPass {
     std::uint64_t steppedAt = 0;
 };
-}  // namespace
-
-namespace {
 
 // World::GetDistanceSquared's answer, without finding the world first: a crowd's path queries
 // take hundreds of thousands.

@@ -21,8 +21,6 @@
 #include "Game/items/inventory/InventorySack.h"
 #include "Game/items/inventory/PlayerInventoryCtrl.h"
 #include "Game/items/market/MarketClient.h"
-
-#include "Engine/net/FrameStrikes.h"
 #include "Game/quests/DialogManager.h"
 
 namespace GAME {
