@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Engine/text/LocalizationManager.h"
+#include "Game/characters/Player.h"
 
 namespace GAME {
 
@@ -43,6 +44,11 @@ std::string PrintableText(const std::wstring& text) {
     }
     flushPlain(text.size());
     return out;
+}
+
+std::string PrintableName(const Player& player) {
+    static constexpr std::size_t kMaxName = 1024;
+    return PrintableText(player.GetPlayerName().substr(0, kMaxName));
 }
 
 }  // namespace GAME

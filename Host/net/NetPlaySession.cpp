@@ -17,6 +17,7 @@
 #include "Game/items/equipment/EquipManager.h"
 #include "Game/items/inventory/Inventory.h"
 #include "Host/HostApp.h"
+#include "Host/PrintableText.h"
 #include "Host/StopSignal.h"
 #include "Host/net/TradeDriver.h"
 #include "Host/play/HostSaves.h"
@@ -75,9 +76,8 @@ void PrintGoods(std::FILE* out, const Player& player) {
     std::string items;
     for (const std::string& name : names)
         items += (items.empty() ? "" : ", ") + name;
-    std::fprintf(out, "gamehost: goods of %s: gold %u; items %s\n",
-                 player.GetPlayerNameInChar().c_str(), player.GetMoney(),
-                 items.empty() ? "none" : items.c_str());
+    std::fprintf(out, "gamehost: goods of %s: gold %u; items %s\n", PrintableName(player).c_str(),
+                 player.GetMoney(), items.empty() ? "none" : items.c_str());
 }
 
 }  // namespace
@@ -131,7 +131,7 @@ bool NetPlaySession::StartGame() {
         std::fprintf(mOut,
                      "gamehost: %s (%s%s) enters %s at (%.1f, %.1f, %.1f): level %u, "
                      "experience %u\n",
-                     player.GetPlayerNameInChar().c_str(), own ? "played here, " : "",
+                     PrintableName(player).c_str(), own ? "played here, " : "",
                      player.GetObjectName().c_str(), at.region ? at.region->GetName().c_str() : "",
                      static_cast<double>(at.local.x), static_cast<double>(at.local.y),
                      static_cast<double>(at.local.z), player.GetCharLevel(),
@@ -140,7 +140,7 @@ bool NetPlaySession::StartGame() {
     if (!server)
         mPlayers->SetGone([this](Player& player) {
             std::fprintf(mOut, "gamehost: %s left the game after frame %d\n",
-                         player.GetPlayerNameInChar().c_str(), mFramesPlayed);
+                         PrintableName(player).c_str(), mFramesPlayed);
         });
     const std::vector<SpawnPoint>& points = World::Get().GetSpawnPoints();
     if (std::none_of(points.begin(), points.end(),
@@ -244,7 +244,7 @@ void NetPlaySession::DropClient(int host, int frame, const char* why) {
     std::fprintf(mOut,
                  "gamehost: client host %d %s before frame %d: %s leaves the game, the "
                  "others play on\n",
-                 host, why, frame, player ? player->GetPlayerNameInChar().c_str() : "its player");
+                 host, why, frame, player ? PrintableName(*player).c_str() : "its player");
     gEngine->GetNetworkConnectionManager()->DropHost(host, why);
     mDeparting.push_back(host);
 }
@@ -464,7 +464,7 @@ int NetPlaySession::Finish(double wallSeconds) {
     for (std::uint32_t id : mPlayers->GetPlayers())
         if (Player* player = FindPlayer(id))
             std::fprintf(mOut, "gamehost: player %s: kills %u, experience %u, level %u\n",
-                         player->GetPlayerNameInChar().c_str(),
+                         PrintableName(*player).c_str(),
                          player->GetPlayStats().GetKills() - mPlayers->GetKillsBrought(id),
                          player->GetExperiencePoints(), player->GetCharLevel());
     // And what each carries and has: the same on every machine too.

@@ -289,7 +289,7 @@ void TradeDriver::Report(Player& own, int frame) {
 
 std::string TradeDriver::Name(std::uint32_t player) const {
     const Player* found = Singleton<ObjectManager>::Get().GetObject<Player>(player);
-    return found ? found->GetPlayerNameInChar() : "another player";
+    return found ? PrintableName(*found) : "another player";
 }
 
 std::string TradeDriver::Offer(const std::vector<std::string>& items, std::uint32_t gold) const {

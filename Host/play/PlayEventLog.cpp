@@ -108,8 +108,8 @@ std::string PlayEventLog::RecordStem(std::string record) {
 
 std::string PlayEventLog::DescribeCharacter(const Character* character, std::uint32_t id) {
     if (const auto* player = dynamic_cast<const Player*>(character);
-        player && !player->GetPlayerNameInChar().empty())
-        return player->GetPlayerNameInChar();
+        player && !player->GetPlayerName().empty())
+        return PrintableName(*player);
     std::string name = "someone";
     if (character && !character->GetObjectName().empty())
         name = RecordStem(character->GetObjectName());

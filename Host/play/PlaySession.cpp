@@ -189,7 +189,7 @@ bool PlaySession::MakePlayer() {
     const WorldVec3 at = player->GetPosition();
     std::fprintf(
         mOut, "gamehost: %s (%s) enters %s at (%.1f, %.1f, %.1f): level %u, experience %u\n",
-        player->GetPlayerNameInChar().c_str(), classRecord.c_str(), at.region->GetName().c_str(),
+        PrintableName(*player).c_str(), classRecord.c_str(), at.region->GetName().c_str(),
         static_cast<double>(at.local.x), static_cast<double>(at.local.y),
         static_cast<double>(at.local.z), player->GetCharLevel(), player->GetExperiencePoints());
     if (file.empty())
@@ -250,8 +250,7 @@ void PlaySession::PrintWorn(Player& player) {
         worn += (worn.empty() ? "" : ", ") + PrintableText(name);
     }
     if (!worn.empty())
-        std::fprintf(mOut, "gamehost: %s wears %s\n", player.GetPlayerNameInChar().c_str(),
-                     worn.c_str());
+        std::fprintf(mOut, "gamehost: %s wears %s\n", PrintableName(player).c_str(), worn.c_str());
     PrintCarried(mOut, player);
 }
 
@@ -272,7 +271,7 @@ void PrintCarried(std::FILE* out, const Player& player) {
             if (const auto* potion = dynamic_cast<const OneShot_Potion*>(item))
                 carried += " x" + std::to_string(potion->GetNumberInStack() + 1);
         }
-    std::fprintf(out, "gamehost: %s carries %s\n", player.GetPlayerNameInChar().c_str(),
+    std::fprintf(out, "gamehost: %s carries %s\n", PrintableName(player).c_str(),
                  carried.empty() ? "nothing in the bag" : carried.c_str());
 }
 

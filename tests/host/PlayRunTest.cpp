@@ -163,6 +163,21 @@ TEST_F(PlayRunTest, ACharacterFileBringsTheBagTheEquipmentAndTheBarBackByteForBy
     EXPECT_EQ(Read(again), Read(fresh));
 }
 
+TEST_F(PlayRunTest, APlayerNameWithControlCharactersIsPrintedEscaped) {
+    const std::string fresh = (folder / "named.chr").string();
+    ASSERT_EQ(Play({"--frames", "0", "--save", fresh}).code, 0);
+    std::string bytes = Read(fresh);
+    const std::string warden("W\0a\0r\0d\0e\0n\0", 12);
+    const std::size_t at = bytes.find(warden);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, warden.size(), std::string("\x1b\0[\0002\0J\0\n\0X\0", 12));
+    Write(fresh, bytes);
+    const HostOutcome run = Play({"--frames", "0", "--character", fresh, "--no-save"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_FALSE(Has(run.out, "\x1b")) << run.out;
+    EXPECT_TRUE(Has(run.out, "gamehost: \\x1B[2J\\nX (")) << run.out;
+}
+
 TEST_F(PlayRunTest, TheSameSeedAndClicksGiveTheSameChecksums) {
     const std::string clicks = (folder / "run.clicks").string();
     const std::vector<std::string> common = {"--frames",         "90", "--seed",   "11",

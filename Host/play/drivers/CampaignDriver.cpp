@@ -277,7 +277,7 @@ bool CampaignDriver::IsDone(Player& player) {
                                     ? nullptr
                                     : OtherHolder(player, step.record, first);
             if (taken)
-                mLog.PrintStamped(first->GetPlayerNameInChar() + " was first to " + NameOf(*taken) +
+                mLog.PrintStamped(PrintableName(*first) + " was first to " + NameOf(*taken) +
                                   ": it is theirs, and the step done");
             return taken != nullptr;
         }
