@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Engine/streams/IOStream.h"
+#include "Engine/text/LocalizationManager.h"
 
 namespace GAME {
 
@@ -34,8 +35,7 @@ bool WriteTyped(const std::string& key, const Json& value, IOStream& out, const 
             return out.StreamFloat(key.c_str(), number);
         }
         if (kind == "wstring" && inner.is_string()) {
-            const std::string narrow = inner.get<std::string>();
-            std::wstring wide(narrow.begin(), narrow.end());
+            std::wstring wide = LocalizationManager::ToWChar(inner.get<std::string>());
             return out.StreamWString(key.c_str(), wide);
         }
     }

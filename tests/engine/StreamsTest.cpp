@@ -11,6 +11,7 @@
 #include "Engine/object/UniqueId.h"
 #include "Engine/streams/BinaryStream.h"
 #include "Engine/streams/IOStream.h"
+#include "Engine/streams/PropertyText.h"
 #include "Engine/text/Crc32.h"
 #include "Engine/text/LocalizationManager.h"
 #include "Engine/text/Name.h"
@@ -328,6 +329,17 @@ TEST(IOStream, WideTextsKeepCharactersBeyondSixteenBits) {
     std::wstring read;
     ASSERT_TRUE(in.StreamWString("name", read));
     EXPECT_EQ(read, text);
+}
+
+TEST(IOStream, APropertyTextWideStringReadsItsUtf8Characters) {
+    test::TestMachine tm;
+    std::string error;
+    const auto in =
+        ReadPropertyText(R"([{"name": {"wstring": "caf\u00e9 \ud83d\ude00"}}])", "text", error);
+    ASSERT_NE(in, nullptr) << error;
+    std::wstring read;
+    ASSERT_TRUE(in->StreamWString("name", read));
+    EXPECT_EQ(read, L"caf\u00e9 \U0001F600");
 }
 
 TEST(IOStream, AnOverlongKeyIsReportedAndStillReadsBack) {
