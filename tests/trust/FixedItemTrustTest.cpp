@@ -19,10 +19,13 @@
 #include "Game/core/net/packets/CharacterActionPackets.h"
 #include "Game/core/players/PlayerManagerClient.h"
 #include "Game/items/Item.h"
+#include "Game/items/inventory/Inventory.h"
+#include "Game/quests/QuestRepository.h"
 #include "Game/world/fixeditems/FixedItemContainer.h"
 #include "Game/world/strategic/StrategicMovementKinds.h"
 #include "players/PlayersTestSupport.h"
 #include "support/NetTestGame.h"
+#include "support/QuestText.h"
 
 namespace GAME::test {
 namespace {
@@ -72,20 +75,20 @@ protected:
     }
     static std::uint32_t IdOf(int host) { return PlayerId(host, 0x300 + host); }
     void Join(int host) { JoinPlayer(game, host, IdOf(host), 4, {}, true); }
-    // The hostile client (host 1) sends the packet as it is.
-    void SendFromHostile(NetPacket& packet) {
-        ON_MACHINE(game.Client(0)) {
+    // A client, the hostile one (host 1) unless named, sends the packet as it is.
+    void SendFromHostile(NetPacket& packet, int host = 1) {
+        ON_MACHINE(game.Client(host - 1)) {
             gEngine->GetNetworkConnectionManager()->SendToServer(&packet);
         }
         game.Pump();
     }
-    void HostileStateChange(std::uint32_t chest, std::uint32_t state) {
+    void HostileStateChange(std::uint32_t chest, std::uint32_t state, int host = 1) {
         FixedItemStateChangeConfigCmdPacket packet;
         packet.parent = chest;
         packet.state = state;
-        packet.instigator = IdOf(1);
+        packet.instigator = IdOf(host);
         packet.doSound = true;
-        SendFromHostile(packet);
+        SendFromHostile(packet, host);
     }
     // The state of a chest on every machine, server first.
     std::vector<FixedItem_State> StatesOf(std::uint32_t id) {
@@ -270,6 +273,51 @@ TEST_F(FixedItemTrust, AClientCannotClaimAFixedItemsRewardByNamingIt) {
             EXPECT_EQ(Singleton<ObjectManager>::Get().GetObject<Player>(IdOf(1))->GetMoney(), 0u);
         }
     EXPECT_EQ(game.Server().CountLog("refused HandleBonusToServer from host 1"), 1);
+}
+
+// Only the client ran its own quest that set the chest's drop; the server makes it, for the
+// client's player, when that player opens the chest, and for nothing else a client names.
+TEST_F(FixedItemTrust, ADropTheClientsOwnQuestSetReachesItsPlayerFromTheServer) {
+    constexpr const char* kPebble = "Records/Items/Pebble.dbr";
+    ON_MACHINE(game.Server()) {
+        ASSERT_NE(
+            QuestRepository::Get()->LoadQuest(
+                "Quests/Q.quest", OneActionQuest(R"({"name": "Action_DispenseItemFromChest"},)"
+                                                 R"( {"chest": "Records/Fixed/Chest.dbr"},)"
+                                                 R"( {"item[0]": "Records/Items/Pebble.dbr"})")),
+            nullptr);
+    }
+    auto bag = [](TestMachine& tm, int host) {
+        std::map<std::uint32_t, std::string> items;
+        ON_MACHINE(tm) {
+            ObjectManager& objects = Singleton<ObjectManager>::Get();
+            for (std::uint32_t id :
+                 objects.GetObject<Player>(IdOf(host))->GetInventory().GetInventoryItems())
+                items[id] = objects.GetObject<Item>(id)->GetObjectName();
+        }
+        return items;
+    };
+    // The chest's own drop is no quest's, so a client cannot ask for it.
+    ItemReplicaInfo own;
+    own.baseName = "Records/Loot/ItemA.dbr";
+    ON_MACHINE(game.Client(0)) {
+        gGameEngine->GetNetworkInterface()->CreateItem(IdOf(1), WorldCoords(), own, nullptr);
+    }
+    game.Pump();
+    EXPECT_TRUE(bag(game.Server(), 1).empty());
+    EXPECT_EQ(game.Server().CountLog("refused CreateItem (no quest gives it) from host 1"), 1);
+
+    ON_MACHINE(game.Client(1)) {
+        ItemReplicaInfo drop;
+        drop.baseName = kPebble;
+        Singleton<ObjectManager>::Get().GetObject<FixedItem>(kChest)->SetDropPerPartyMemberItem(
+            drop);
+    }
+    HostileStateChange(kChest, kOpen, 2);
+    const std::map<std::uint32_t, std::string> made = bag(game.Server(), 2);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made.begin()->second, kPebble);
+    EXPECT_EQ(bag(game.Client(1), 2), made);
 }
 
 }  // namespace

@@ -118,6 +118,7 @@ public:
     bool CanReFire() const override { return true; }
     void Fire(std::uint32_t, bool reFire) override { FirePending(reFire, true); }
     void SerializeChildProperties(IOStream& stream) override;
+    const PerDifficulty<std::string>& GetItems() const { return mItem; }
 
 protected:
     std::string Describe() const override {

@@ -28,6 +28,7 @@
 #include "Game/quests/QuestRepository.h"
 #include "Game/quests/QuestStep.h"
 #include "Game/quests/actions/BoundAction.h"
+#include "Game/quests/actions/FixedItemActions.h"
 #include "Game/quests/actions/NpcActions.h"
 #include "Game/quests/actions/QuestActionEvents.h"
 #include "Game/quests/actions/QuestRewardGrant.h"
@@ -117,9 +118,12 @@ bool IsQuestGivenItem(const std::string& record) {
     return FindQuestAction([&names](TriggerAction& action) {
                if (const auto* give = dynamic_cast<const Action_GiveItem*>(&action))
                    return names(give->GetItems());
-               // A client asks for what an NPC was set to give it as well (Npc::DispenseItem).
-               const auto* dispense = dynamic_cast<const Action_DispenseItemFromNpc*>(&action);
-               return dispense && names(dispense->GetItems());
+               // A client asks for what an NPC or a chest was set to give it as well
+               // (Npc::DispenseItem, FixedItem::AskForQuestDrop).
+               if (const auto* npc = dynamic_cast<const Action_DispenseItemFromNpc*>(&action))
+                   return names(npc->GetItems());
+               const auto* chest = dynamic_cast<const Action_DispenseItemFromChest*>(&action);
+               return chest && names(chest->GetItems());
            }) != nullptr;
 }
 

@@ -11,6 +11,8 @@
 #include "Game/core/GameEngine.h"
 #include "Game/core/GameEvents.h"
 #include "Game/core/ObjectLookup.h"
+#include "Game/core/players/PartyManager.h"
+#include "Game/quests/triggers/TriggerText.h"
 #include "Game/world/fixeditems/FixedItemController.h"
 #include "Game/world/fixeditems/FixedItemSkill.h"
 
@@ -188,6 +190,25 @@ void FixedItem::RestoreState(BinaryReader& reader) {
 
 void FixedItem::SetDropPerPartyMemberItem(const ItemReplicaInfo& item) {
     mDropPerPartyMemberItem = item;
+}
+
+void FixedItem::AskForQuestDrop(unsigned int user) const {
+    // Every machine runs its own player's quests and only the server makes loot, from its own
+    // copy: a drop a client's quest set never reached it, so the client asks for its player's
+    // item as for any quest's item. The record's own drop the server makes itself.
+    const std::string& drop = mDropPerPartyMemberItem.baseName;
+    if (drop.empty() || !gGameEngine || IsDecidingMachine())
+        return;
+    const LoadTable record = Singleton<ObjectManager>::Get().GetLoadTable(GetObjectName());
+    if (RecordNamesEqual(record.GetString("perPartyMemberDropItemName"), drop))
+        return;
+    const std::uint32_t player = gGameEngine->GetPlayerId();
+    const PartyManager* parties = gGameEngine->GetPartyManager();
+    if (user != player && !(parties && parties->AreInPartyTogether(user, player)))
+        return;
+    ItemReplicaInfo item;
+    item.baseName = drop;
+    gGameEngine->CreateItemForCharacter(player, GetLootDropCoords(), item, nullptr);
 }
 
 void FixedItem::DropAdditionalItems(const ItemReplicaInfo& item, unsigned int count) {

@@ -111,6 +111,9 @@ protected:
     // the machine that owns the game state has one.
     void InstallController(std::unique_ptr<FixedItemController> controller);
     static bool IsDecidingMachine();
+    // On a client, as a use by `user` opens this item: its own player's share of a drop that
+    // this machine's quest set.
+    void AskForQuestDrop(unsigned int user) const;
     void RequestObstacleRebuild() { mObstacleRebuild = true; }
     // Closes the navigation polygons under the box (region space) until the next removal.
     void AddPathObstacle(const OrientedBox& box);

@@ -110,6 +110,7 @@ void FixedItemContainer::Open() {
                 Singleton<ObjectManager>::Get().CreateObjectFromFile<FxPak>(mOpenFxPakName))
             World::Get().AddEntity(pak, GetCoords(), true);
     NotifyAllies(mInstigator);
+    AskForQuestDrop(mInstigator);
     PlaySkillWarningFx();
     GameEvent_FixedItemUse event;
     event.objectName = GetObjectName();
