@@ -368,26 +368,27 @@ TEST(PackFight, TwoPacksWithTwoAttackSlotsEachFightAlikeOnServerAndClient) {
     EXPECT_TRUE(fight.Visited("WaitToAttack"));
 }
 
-// One slot around a boar. The server's controller takes it as it decides to attack from where it
-// stands, sending no move; the client's copy takes it as the attack arrives. Once that attack
-// ends the controller still holds it: a copy further off that attacks next finds none.
-TEST(PackFight, AClientCopyHoldsTheSlotOfAnAttackSentWithoutAMoveAfterTheAttackEnds) {
+// One slot around a boar. A wolf that attacks from where it stands, sending no move, takes it as
+// the attack starts on the server and as it arrives on the client. Once that attack ends the
+// controller still holds it: a wolf further off that attacks next finds none.
+TEST(PackFight, AnAttackSentWithoutAMoveHoldsItsSlotOnEveryMachineAfterItEnds) {
     PackFight fight(false, 1);
-    ON_MACHINE(fight.Client()) {
-        ObjectManager& objects = Singleton<ObjectManager>::Get();
-        Character* boar = objects.GetObject<Character>(IdOf(kPackSize));
-        ASSERT_NE(boar, nullptr);
-        const SlotManager& ring = boar->GetAttackSlots();
-        // The nearer wolf, then the furthest.
-        for (const int wolf : {0, kPackSize - 1}) {
-            Character* copy = objects.GetObject<Character>(IdOf(wolf));
-            ASSERT_NE(copy, nullptr);
-            copy->GetActionHandler().Execute(std::make_unique<AttackAction>(
-                IdOf(wolf), boar->GetObjectId(), boar->GetPathPosition(), 0, 1));
-            EXPECT_EQ(ring.GetOccupant(0), IdOf(0)) << "after wolf " << wolf;
-            copy->SetCurrentAttackTarget(0, WorldVec3(), -1);
+    for (TestMachine* machine : {&fight.Server(), &fight.Client()})
+        ON_MACHINE(*machine) {
+            ObjectManager& objects = Singleton<ObjectManager>::Get();
+            Character* boar = objects.GetObject<Character>(IdOf(kPackSize));
+            ASSERT_NE(boar, nullptr);
+            const SlotManager& ring = boar->GetAttackSlots();
+            // The nearer wolf, then the furthest.
+            for (const int wolf : {0, kPackSize - 1}) {
+                Character* copy = objects.GetObject<Character>(IdOf(wolf));
+                ASSERT_NE(copy, nullptr);
+                copy->GetActionHandler().Execute(std::make_unique<AttackAction>(
+                    IdOf(wolf), boar->GetObjectId(), boar->GetPathPosition(), 0, 1));
+                EXPECT_EQ(ring.GetOccupant(0), IdOf(0)) << "after wolf " << wolf;
+                copy->SetCurrentAttackTarget(0, WorldVec3(), -1);
+            }
         }
-    }
 }
 
 // The server's player runs at the wolves and strikes while they tear it down: its clicks become
