@@ -148,6 +148,7 @@ void QuestRepository::Reset() {
     mActiveQuests.clear();
     mSatisfied.clear();
     mBadQuests.clear();
+    mStateDir.clear();
     mProxySpawns.clear();
     mDelayedActions.clear();
     mDelayedMessages.clear();

@@ -197,6 +197,9 @@ private:
     bool mDebugging = false;
     std::vector<QuestRepositoryReward> mRewards;
     std::unique_ptr<QuestStateSaveThread> mSaveThread;
+    // The folder the quests' saved states were read from or written to: another folder lacks
+    // the files of the quests unchanged since, so a save there writes them all.
+    std::filesystem::path mStateDir;
 
     Registry<ConversationStartListener> mConversationStart;
     Registry<Quest> mCompleteQuestNow;

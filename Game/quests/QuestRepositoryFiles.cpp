@@ -89,6 +89,7 @@ void QuestRepository::StreamProperties(IOStream& stream) {
 
 bool QuestRepository::LoadQuestState(const std::filesystem::path& dir, const std::string& file) {
     WaitDone();
+    mStateDir = dir;
     for (const auto& quest : mQuests) {
         const std::filesystem::path path = dir / QuestStateFileName(*quest);
         auto stream = IOStream::OpenForReading(path);
@@ -115,12 +116,14 @@ std::vector<std::uint8_t> QuestRepository::QuestStateBytes(Quest& quest) {
 std::vector<QuestFileSnapshot> QuestRepository::TakeSnapshot(const std::filesystem::path& dir,
                                                              const std::string& file) {
     std::vector<QuestFileSnapshot> files;
+    const bool sameDir = mStateDir.empty() || dir == mStateDir;
+    mStateDir = dir;
     for (const auto& quest : mQuests) {
         std::vector<std::uint8_t> bytes = QuestStateBytes(*quest);
         // Not every change marks its quest dirty (a condition satisfied while its trigger waits
         // for another, a kill count, an action's pending flag): a state that differs from its
         // file is written too.
-        if (!quest->IsDirty() && bytes == quest->GetSavedState())
+        if (sameDir && !quest->IsDirty() && bytes == quest->GetSavedState())
             continue;
         quest->SetDirty(false);
         quest->SetSavedState(bytes);

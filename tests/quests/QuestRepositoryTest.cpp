@@ -475,13 +475,16 @@ TEST_F(QuestRepositoryTest, QuestStateSurvivesAWriteThatFailed) {
 }
 
 // A condition satisfied while its trigger waits for another changes only the quest's state file:
-// a save after it keeps it, also when the quest was saved unchanged before.
+// a save after it keeps it, also when the quest was saved unchanged before, and so does a save of
+// the loaded state into another folder.
 TEST_F(QuestRepositoryTest, ASatisfiedConditionOfAWaitingTriggerSurvivesASave) {
     const std::string text = QuestText({StepText(
         "a", "", {TriggerText({"Condition_TestSwitch", "Condition_TestSwitch"}, {})}, kNoTrigger)});
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("quest-waiting-" + std::to_string(::getpid()));
+    const std::filesystem::path other = dir.string() + "-other";
     std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(other);
     Quest* quest = Load("Quests/Q.quest", text);
     ASSERT_NE(quest, nullptr);
     QuestRepository& repo = *QuestRepository::Get();
@@ -491,13 +494,18 @@ TEST_F(QuestRepositoryTest, ASatisfiedConditionOfAWaitingTriggerSurvivesASave) {
     ASSERT_TRUE(repo.SaveQuestState(dir, "Quests.rep", false));
     QuestRepository::Destroy();
 
-    Quest* reloaded = Load("Quests/Q.quest", text);
-    ASSERT_TRUE(QuestRepository::Get()->LoadQuestState(dir, "Quests.rep"));
-    const Trigger* trigger = reloaded->GetQuestStepAtIndx(0)->GetTriggerOfIdx(0);
-    EXPECT_TRUE(trigger->GetConditionAtIdx(0)->GetSatisfied());
-    EXPECT_FALSE(trigger->GetConditionAtIdx(1)->GetSatisfied());
-    EXPECT_TRUE(QuestRepository::Get()->GetBadQuests().empty());
+    for (const std::filesystem::path& from : {dir, other}) {
+        Quest* reloaded = Load("Quests/Q.quest", text);
+        ASSERT_TRUE(QuestRepository::Get()->LoadQuestState(from, "Quests.rep"));
+        const Trigger* trigger = reloaded->GetQuestStepAtIndx(0)->GetTriggerOfIdx(0);
+        EXPECT_TRUE(trigger->GetConditionAtIdx(0)->GetSatisfied()) << from;
+        EXPECT_FALSE(trigger->GetConditionAtIdx(1)->GetSatisfied()) << from;
+        EXPECT_TRUE(QuestRepository::Get()->GetBadQuests().empty()) << from;
+        ASSERT_TRUE(QuestRepository::Get()->SaveQuestState(other, "Quests.rep", false));
+        QuestRepository::Destroy();
+    }
     std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(other);
 }
 
 }  // namespace
