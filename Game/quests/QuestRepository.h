@@ -198,7 +198,8 @@ private:
     std::vector<QuestRepositoryReward> mRewards;
     std::unique_ptr<QuestStateSaveThread> mSaveThread;
     // The folder the quests' saved states were read from or written to: another folder lacks
-    // the files of the quests unchanged since, so a save there writes them all.
+    // the files of the quests unchanged since (or holds stale ones), so a save there writes them
+    // all.
     std::filesystem::path mStateDir;
 
     Registry<ConversationStartListener> mConversationStart;

@@ -116,7 +116,10 @@ std::vector<std::uint8_t> QuestRepository::QuestStateBytes(Quest& quest) {
 std::vector<QuestFileSnapshot> QuestRepository::TakeSnapshot(const std::filesystem::path& dir,
                                                              const std::string& file) {
     std::vector<QuestFileSnapshot> files;
-    const bool sameDir = mStateDir.empty() || dir == mStateDir;
+    // A folder not read from nor written to before may hold another game's state files.
+    std::error_code ec;
+    const bool sameDir =
+        dir == mStateDir || (mStateDir.empty() && !std::filesystem::exists(dir, ec));
     mStateDir = dir;
     for (const auto& quest : mQuests) {
         std::vector<std::uint8_t> bytes = QuestStateBytes(*quest);

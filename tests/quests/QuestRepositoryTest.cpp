@@ -510,3 +510,31 @@ TEST_F(QuestRepositoryTest, ASatisfiedConditionOfAWaitingTriggerSurvivesASave) {
 
 }  // namespace
 }  // namespace GAME
+
+namespace GAME {
+namespace {
+
+// A new game saved into the folder of another leaves none of that game's quest state behind.
+TEST_F(QuestRepositoryTest, ANewGameSavedOverAnotherKeepsNoneOfItsQuestState) {
+    const std::string text = QuestText({StepText(
+        "a", "", {TriggerText({"Condition_TestSwitch", "Condition_TestSwitch"}, {})}, kNoTrigger)});
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("quest-stale-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    for (bool satisfy : {true, false}) {
+        Quest* quest = Load("Quests/Q.quest", text);
+        ASSERT_NE(quest, nullptr);
+        quest->GetQuestStepAtIndx(0)->GetTriggerOfIdx(0)->GetConditionAtIdx(0)->SetSatisfied(
+            satisfy);
+        ASSERT_TRUE(QuestRepository::Get()->SaveQuestState(dir, "Quests.rep", false));
+        QuestRepository::Destroy();
+    }
+    Quest* reloaded = Load("Quests/Q.quest", text);
+    QuestRepository::Get()->LoadQuestState(dir, "Quests.rep");
+    EXPECT_FALSE(
+        reloaded->GetQuestStepAtIndx(0)->GetTriggerOfIdx(0)->GetConditionAtIdx(0)->GetSatisfied());
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace GAME
