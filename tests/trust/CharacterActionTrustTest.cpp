@@ -277,6 +277,21 @@ TEST_F(CharacterActionTrust, OnlyTheDeadRespawnAndOnlyWhereTheServerSpawnsThem) 
     }
 }
 
+TEST_F(CharacterActionTrust, ADeadPetDoesNotComeBack) {
+    for (TestMachine* tm : game.Machines()) {
+        ON_MACHINE(*tm) {
+            Character* pet = MakeLivingCharacter(0x500, 30, 30);
+            test::SetMasterId(*pet, kHonest);
+            pet->SetLifeState(Character_LifeState::Dead);
+        }
+    }
+    SendFrom(1, RespawnAction(0x500, WorldCoords(MakeActionRegion(), Coords::Identity())));
+    ON_MACHINE(game.Server()) {
+        EXPECT_FALSE(On(0x500).IsAlive());
+    }
+    EXPECT_EQ(game.Server().CountLog("a pet does not come back"), 1);
+}
+
 TEST_F(CharacterActionTrust, ThePetOfAPlayerActsForItsMaster) {
     for (TestMachine* tm : game.Machines()) {
         ON_MACHINE(*tm) {

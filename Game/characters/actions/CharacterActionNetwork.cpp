@@ -273,6 +273,12 @@ bool VetClientAction(CharacterActionPacketBase& packet, int host, Character& cha
                 Refuse(packet, host, "the character is alive");
                 return false;
             }
+            // A dead pet has left its master's count of pets: brought back, it would be one
+            // more than the summon allows, and one no release ever ends.
+            if (character.GetMasterId() != 0) {
+                Refuse(packet, host, "a pet does not come back");
+                return false;
+            }
             static_cast<RespawnPacket&>(packet).respawnCoords = RespawnPlaceOf(character);
             return Finite(static_cast<RespawnPacket&>(packet).respawnCoords);
         default:
