@@ -73,7 +73,10 @@ bool Character::TakeAttack(ParametersCombat& parameters) {
     mPlayStats.ReceiveHit();
     if (!parameters.auraName.empty())
         AddAura(parameters.auraName, false, parameters.auraLevel);
-    mAttackerId = parameters.attackerId;
+    // Only a blow the combat manager takes names the attacker: one landing on the dying would
+    // take the kill from the one who dealt it.
+    if (IsAlive())
+        mAttackerId = parameters.attackerId;
     return mCombatManager->TakeAttack(parameters);
 }
 

@@ -38,6 +38,14 @@ TEST(CharacterCombat, PayloadsOfAnAttackTakeLifeThroughTheDefenses) {
     EXPECT_EQ(hero->GetPlayStats().GetHitsReceived(), 1u);
     EXPECT_FLOAT_EQ(hero->GetPlayStats().GetDamageReceived({1, T::Fire}), 30.0f);
     EXPECT_EQ(hero->GetDistressCallsLeft(), 0);
+    // A blow landing on the dying is refused and leaves the kill with the one who dealt it.
+    hero->SetLifeState(Character_LifeState::Dying);
+    RandomUniform lateRandom;
+    ParametersCombat late(lateRandom);
+    late.attackerId = 5151;
+    EXPECT_FALSE(hero->TakeAttack(late));
+    EXPECT_EQ(hero->GetAttackerId(), 4242u);
+    hero->SetLifeState(Character_LifeState::Alive);
 
     hero->SetGod(true);
     Strike(*hero, 4242, random);
