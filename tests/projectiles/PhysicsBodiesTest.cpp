@@ -30,6 +30,7 @@ struct BodyCase {
     int touchKind;  // -1: no touch
     bool tileTouched;
     bool resting;
+    bool neighbour = false;  // a region of flat grass beyond x 100
 };
 
 class PhysicsBodies : public ProjectileScene, public ::testing::WithParamInterface<BodyCase> {
@@ -53,6 +54,14 @@ TEST_P(PhysicsBodies, FlyTouchAndRestAsTheCaseSays) {
         tile->SetBoundingRadius(1.0f);
         World::Get().AddEntity(tile, At(20, 1, 10), true);
         tileId = tile->GetObjectId();
+    }
+    if (c.neighbour) {
+        auto ground = std::make_unique<GroundMesh>();
+        Quad(*ground, 0, 100, 0, 100, 0.0f, PhysicsSurface::Grass);
+        ground->Finish();
+        auto region = std::make_unique<Region>("Beyond", Vec3(100, 0, 0), Vec3(100, 20, 100));
+        region->SetGround(std::move(ground));
+        ASSERT_NE(World::Get().AddRegion(std::move(region)), nullptr);
     }
     BodyProbe* body = Throw(c.start, c.velocity, c.gravity);
     for (int i = 0; i < 60; ++i)
@@ -98,7 +107,16 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{"NothingMovesItSoItRests", {10, 1, 10}, {}, false, false, -1, false, true},
         BodyCase{
             "StopsAtATileItMayCollideWith", {10, 1, 10}, {10, 0, 0}, false, true, 0, true, false},
-        BodyCase{"FallsOutOfTheWorldAndRests", {10, -40, 200}, {}, true, false, -1, false, true}),
+        BodyCase{"FallsOutOfTheWorldAndRests", {10, -40, 200}, {}, true, false, -1, false, true},
+        BodyCase{"ThrownAcrossASeamLandsOnTheNextRegion",
+                 {95, 5, 10},
+                 {10, 0, 0},
+                 true,
+                 false,
+                 1,
+                 false,
+                 true,
+                 true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProjectileScene, FlyingBodiesStepInFixedStepsOfGameTimeAlikeEveryTime) {

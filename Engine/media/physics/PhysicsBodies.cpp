@@ -88,6 +88,27 @@ void PhysicsEngine::StepBody(std::uint32_t id, float seconds) {
         }
     }
     World& world = World::Get();
+    // A step over a neighbouring region meets that region's ground: a body thrown across a seam
+    // lands there rather than fall through it for good.
+    const Vec3 to = from + delta;
+    for (const auto& other : world.GetRegions()) {
+        const GroundMesh* ground = other->GetGround();
+        if (other.get() == region || !ground)
+            continue;
+        const Vec3 shift = region->GetOffset() - other->GetOffset();
+        const Vec3 lo = from.Min(to) + shift, hi = from.Max(to) + shift;
+        const Vec3 &boxLo = other->GetBoundsMin(), &boxHi = other->GetBoundsMax();
+        if (hi.x < boxLo.x || lo.x > boxHi.x || hi.y < boxLo.y || lo.y > boxHi.y ||
+            hi.z < boxLo.z || lo.z > boxHi.z)
+            continue;
+        WorldIntersection groundHit;
+        if (ground->Raycast(from + shift, ray.direction, hit.distance, 100, groundHit) &&
+            groundHit.distance <= hit.distance) {
+            hit = groundHit;
+            hit.point = groundHit.point - shift;
+            touched = true;
+        }
+    }
     mStepHits.clear();
     world.GetAllIntersections(ray, mStepHits, hit.distance);
     const Vec3 toRay = -region->GetOffset();
