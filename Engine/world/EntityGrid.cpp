@@ -9,7 +9,8 @@ constexpr int kMaxCellsPerSide = 128;
 constexpr std::size_t kFirstRoom = 8;
 }  // namespace
 
-EntityGrid::EntityGrid(const Vec3& boundsMin, const Vec3& boundsMax) : mMin(boundsMin) {
+EntityGrid::EntityGrid(const Vec3& boundsMin, const Vec3& boundsMax)
+    : mMin(boundsMin), mReachMin(boundsMin), mReachMax(boundsMax) {
     const float extent = Max(boundsMax.x - boundsMin.x, boundsMax.z - boundsMin.z);
     mCellSize = Max(kCellSize, extent / kMaxCellsPerSide);
     mCellsX = ClampInt(static_cast<int>((boundsMax.x - boundsMin.x) / mCellSize) + 1, 1,
@@ -67,6 +68,7 @@ std::uint32_t EntityGrid::Insert(int cell, const Entry& entry) {
     if (index % Pack::kWidth == 0)
         c.packs.emplace_back();
     PackEntry(c, index);
+    NotePosition(entry.position);
     ++mCount;
     return index;
 }

@@ -83,6 +83,7 @@ public:
         Cell& c = mCells[static_cast<std::size_t>(cell)];
         c.entries[index].position = position;
         PackPosition(c, index, position);
+        NotePosition(position);
     }
     void SetRadius(int cell, std::uint32_t index, float radius) {
         Cell& c = mCells[static_cast<std::size_t>(cell)];
@@ -104,6 +105,26 @@ public:
     // The largest bounding radius ever filed here: queries widen their box by it.
     float GetMaxRadius() const { return mMaxRadius; }
     void NoteRadius(float radius) { mMaxRadius = Max(mMaxRadius, radius); }
+    // The region's box widened by every position ever filed past it (a projectile flies on
+    // past its region's edge): a query from a neighbouring region that misses it finds nothing
+    // here.
+    const Vec3& GetReachMin() const { return mReachMin; }
+    const Vec3& GetReachMax() const { return mReachMax; }
+    void NotePosition(const Vec3& p) {
+        // Comparisons, not Min and Max: a non-finite coordinate leaves the box as it is.
+        if (p.x < mReachMin.x)
+            mReachMin.x = p.x;
+        if (p.y < mReachMin.y)
+            mReachMin.y = p.y;
+        if (p.z < mReachMin.z)
+            mReachMin.z = p.z;
+        if (p.x > mReachMax.x)
+            mReachMax.x = p.x;
+        if (p.y > mReachMax.y)
+            mReachMax.y = p.y;
+        if (p.z > mReachMax.z)
+            mReachMax.z = p.z;
+    }
 
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
@@ -163,6 +184,7 @@ private:
     std::vector<Cell> mCells;
     std::size_t mCount = 0;
     float mMaxRadius = 0;
+    Vec3 mReachMin, mReachMax;
 };
 
 }  // namespace GAME

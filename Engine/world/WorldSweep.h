@@ -315,8 +315,7 @@ void World::ForEachCellBoxInBox(Region* region, const Vec3& lo, const Vec3& hi, 
         const Vec3 otherLo = worldLo - other->GetOffset() - widen;
         const Vec3 otherHi = worldHi - other->GetOffset() + widen;
         if (other.get() != region &&
-            !WorldCells::BoxesOverlap(otherLo, otherHi, other->GetBoundsMin(),
-                                      other->GetBoundsMax()))
+            !WorldCells::BoxesOverlap(otherLo, otherHi, grid->GetReachMin(), grid->GetReachMax()))
             continue;
         const Vec3 toQuery = other->GetOffset() - region->GetOffset();
         int x0 = 0, z0 = 0, x1 = 0, z1 = 0;

@@ -259,6 +259,18 @@ TEST_F(WorldEntities, BoundingRadiusDecidesSphereAndRayHits) {
     EXPECT_EQ(hit.distance, kInfinity);
 }
 
+TEST_F(WorldEntities, AnEntityPastItsRegionsEdgeIsFoundWhereItStands) {
+    // Filed in A, it stands inside B (world x 106): a query from either region finds it.
+    Entity* past = MakeEntity();
+    World::Get().AddEntity(past, At(a, 106, 0, 50), false);
+    for (Region* from : {a, b}) {
+        std::vector<Entity*> found;
+        const Vec3 at = Vec3(106, 0, 50) - from->GetOffset();
+        World::Get().GetEntitiesInSphere(found, from, Sphere{at, 1.0f});
+        EXPECT_EQ(found, std::vector<Entity*>{past}) << from->GetName();
+    }
+}
+
 // A body standing on its position is met by rays at the height of its lift, also after the
 // lift changed while it stood in the world; spheres and boxes still test its position.
 TEST_F(WorldEntities, RaysMeetABodyAtItsLift) {
