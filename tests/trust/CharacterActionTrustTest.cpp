@@ -277,34 +277,28 @@ TEST_F(CharacterActionTrust, OnlyTheDeadRespawnAndOnlyWhereTheServerSpawnsThem) 
     }
 }
 
-TEST_F(CharacterActionTrust, ADeadPetDoesNotComeBack) {
-    for (TestMachine* tm : game.Machines()) {
-        ON_MACHINE(*tm) {
-            Character* pet = MakeLivingCharacter(0x500, 30, 30);
-            test::SetMasterId(*pet, kHonest);
-            pet->SetLifeState(Character_LifeState::Dead);
-        }
-    }
-    SendFrom(1, RespawnAction(0x500, WorldCoords(MakeActionRegion(), Coords::Identity())));
-    ON_MACHINE(game.Server()) {
-        EXPECT_FALSE(On(0x500).IsAlive());
-    }
-    EXPECT_EQ(game.Server().CountLog("a pet does not come back"), 1);
-}
-
-TEST_F(CharacterActionTrust, ThePetOfAPlayerActsForItsMaster) {
+// A pet's actions are its brain's, on the server: none from its master's client runs, a
+// skill's (which could skip its cooldown) or a dead one's return included.
+TEST_F(CharacterActionTrust, APetIsDrivenByTheServerNotByItsMastersClient) {
     for (TestMachine* tm : game.Machines()) {
         ON_MACHINE(*tm) {
             test::SetMasterId(*MakeLivingCharacter(0x500, 30, 30), kHonest);
+            test::SetMasterId(*MakeLivingCharacter(0x501, 40, 30), kHonest);
+            On(0x501).SetLifeState(Character_LifeState::Dead);
         }
     }
     SendFrom(0, IdleAction(0x500));
-    EXPECT_EQ(CurrentOn(game.Server(), 0x500), CharacterActionType_Base);
+    EXPECT_EQ(game.Server().CountLog("not the sender's character"), 1);
     SendFrom(1, IdleAction(0x500));
-    EXPECT_EQ(CurrentOn(game.Server(), 0x500), CharacterActionType_Idle);
-    EXPECT_EQ(CurrentOn(game.Client(0), 0x500), CharacterActionType_Idle);
-    // The sender ran it itself; the server does not send it back.
-    EXPECT_EQ(CurrentOn(game.Client(1), 0x500), CharacterActionType_Base);
+    SendFrom(1, WalkAction(0x500, FieldPoint(30, 30), FieldPoint(60, 60), 0));
+    SendFrom(1, AttackAction(0x500, kHostile, FieldPoint(10, 10), 0, 0));
+    SendFrom(1, RespawnAction(0x501, WorldCoords(MakeActionRegion(), Coords::Identity())));
+    for (TestMachine* tm : {&game.Server(), &game.Client(0)})
+        EXPECT_EQ(CurrentOn(*tm, 0x500), CharacterActionType_Base);
+    ON_MACHINE(game.Server()) {
+        EXPECT_FALSE(On(0x501).IsAlive());
+    }
+    EXPECT_EQ(game.Server().CountLog("the server drives a pet"), 4);
 }
 
 }  // namespace

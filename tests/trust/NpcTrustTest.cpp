@@ -86,7 +86,7 @@ TEST_F(NpcTrust, OnlyItsOwnPlayerAtTheNpcTalksAndTheServersItemReachesEveryone) 
         const char* log;
     } refused[] = {{kHonest, kNearNpc, "not the sender's character"},
                    {kHostile, kFarNpc, "the NPC is out of reach"},
-                   {kPet, kFarNpc, "a pet talks to no one"},
+                   {kPet, kFarNpc, "the server drives a pet"},
                    {kHostile, kHostile, "the NPC is out of reach"}};
     for (const Case& c : refused) {
         game.Server().ClearLog();

@@ -207,6 +207,13 @@ bool VetClientAction(CharacterActionPacketBase& packet, int host, Character& cha
         Refuse(packet, host, why);
         return false;
     }
+    // A pet's brain runs on the server, which sends its actions: one from its master's client
+    // would steer it past what that brain allows (a skill in its cooldown, a foe or place it
+    // would never choose, a talk, a use, a return from the dead).
+    if (character.GetMasterId() != 0) {
+        Refuse(packet, host, "the server drives a pet");
+        return false;
+    }
     switch (type) {
         case PacketType::MoveToPacket:
             VetStart(packet, host, character, static_cast<MoveToPacket&>(packet).startLocation);
@@ -229,8 +236,7 @@ bool VetClientAction(CharacterActionPacketBase& packet, int host, Character& cha
             return true;
         }
         case PacketType::UseItemPacket: {
-            // A placed object is used only by a player standing at it (not by its pet, sent
-            // wherever its master likes).
+            // A placed object is used only by a player standing at it.
             if (!character.IsA<Player>()) {
                 Refuse(packet, host, "only a player uses placed objects");
                 return false;
@@ -252,12 +258,7 @@ bool VetClientAction(CharacterActionPacketBase& packet, int host, Character& cha
             return true;
         }
         case PacketType::EngageNpcPacket: {
-            // A player talks only to a non-player character he stands at (his pet, sent
-            // wherever its master likes, talks for no one).
-            if (character.GetMasterId() != 0) {
-                Refuse(packet, host, "a pet talks to no one");
-                return false;
-            }
+            // A player talks only to a non-player character he stands at.
             const auto* npc = Singleton<ObjectManager>::Get().GetObject<Npc>(
                 static_cast<const EngageNpcPacket&>(packet).targetId);
             if (!npc || !NpcWithinTalkReach(character, *npc)) {
@@ -271,12 +272,6 @@ bool VetClientAction(CharacterActionPacketBase& packet, int host, Character& cha
             // the server saw them bind, else their spawn point.
             if (character.IsAlive()) {
                 Refuse(packet, host, "the character is alive");
-                return false;
-            }
-            // A dead pet has left its master's count of pets: brought back, it would be one
-            // more than the summon allows, and one no release ever ends.
-            if (character.GetMasterId() != 0) {
-                Refuse(packet, host, "a pet does not come back");
                 return false;
             }
             static_cast<RespawnPacket&>(packet).respawnCoords = RespawnPlaceOf(character);
