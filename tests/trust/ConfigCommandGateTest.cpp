@@ -165,6 +165,15 @@ TEST_F(ConfigCommandGate, ThePlayerKindsAboutTheWorldPassAndPetsFollowTheirMaste
         test::SetMasterId(*pet, kHostile);
         EXPECT_TRUE(In::ClientMayCommand(1, 211, 0x500));
         EXPECT_FALSE(In::ClientMayCommand(2, 211, 0x500));
+        // Its skills are its brain's, on the server.
+        for (PACKET_TYPE skill :
+             {PacketType::SkillTargetResultConfigCmdPacket,
+              PacketType::CreateProjectileConfigCmdPacket, PacketType::SpawnObjectConfigCmdPacket,
+              PacketType::SkillStateUpdateConfigCmdPacket,
+              PacketType::SkillActiveStateUpdateConfigCmdPacket}) {
+            EXPECT_TRUE(In::ClientMayCommand(1, skill, kHostile)) << skill;
+            EXPECT_FALSE(In::ClientMayCommand(1, skill, 0x500)) << skill;
+        }
         // Made after the players, from the counter that went on past their ids.
         auto* monster = Singleton<ObjectManager>::Get().CreateObject<Monster>();
         ASSERT_EQ(HostOfPlayer(monster->GetObjectId()), 2);

@@ -148,6 +148,17 @@ bool GameEngineInboundInterface::ClientMayCommand(int host, PACKET_TYPE type,
         case PacketType::SetCausesAngerConfigCmdPacket:
         case PacketType::ActivateSkillConfigCmdPacket:
             return false;
+        // A pet's skills run where its brain does, on the server: a client's use of them would
+        // skip the brain's choice and every cooldown.
+        case PacketType::SkillTargetResultConfigCmdPacket:
+        case PacketType::CreateProjectileConfigCmdPacket:
+        case PacketType::SpawnObjectConfigCmdPacket:
+        case PacketType::SkillStateUpdateConfigCmdPacket:
+        case PacketType::SkillActiveStateUpdateConfigCmdPacket:
+            if (const auto* pet = dynamic_cast<const Character*>(target);
+                pet && pet->GetMasterId() != 0)
+                return false;
+            break;
         default:
             break;
     }
