@@ -7,6 +7,7 @@
 #include "Engine/object/ObjectManager.h"
 #include "Engine/world/GroundMesh.h"
 #include "Engine/world/World.h"
+#include "Engine/world/WorldSweep.h"
 
 namespace GAME {
 
@@ -97,9 +98,7 @@ void PhysicsEngine::StepBody(std::uint32_t id, float seconds) {
             continue;
         const Vec3 shift = region->GetOffset() - other->GetOffset();
         const Vec3 lo = from.Min(to) + shift, hi = from.Max(to) + shift;
-        const Vec3 &boxLo = other->GetBoundsMin(), &boxHi = other->GetBoundsMax();
-        if (hi.x < boxLo.x || lo.x > boxHi.x || hi.y < boxLo.y || lo.y > boxHi.y ||
-            hi.z < boxLo.z || lo.z > boxHi.z)
+        if (!WorldCells::BoxesOverlap(lo, hi, other->GetBoundsMin(), other->GetBoundsMax()))
             continue;
         WorldIntersection groundHit;
         if (ground->Raycast(from + shift, ray.direction, hit.distance, 100, groundHit) &&
