@@ -291,6 +291,49 @@ TEST_F(Markets, AStockItemWornAsItCameSellsBackAtThePricePaidAndLeavesNoBuyBack)
     }
 }
 
+TEST_F(Markets, AStockItemSoldOnALaterVisitWaitsToBeBoughtBack) {
+    BuildStock();
+    const std::map<std::uint32_t, std::string> before = Carried(1, 1);
+    ON_MACHINE(game.Host(1)) {
+        EXPECT_TRUE(gGameEngine->PlayerPurchaseRequest(kMerchant,
+                                                       Market().GetRandomStock().front()->itemId));
+    }
+    Frames(1);
+    std::uint32_t copy = 0;
+    for (const auto& [id, record] : Carried(1, 1))
+        if (!before.count(id))
+            copy = id;
+    ASSERT_NE(copy, 0u);
+    // The player walks off and comes back: the server took the visit's purchases as his own.
+    for (float x : {90.0f, 13.0f}) {
+        for (TestMachine* tm : game.Machines()) {
+            MachineScope scope(tm->machine());
+            Singleton<ObjectManager>::Get()
+                .GetObject<Player>(PlayerOf(1))
+                ->SetCoords(WorldCoords(MakeActionRegion(), Coords::FromOrigin(Vec3(x, 0, 10))));
+        }
+        Frames(1);
+    }
+    const std::uint32_t gold = Money(0, 1);
+    ON_MACHINE(game.Host(1)) {
+        EXPECT_TRUE(gGameEngine->PlayerSaleRequest(kMerchant, copy, true));
+    }
+    Frames(1);
+    ExpectAllAgree(1);
+    const std::uint32_t paid = Money(0, 1) - gold;
+    ON_MACHINE(game.Host(1)) {
+        EXPECT_EQ(Market().GetRandomStock().front()->status, MarketItemStatus_Sold);
+        ASSERT_EQ(Market().GetSoldBack().size(), 1u);
+        EXPECT_EQ(Market().GetSoldBack().front()->price, paid);
+        EXPECT_TRUE(
+            gGameEngine->PlayerPurchaseRequest(kMerchant, Market().GetSoldBack().front()->itemId));
+    }
+    Frames(1);
+    ExpectAllAgree(1);
+    EXPECT_EQ(Money(0, 1), gold);
+    EXPECT_EQ(Carried(0, 1).size(), before.size() + 1);
+}
+
 TEST_F(Markets, AnItemOfAPlayerBandPastThirtyBitsSellsAndIsBoughtBack) {
     BuildStock();
     // Made in the band of the player of host 4 (0x4F000001 on): its id has bit 30 set.

@@ -153,13 +153,18 @@ void MarketClient::OnSaleConfirmed(std::uint32_t itemId) {
     const auto pending = mPendingSales.find(itemId);
     if (pending == mPendingSales.end())
         return;
-    const auto [record, value] = pending->second;
+    auto [record, value] = pending->second;
     mPendingSales.erase(pending);
-    const auto bought = mPurchasedFromStock.find(itemId);
-    if (bought != mPurchasedFromStock.end()) {
-        // The server gave the stock item back to everyone.
+    bool stockCopy = false;
+    if (const auto bought = mPurchasedFromStock.find(itemId); bought != mPurchasedFromStock.end()) {
+        const MarketEntry* stock = FindEntry(bought->second);
         mPurchasedFromStock.erase(bought);
-        return;
+        // The server takes a copy back as stock only unchanged and within the visit it was bought
+        // in, and then frees the stock item, saying so before this answer. Otherwise it bought
+        // the copy as any item, at its sale value, and keeps it to be bought back here.
+        if (stock && stock->status == MarketItemStatus_Available)
+            return;
+        stockCopy = true;
     }
     if (mPurchasedPrices.erase(itemId) != 0)
         return;
@@ -168,6 +173,8 @@ void MarketClient::OnSaleConfirmed(std::uint32_t itemId) {
     Item* copy = copyRecord.objectId ? Item::CreateItem(copyRecord) : nullptr;
     if (!copy)
         return;
+    if (stockCopy)
+        value = mSettings.SaleValue(*copy, false);
     InventorySack& sack = *mSacks[kSoldBackSack];
     // A full sack gives up its oldest goods to make room.
     while (!sack.IsSpaceForItem(*copy) && !mSoldBack.empty()) {
