@@ -86,6 +86,21 @@ TEST_F(BonusSharingTest, OnePlayerGetsTheDamageShareOnly) {
     EXPECT_EQ(killer->GetExperiencePoints(), 300u);
 }
 
+// The listed place says the killer is near; the client list, refreshed at another time, has him
+// gone: his party near the kill still holds him, so his share is not divided by 0.
+TEST_F(BonusSharingTest, AMemberTheClientListPlacesAwayCountsHimself) {
+    gGameEngine->GetPlayerManagerClient()->SetMainPlayer(killer->GetObjectId());
+    gGameEngine->GetPlayerManagerServer()->HandleNewPlayer(InfoOf(*stranger));
+    gGameEngine->AddPlayerToParty(killer->GetObjectId(), static_cast<int>(killer->GetObjectId()));
+    WorldCoords away;
+    away.coords.origin = {40.0f, 0.0f, 0.0f};
+    killer->SetCoords(away);
+    gGameEngine->GetPlayerManagerClient()->Update(0);
+    gGameEngine->RegisterDamage(kMonster, killer->GetObjectId(), 100.0f);
+    Share(Reward(1000, 90));
+    EXPECT_EQ(killer->GetExperiencePoints(), 1000u);
+}
+
 TEST_F(BonusSharingTest, OnePlayerWhoIsNotLocalGetsNothing) {
     gGameEngine->GetPlayerManagerServer()->HandleNewPlayer(InfoOf(*near));
     gGameEngine->RegisterDamage(kMonster, near->GetObjectId(), 30.0f);

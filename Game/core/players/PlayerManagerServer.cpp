@@ -1,5 +1,6 @@
 #include "Game/core/players/PlayerManagerServer.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "Engine/Engine.h"
@@ -335,9 +336,12 @@ void PlayerManagerServer::HandleBonus(const Bonus& bonus, const WorldVec3& where
 
         mAmountOfGold = static_cast<float>(bonus.gold);
         mAmountOfExperience = static_cast<float>(bonus.experience);
+        // The count reads the client list, whose places lag behind these records: it may miss P,
+        // who is near by the test above, and a share divided by 0 would be the whole range.
         mEvaluatingPartyMemberCount =
-            parties ? static_cast<float>(parties->GetNumPlayersInPartyNear(
-                          static_cast<std::uint32_t>(record.partyId), where, kBonusRadius))
+            parties ? static_cast<float>(std::max(
+                          1, parties->GetNumPlayersInPartyNear(
+                                 static_cast<std::uint32_t>(record.partyId), where, kBonusRadius)))
                     : 1.0f;
 
         Bonus share(bonus);
