@@ -9,8 +9,10 @@
 
 #include "Engine/records/RecordDatabase.h"
 #include "Game/items/Item.h"
+#include "Game/items/ItemClassification.h"
 #include "Game/items/inventory/Inventory.h"
 #include "Game/items/inventory/InventorySack.h"
+#include "Game/items/market/MarketClient.h"
 #include "ItemTestSupport.h"
 #include "support/TestMachine.h"
 
@@ -53,6 +55,17 @@ TEST_F(InventoryTest, TwoTallItemsSitSideBySideInEitherSearchOrder) {
         EXPECT_EQ(Corner(sack, first.GetObjectId()), Vec2(0, 0)) << columnFirst;
         EXPECT_EQ(Corner(sack, second.GetObjectId()), Vec2(64, 0)) << columnFirst;
     }
+}
+
+// A merchant's page is filled row by row: the second tall item stands beside the first.
+TEST_F(InventoryTest, AMerchantPageFillsRowByRow) {
+    MarketClient market(nullptr, 0);
+    InventorySack& page = *market.GetInventorySack(Market_TypeEnum::Miscellaneous);
+    Item& first = MakeItem(64, 96);
+    Item& second = MakeItem(64, 96);
+    ASSERT_TRUE(page.AddItem(first, true));
+    ASSERT_TRUE(page.AddItem(second, true));
+    EXPECT_EQ(Corner(page, second.GetObjectId()), Vec2(64, 0));
 }
 
 TEST_F(InventoryTest, FootprintsAndPointsFollowTheCellRules) {

@@ -59,7 +59,7 @@ MarketClient::MarketClient(GameEngineClientServicesModule* owner, std::uint32_t 
     }
     for (auto& sack : mSacks) {
         sack = std::make_unique<InventorySack>();
-        sack->SetDims(dims.x, dims.y, InventorySack::SearchVertical);
+        sack->SetDims(dims.x, dims.y, InventorySack::SearchHorizantal);
     }
 }
 
