@@ -99,6 +99,42 @@ TEST_F(CursorHandlerTest, APotionDroppedOnAnEmptyPlaceTakesItsHiddenPileAlong) {
     EXPECT_EQ(Bag().GetTotalPotions(PotionType::Health), 3u);
 }
 
+// A pile given back to a full bag: the carried potion tops up the pile with room for one, and
+// what then finds no place stays on the cursor rather than leaving the bag unseen.
+TEST_F(CursorHandlerTest, APileGivenBackToAFullBagKeepsWhatFindsNoPlaceOnTheCursor) {
+    ASSERT_NE(controller, nullptr);
+    RecordDatabase& records = Singleton<RecordDatabase>::Get();
+    for (const auto& [name, size] : {std::pair{"Block", R"("width": 352, "height": 160)"},
+                                     std::pair{"Column", R"("width": 32, "height": 96)"}}) {
+        records.AddRecordText(std::string("Items/Test/") + name + ".tex",
+                              std::string("{") + size + "}");
+        records.AddRecordText(
+            std::string("Records/Test/") + name + ".dbr",
+            std::string(R"({"Class": "ArmorJewelry_Amulet", "bitmap": "Items/Test/)") + name +
+                R"(.tex"})");
+    }
+    Give("Records/Test/Block.dbr", {32, 0});
+    Give("Records/Test/Column.dbr", {0, 64});
+    const auto pile = [&](Vec2 at, int hidden) {
+        std::vector<std::uint32_t> ids;
+        for (int i = 0; i <= hidden; ++i) {
+            ItemReplicaInfo info;
+            info.baseName = kCursorDraught;
+            ids.push_back(Item::CreateItem(info)->GetObjectId());
+            player->GetInventory().AddItemToInventory(ids.back(), false);
+        }
+        Bag().AddStackedItem(at, ids.front(), {ids.begin() + 1, ids.end()}, 0);
+        return ids.front();
+    };
+    pile({0, 0}, 8);  // one short of the limit of 10
+    auto cursor = Holding<CursorHandlerItemMove>(pile({0, 32}, 2));
+    Give(kCursorRing, {0, 32});  // its place taken while it is carried
+    EXPECT_FALSE(cursor->Cancel());
+    EXPECT_FALSE(cursor->IsComplete());
+    EXPECT_EQ(cursor->GetCarriedStack().size(), 1u);
+    EXPECT_EQ(Bag().GetTotalPotions(PotionType::Health), 10u);
+}
+
 TEST_F(CursorHandlerTest, ADropOnOneItemSwapsItAndOnTwoIsRefused) {
     ASSERT_NE(controller, nullptr);
     const struct {

@@ -46,9 +46,14 @@ bool CursorHandlerItemMove::Cancel() {
         carried = 0;
     }
     while (!stack.empty()) {
-        if (!controller->GiveItemToPlayer(stack.front()))
-            return false;
+        const std::uint32_t next = stack.front();
         stack.erase(stack.begin());
+        if (!controller->GiveItemToPlayer(next)) {
+            // It stays on the cursor, the rest behind it: with nothing carried the cursor would
+            // be done with and the pile lost from the bag.
+            carried = next;
+            return false;
+        }
     }
     return true;
 }
