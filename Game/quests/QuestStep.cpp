@@ -157,20 +157,24 @@ void QuestStep::OnTriggerFired(Trigger& trigger) {
 }
 
 void QuestStep::CompleteReplayed(bool first, bool second) {
-    if (mComplete)
+    if (mComplete || mCompleting)
         return;
+    mCompleting = true;
     mCompletion->ReFire(gGameEngine ? gGameEngine->GetPlayerId() : 0);
+    mCompleting = false;
     mComplete = true;
     mParent->SetSummaryTag(mNextTask);
     mParent->OnStepComplete(first, second);
 }
 
 void QuestStep::OnCompletion(bool fire, bool first, bool second) {
-    if (mComplete)
+    if (mComplete || mCompleting)
         return;
     if (fire) {
+        mCompleting = true;
         mCompletion->SetTarget(gGameEngine ? gGameEngine->GetPlayerId() : 0);
         mCompletion->Fire(true);
+        mCompleting = false;
     }
     mComplete = true;
     if (fire) {

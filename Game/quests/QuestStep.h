@@ -86,6 +86,8 @@ private:
     std::vector<std::unique_ptr<Trigger>> mTriggers;
     std::unique_ptr<Trigger> mCompletion;
     bool mComplete = false;
+    // Set while the completion trigger runs: an action of it may complete this step again.
+    bool mCompleting = false;
 };
 
 }  // namespace GAME

@@ -227,6 +227,38 @@ TEST_F(QuestRepositoryTest, AQuestCompletedAgainByAReplayPaysNothingTwice) {
     }
 }
 
+// A step's completion that completes its own quest reaches the step again while it completes.
+TEST_F(QuestRepositoryTest, ACompletionThatCompletesItsOwnQuestRunsOnce) {
+    const std::string completion =
+        R"([{"trigger": [{"displayTag": "t"}, {"conditions": [{"max": 0}]}, )"
+        R"({"actions": [{"max": 2}, )"
+        R"({"action": [{"name": "Action_TestCounter"}, {"label": "pay"}, {"canReFire": true}]}, )"
+        R"({"action": [{"name": "Action_CompleteQuestNow"}, )"
+        R"({"questFile": "Quests/S.quest"}]}]}]}])";
+    const std::string text =
+        QuestText({StepText("a", "", {kNoTrigger}, completion),
+                   StepText("b", "", {TriggerText({"Condition_TestSwitch"}, {})},
+                            TriggerText({}, {R"({"label": "b"}, {"canReFire": true})"}))});
+    for (bool replay : {false, true}) {
+        QuestRepository::Destroy();
+        Action_TestCounter::Log().clear();
+        QuestRepository* repo = QuestRepository::Get();
+        Quest* quest = Load("Quests/S.quest", text);
+        ASSERT_NE(quest, nullptr);
+        EventRecorder events({"GameEvent_QuestComplete"});
+        if (replay) {
+            repo->AddTrigger(quest->GetHandle(), 0, 0, 0);
+            gGameEngine->SuperPreRun();
+        } else {
+            repo->Update(33);
+        }
+        EXPECT_TRUE(quest->IsComplete()) << replay;
+        const std::vector<std::string> live = {"pay", "b"}, replayed = {"pay*", "b*"};
+        EXPECT_EQ(Labels(), replay ? replayed : live);
+        EXPECT_EQ(events.heard, (std::vector<std::string>{"complete"})) << replay;
+    }
+}
+
 TEST_F(QuestRepositoryTest, StepsAreEnabledByTheirTokenFormula) {
     struct Case {
         const char* formula;
