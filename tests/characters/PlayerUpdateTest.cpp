@@ -92,6 +92,25 @@ TEST_F(PlayerUpdate, ATokenBestowedTwiceIsGrantedOnceWithOneEventAndASave) {
     EXPECT_EQ(player->GetTriggerTokensAsString().size(), 1u);
 }
 
+// A quest that bestows a token when it hears of another does so while the grant walks the list.
+TEST_F(PlayerUpdate, ATokenBestowedWhileTokensAreGrantedIsGrantedNextFrame) {
+    struct Chain : TokenCounter {
+        Player* player = nullptr;
+        void HandleEvent(const GameEvent* payload) override {
+            TokenCounter::HandleEvent(payload);
+            if (received.back() == "First")
+                player->BestowToken(TriggerToken("Second"));
+        }
+    } chain;
+    chain.player = player;
+    player->BestowToken(TriggerToken("First"));
+    player->BestowToken(TriggerToken("Other"));
+    Frame(100);
+    Frame(100);
+    EXPECT_TRUE(player->HasToken("Second"));
+    EXPECT_EQ(chain.received, (std::vector<std::string>{"First", "Other", "Second"}));
+}
+
 TEST_F(PlayerUpdate, BackupsAccompanyTheFirstAutosaveAndEveryFifthAfterIt) {
     for (int i = 0; i < 11; ++i) {
         player->RequestSave();

@@ -88,7 +88,10 @@ void Player::UpdateSelf(int ms) {
 void Player::GrantPendingTokens() {
     if (mPendingTokens.empty())
         return;
-    for (const TriggerToken& token : mPendingTokens) {
+    // Taken first: a quest that hears of one may bestow another, granted at the next frame.
+    std::vector<TriggerToken> pending;
+    pending.swap(mPendingTokens);
+    for (const TriggerToken& token : pending) {
         if (std::find(mTokens.begin(), mTokens.end(), token) != mTokens.end())
             continue;
         mTokens.push_back(token);
@@ -97,7 +100,6 @@ void Player::GrantPendingTokens() {
         event.tokenName = token.GetName();
         SendGameEvent(event, "GotToken");
     }
-    mPendingTokens.clear();
     mSaveRequested = true;
 }
 
