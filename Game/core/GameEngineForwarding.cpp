@@ -112,6 +112,8 @@ void GameEngine::BanPlayer(std::uint32_t player, bool ask) {
     const std::wstring name = GetPlayerName(player);
     if (ask) {
         const std::wstring text = LocalizationManager::Instance().Format("tagQuestionBan", name);
+        // One question at a time: an earlier one's answer would ban the player named here.
+        dialogManager.WithdrawDialogsFor(kDialogPartyBan);
         dialogManager.AddDialog(kDialogTypeQuestion, false, kDialogPartyBan, text, true, true);
         pendingBanPlayerId = player;
         return;

@@ -371,6 +371,17 @@ TEST_F(GameEngineTest, ABanAnswerOtherThanYesClearsThePendingBan) {
     EXPECT_EQ(root.GetDialogManager().GetNumResponsesFor(4), 0);
 }
 
+TEST_F(GameEngineTest, ASecondBanQuestionReplacesTheFirst) {
+    GameEngine& root = *gGameEngine;
+    root.BanPlayer(0x10000005, true);
+    root.BanPlayer(0x20000006, true);
+    EXPECT_EQ(root.GetPendingBanPlayerId(), 0x20000006u);
+    EXPECT_EQ(root.GetDialogManager().GetDialogs().size(), 1u);
+    root.GetDialogManager().AddResponse(4, false);
+    root.BanPlayer(0x30000007, true);
+    EXPECT_EQ(root.GetDialogManager().GetNumResponsesFor(4), 0);
+}
+
 TEST_F(GameEngineTest, RenderingReasonsOutsideZeroToThreeChangeNothing) {
     GameEngine& root = *gGameEngine;
     root.SetRenderingEnabled(false, 4);
