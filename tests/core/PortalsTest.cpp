@@ -8,10 +8,13 @@
 
 #include "Engine/Engine.h"
 #include "Engine/media/sound/AmbianceManager.h"
+#include "Engine/object/ObjectManager.h"
+#include "Engine/records/RecordDatabase.h"
 #include "Engine/world/World.h"
 #include "Game/core/GameConstants.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/players/PlayerManagerClient.h"
+#include "Game/world/fixeditems/FixedItem.h"
 #include "players/PlayersTestSupport.h"
 #include "support/TestMachine.h"
 
@@ -119,6 +122,21 @@ TEST_F(PortalsTest, TheMainPlayersPortalOpensAtOnceAndIsReplacedOnlyAfterAYes) {
     root.CreateFixedItemTeleport(WorldCoords(&elsewhere, Coords()), kMain, 77, "", 0);
     EXPECT_EQ(root.GetMainPlayersPersonalPortalZone(), 0);
     root.DestroyFixedItemTeleport(77);
+}
+
+TEST_F(PortalsTest, TheEndGamePortalUsedTwiceAsksOnce) {
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+        "Records/Test/EndPortal.dbr", R"({"Class": "FixedItemTyphonPortal"})"));
+    auto* portal = Singleton<ObjectManager>::Get().CreateObjectFromFile<FixedItem>(
+        "Records/Test/EndPortal.dbr");
+    ASSERT_NE(portal, nullptr);
+    MainPlayer();
+    portal->RequestToUse(kMain);
+    portal->RequestToUse(kMain);
+    int asked = 0;
+    for (const DialogManager::Dialog& dialog : gGameEngine->GetDialogManager().GetDialogs())
+        asked += dialog.party == kDialogPartyEndGamePortal;
+    EXPECT_EQ(asked, 1);
 }
 
 TEST_F(PortalsTest, TryJumpMovesTheMainPlayerToAnEntityOrSaysWhyNot) {

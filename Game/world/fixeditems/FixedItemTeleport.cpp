@@ -290,6 +290,9 @@ void FixedItemTyphonPortal::RequestToUse(unsigned int user) {
         return;
     const char* question =
         gGameEngine->GetPlayerUnlockedLevel() ? "TagPortalEndGame" : "tagTyphonUGPortalToOlympus";
+    // A use while asked asks anew: an answer to the earlier question, taken later, would end the
+    // game (or not) without one to this.
+    gGameEngine->GetDialogManager().WithdrawDialogsFor(kDialogPartyEndGamePortal);
     gGameEngine->GetDialogManager().AddDialog(kDialogTypeQuestion, false, kDialogPartyEndGamePortal,
                                               std::string(question), true, 0, true);
     mWaiting = true;
