@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "Engine/Engine.h"
 #include "Engine/media/sound/SoundPak.h"
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
@@ -219,6 +220,7 @@ void Player::OnQuestUpdateEvent(const GameEvent_QuestUpdate& event) {
 
 void Player::CharacterIsDying() {
     Character::CharacterIsDying();
+    mDyingSince = gEngine->GetGameTime();
     GameEngine* game = gGameEngine;
     if (!game)
         return;

@@ -145,6 +145,10 @@ public:
     void OnCreatureDeath(const GameEvent_CreatureDeath& event);
     // Death costs the player the experience penalty of the game settings.
     void CharacterIsDying() override;
+    // The game time of its last death's start here (kNeverDied: none). On a server that is the
+    // stub's decision, which the player's own machine hears of later.
+    static constexpr std::uint64_t kNeverDied = ~std::uint64_t{0};
+    std::uint64_t GetDyingSince() const { return mDyingSince; }
     // A kill counts in the play statistics with the victim's reward and the hits it took.
     void ContactWithObject(std::uint32_t objectId);
 
@@ -400,6 +404,7 @@ private:
     float mDebugSphereRadius = 0.0f;
     int mSpawnPointIndex = 0;
     std::uint32_t mPaperDoll = 0;  // the copy's object id
+    std::uint64_t mDyingSince = kNeverDied;
     // This player's worn item id -> the paper doll's copy of it.
     std::map<std::uint32_t, std::uint32_t> mPaperDollItems;
     std::unique_ptr<Region> mPaperDollRegion;

@@ -277,6 +277,38 @@ TEST_F(CharacterActionTrust, OnlyTheDeadRespawnAndOnlyWhereTheServerSpawnsThem) 
     }
 }
 
+// The death delay (2 s in the test data) runs on the server from the death it decided: a
+// respawn sooner is refused; one after it comes back everywhere.
+TEST_F(CharacterActionTrust, ARespawnBeforeTheDeathDelayHasRunOutIsRefused) {
+    constexpr std::uint32_t kFallen = PlayerId(1, 0x33);
+    const WorldCoords spawn(MakeActionRegion(), Coords::FromOrigin(Vec3(2, 0, 2)));
+    for (TestMachine* tm : game.Machines())
+        ON_MACHINE(*tm) {
+            Player* player = MakePlayer(kFallen, L"Fallen", 3);
+            player->SetSpawnPoint(spawn);
+            player->CharacterIsDying();
+            player->SetLifeState(Character_LifeState::Dead);
+        }
+    for (std::uint32_t ms : {0u, 1000u, 700u}) {
+        ON_MACHINE(game.Server()) {
+            gEngine->AdvanceGameTime(ms);
+        }
+        SendFrom(0, RespawnAction(kFallen, spawn));
+        ON_MACHINE(game.Server()) {
+            EXPECT_FALSE(On(kFallen).IsAlive()) << ms;
+        }
+    }
+    EXPECT_EQ(game.Server().CountLog("its death delay has not run out"), 3);
+    ON_MACHINE(game.Server()) {
+        gEngine->AdvanceGameTime(50);
+    }
+    SendFrom(0, RespawnAction(kFallen, spawn));
+    for (TestMachine* tm : {&game.Server(), &game.Client(1)})
+        ON_MACHINE(*tm) {
+            EXPECT_TRUE(On(kFallen).IsAlive());
+        }
+}
+
 // A pet's actions are its brain's, on the server: none from its master's client runs, a
 // skill's (which could skip its cooldown) or a dead one's return included.
 TEST_F(CharacterActionTrust, APetIsDrivenByTheServerNotByItsMastersClient) {

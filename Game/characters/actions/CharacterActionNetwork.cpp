@@ -7,7 +7,10 @@
 #include "Engine/net/NetFaultLog.h"
 #include "Engine/net/NetworkConnectionManager.h"
 #include "Engine/object/ObjectManager.h"
+#include "Engine/records/LoadTable.h"
+#include "Engine/records/RecordDatabase.h"
 #include "Engine/sys/Machine.h"
+#include "Engine/world/Math.h"
 #include "Engine/world/World.h"
 #include "Game/ai/controllers/CharacterController.h"
 #include "Game/ai/controllers/ControllerBaseCharacter.h"
@@ -35,6 +38,10 @@ bool SendCharacterAction(const CharacterAction& action) {
 }
 
 namespace {
+
+// What the starts of one death may part by between the machines: a die action waits behind an
+// attack, which the server's copy began a step after the player's machine.
+constexpr int kRespawnLeewayMs = 250;
 
 std::unique_ptr<CharacterActionBase> BuildAction(const CharacterActionPacketBase& packet) {
     const std::uint32_t id = packet.character.GetId();
@@ -112,6 +119,19 @@ WorldCoords RespawnPlaceOf(const Character& character) {
     if (const auto* player = dynamic_cast<const Player*>(&character))
         return player->GetClosestRespawnPoint();
     return character.GetSpawnPoint();
+}
+
+// A player's machine respawns it once its death delay has run from the frame after the death
+// reached it; the server, which decided the death, counts from the frame it decided it.
+bool OwesDeathDelay(const Character& character) {
+    const auto* player = dynamic_cast<const Player*>(&character);
+    if (!player || player->GetDyingSince() == Player::kNeverDied)
+        return false;
+    const int delay = SecondsToMilliseconds(Singleton<RecordDatabase>::Get()
+                                                .Get(Player::kPlayerControllerRecord)
+                                                .GetFloat("controllerDeathDelay", 0.0f));
+    const std::uint64_t since = gEngine->GetGameTime() - player->GetDyingSince();
+    return since + kRespawnLeewayMs < static_cast<std::uint64_t>(std::max(delay, 0));
 }
 
 bool Finite(const WorldCoords& coords) {
@@ -272,6 +292,10 @@ bool VetClientAction(CharacterActionPacketBase& packet, int host, Character& cha
             // the server saw them bind, else their spawn point.
             if (character.IsAlive()) {
                 Refuse(packet, host, "the character is alive");
+                return false;
+            }
+            if (OwesDeathDelay(character)) {
+                Refuse(packet, host, "its death delay has not run out");
                 return false;
             }
             static_cast<RespawnPacket&>(packet).respawnCoords = RespawnPlaceOf(character);
