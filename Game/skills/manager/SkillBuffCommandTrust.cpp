@@ -2,8 +2,9 @@
 // from a skill of its caster, and the server holds that caster with its skills: the buff's
 // record, level and modifiers are that skill's, and the buff lives no longer than the skill
 // gives. A contagion spreads in its carrier's name: the one the caster carries stands for the
-// skill. Whether the buff helps or hinders is not known here, so a shorter life passes; a
-// removal (level 0) is the controlling machine's to decide.
+// skill. A fixed item's emitter gives its own buff. Whether the buff helps or hinders is not
+// known here, so a shorter life passes; a removal (level 0) is the controlling machine's to
+// decide.
 #include <algorithm>
 
 #include "Engine/net/NetFaultLog.h"
@@ -15,6 +16,8 @@
 #include "Game/skills/manager/SkillCommands.h"
 #include "Game/skills/manager/SkillManager.h"
 #include "Game/skills/profile/SkillProfileModifiers.h"
+#include "Game/world/fixeditems/FixedItem.h"
+#include "Game/world/fixeditems/FixedItemSkill.h"
 
 namespace GAME {
 
@@ -61,16 +64,36 @@ bool TimeToLiveWithin(const Skill& skill, int timeToLive) {
     return timeToLive != 0 && timeToLive <= std::max(duration, double{kRadiusBuffTimeToLive});
 }
 
+// Why a fixed item's emitter gives no such buff: it gives its own at level 1, unmodified, for
+// its active duration; null when it does.
+const char* FixedItemRefusal(const FixedItem& item, const std::string& buffName,
+                             std::uint32_t level, const std::string& modifier1Name,
+                             const std::string& modifier2Name, int timeToLive) {
+    const auto* emitter = dynamic_cast<const FixedItemSkill_Buff*>(item.GetSkill());
+    if (!emitter || !PathEqualsNoCaseStr(emitter->GetBuffSkillName(), buffName))
+        return "the fixed item gives no such buff";
+    if (level != 1 || !modifier1Name.empty() || !modifier2Name.empty())
+        return "not the level or modifiers the fixed item gives";
+    const int given = emitter->GetBuffTimeToLive();
+    if (timeToLive != given && !(timeToLive > 0 && timeToLive <= given))
+        return "it would outlive what the fixed item gives";
+    return nullptr;
+}
+
 }  // namespace
 
 bool CreateRemoveSkillBuffConfigCmd::AcceptFromClient(int sourceHost) const {
     if (level == 0)
         return true;
     const char* refusal = nullptr;
-    const auto* caster =
-        casterId ? Singleton<ObjectManager>::Get().GetObject<Character>(casterId) : nullptr;
+    auto& objects = Singleton<ObjectManager>::Get();
+    const auto* caster = casterId ? objects.GetObject<Character>(casterId) : nullptr;
+    const auto* item = casterId && !caster ? objects.GetObject<FixedItem>(casterId) : nullptr;
     const Skill* skill = caster ? FindCastingSkill(*caster, buffName) : nullptr;
-    if (!caster)
+    if (item)
+        refusal =
+            FixedItemRefusal(*item, buffName, level, modifier1Name, modifier2Name, timeToLive);
+    else if (!caster)
         refusal = "the caster is no character here";
     else if (!skill)
         refusal = "no skill of the caster casts it";

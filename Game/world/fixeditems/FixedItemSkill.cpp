@@ -96,7 +96,7 @@ void FixedItemSkill_Buff::ProcessTargetResults(unsigned int user,
     SkillBuffTransfer transfer;
     transfer.buffName = mBuffSkillName;
     transfer.level = 1;
-    transfer.timeToLive = static_cast<std::uint32_t>(mActiveDurationMs > 0 ? mActiveDurationMs : 0);
+    transfer.timeToLive = static_cast<std::uint32_t>(GetBuffTimeToLive());
     transfer.casterId = GetParent() ? GetParent()->GetObjectId() : 0;
     ObjectManager& objects = Singleton<ObjectManager>::Get();
     for (const unsigned int id : targets)

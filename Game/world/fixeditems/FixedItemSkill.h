@@ -49,6 +49,9 @@ public:
     void Load(const LoadTable& table) override;
     void GetTargets(unsigned int user, std::vector<unsigned int>& targets) const override;
     void ProcessTargetResults(unsigned int user, const std::vector<unsigned int>& targets) override;
+    const std::string& GetBuffSkillName() const { return mBuffSkillName; }
+    // The life its buff is given, in ms (0: for good).
+    int GetBuffTimeToLive() const { return mActiveDurationMs > 0 ? mActiveDurationMs : 0; }
 
 private:
     std::string mBuffSkillName;

@@ -13,6 +13,7 @@
 #include "Engine/records/RecordDatabase.h"
 #include "Game/skills/manager/SkillCommands.h"
 #include "Game/skills/manager/SkillManager.h"
+#include "Game/world/fixeditems/FixedItem.h"
 #include "skills/WeaponSkillTestSupport.h"
 #include "support/NetTestGame.h"
 
@@ -32,6 +33,12 @@ constexpr const char* kCarriedPlague = "Records/NetBuff/Plague.dbr";
 constexpr const char* kCarriedPlagueRecord =
     R"({"Class": "SkillBuff_Contageous", "skillMaxLevel": 3, "skillActiveDuration": [6.0]})";
 constexpr const char* kCarriedWard = "Records/NetBuff/Ward.dbr";
+// A shrine whose emitter puts the blessing on its user for 4 s.
+constexpr std::uint32_t kBlessingShrine = 0x0E000001;
+constexpr const char* kShrineRecord =
+    R"({"Class": "FixedItem", "skillName": "Records/NetBuff/ShrineSkill.dbr"})";
+constexpr const char* kShrineSkillRecord = R"({"Class": "FixedItemSkill_Buff",
+    "buffSkillName": "Records/NetBuff/Blessing.dbr", "skillActiveDuration": 4.0})";
 
 std::string Caster(int level) {
     return std::string(R"({"Class": "Character", "characterLife": 300, "characterMana": 100,
@@ -61,6 +68,9 @@ protected:
             EXPECT_TRUE(records.AddRecordText(kCarriedWard, R"({"Class": "SkillBuff"})"));
             EXPECT_TRUE(records.AddRecordText("Records/NetBuff/Shaman.dbr", Caster(4)));
             EXPECT_TRUE(records.AddRecordText("Records/NetBuff/Hero.dbr", Caster(2)));
+            EXPECT_TRUE(records.AddRecordText("Records/NetBuff/Shrine.dbr", kShrineRecord));
+            EXPECT_TRUE(
+                records.AddRecordText("Records/NetBuff/ShrineSkill.dbr", kShrineSkillRecord));
             InitializeObjects();
             game.TakeRole(*tm);
             for (auto [id, record] : {std::pair{kTrustShaman, "Records/NetBuff/Shaman.dbr"},
@@ -70,6 +80,9 @@ protected:
                 if (c)
                     c->GetSkillManager().LoadSkills(record, 2);
             }
+            EXPECT_NE(Singleton<ObjectManager>::Get().CreateObjectFromFile<FixedItem>(
+                          "Records/NetBuff/Shrine.dbr", kBlessingShrine),
+                      nullptr);
             for (const char* buff : {kCarriedPlague, kCarriedWard})
                 Find(kTrustShaman)
                     ->GetSkillManager()
@@ -102,6 +115,8 @@ TEST_F(BuffCommandTrust, WhatTheCastersSkillGivesRunsAndGoesOn) {
     EXPECT_TRUE(Send({.name = kAura, .level = 1, .timeToLive = 1500}));
     // A contagion the caster carries spreads in the caster's name.
     EXPECT_TRUE(Send({.name = kCarriedPlague, .timeToLive = 6000, .caster = kTrustShaman}));
+    // A fixed item's emitter gives its own buff at level 1 for its duration.
+    EXPECT_TRUE(Send({.level = 1, .timeToLive = 4000, .caster = kBlessingShrine}));
     // A removal is the controlling machine's to decide.
     EXPECT_TRUE(Send({.level = 0, .timeToLive = 0, .caster = 0}));
     EXPECT_EQ(game.Server().CountLog("refused CreateRemoveSkillBuffConfigCmdPacket"), 0);
@@ -127,6 +142,12 @@ TEST_F(BuffCommandTrust, ValuesTheClientMayNotChooseAreRefusedAndLogged) {
         {{.timeToLive = -5}, "it would outlive what the caster's skill gives"},
         {{.name = kAura, .level = 1, .timeToLive = 1501},
          "it would outlive what the caster's skill gives"},
+        {{.name = kAura, .level = 1, .timeToLive = 4000, .caster = kBlessingShrine},
+         "the fixed item gives no such buff"},
+        {{.level = 2, .timeToLive = 4000, .caster = kBlessingShrine},
+         "not the level or modifiers the fixed item gives"},
+        {{.level = 1, .timeToLive = 0, .caster = kBlessingShrine},
+         "it would outlive what the fixed item gives"},
     };
     for (const Case& c : cases) {
         // A fresh window of the server's fault log, so that each refusal gets its line.
