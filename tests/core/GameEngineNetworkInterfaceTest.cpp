@@ -7,6 +7,7 @@
 #include "Engine/Engine.h"
 #include "Engine/net/NetworkConnectionManager.h"
 #include "Engine/object/ObjectManager.h"
+#include "Engine/text/LocalizationManager.h"
 #include "Engine/world/World.h"
 #include "Game/characters/Player.h"
 #include "Game/core/GameEngine.h"
@@ -314,11 +315,13 @@ TEST_F(SinglePlayer, ACreatedEntityStandsInTheWorldAtItsPlace) {
 
 TEST_F(SinglePlayer, RemoteMessagesFormatTheirTag) {
     GameEngineNetworkInterface* network = gGameEngine->GetNetworkInterface();
+    LocalizationManager::Instance().SetText("SimpleStringFormat", L"%s");
+    LocalizationManager::Instance().SetText("tagNothing", L"Nothing here");
     network->DisplayMessageRemote(1, 0, false, "tagNothing");
     const auto& dialogs = gGameEngine->GetDialogManager().GetDialogs();
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].party, 12);
-    EXPECT_FALSE(dialogs[0].text.empty());
+    EXPECT_EQ(dialogs[0].text, L"Nothing here");  // the tag's text, not the tag
 }
 
 TEST_F(SinglePlayer, ATradeStepRunsOnThisMachinesOwnTradeWindow) {

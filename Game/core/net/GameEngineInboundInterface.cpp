@@ -593,7 +593,7 @@ void GameEngineInboundInterface::DisplayMessageRemote(std::uint32_t, std::uint32
         PlayerManagerClient* client = gGameEngine->GetPlayerManagerClient();
         text = texts.Format(tag, client ? client->GetPlayerName(insertPlayer) : std::wstring());
     } else {
-        text = texts.Format("SimpleStringFormat", tag);
+        text = texts.Format("SimpleStringFormat", texts.GetText(tag));
     }
     if (asBubble)
         gGameEngine->AddUINotification(kUINotificationBubble, text, false);
