@@ -1,5 +1,6 @@
 // The user-interface texts of a skill: its name and heading, the attribute texts of the current
 // and next level, the modifier texts and the specialised lines of the kind's profile values.
+#include "Engine/object/ObjectManager.h"
 #include "Engine/text/LocalizationManager.h"
 #include "Game/characters/Character.h"
 #include "Game/rules/CharAttributeStore.h"
@@ -67,6 +68,15 @@ void AppendStoreTexts(const SkillProfile& p, unsigned level, unsigned next, Game
     p.GetDefenseAttrStore().CreateText(a, b, level);
     flush();
     p.GetRacialBonus().GetUIDisplayText(level, textClass, lines);
+}
+
+// The pet heading names the pet by the display-name tag of its record.
+std::wstring PetHeading(const Character* pet) {
+    std::string tag;
+    ObjectManager& objects = Singleton<ObjectManager>::Get();
+    if (pet && objects.LoadTableFile(pet->GetObjectName()))
+        tag = objects.GetLoadTable(pet->GetObjectName()).GetString("description");
+    return Texts().Format("SkillPetDescriptionHeading", Texts().GetText(tag));
 }
 
 // One specialised line: a format of its own over the value, or a shared format over the value
@@ -181,8 +191,7 @@ void Skill::CreateUISpecializedText(std::vector<GameTextLine>& lines) const {
     if (const auto limit = p.GetPetLimit(level); limit > 1)
         out.Value("SkillPetLimit", limit);
     if (mPetTemplate.Get()) {
-        lines.emplace_back(GameTextClass_SkillStatsCurrent,
-                           Texts().GetText("SkillPetDescriptionHeading"));
+        lines.emplace_back(GameTextClass_SkillStatsCurrent, PetHeading(mPetTemplate.Get()));
         CreateUIPetText(lines);
     }
     if (const float enhancement = p.GetSkillEnhancement(level); enhancement > 0.0f)
@@ -224,8 +233,9 @@ void Skill::CreateUINextSpecializedText(std::vector<GameTextLine>& lines) const 
     if (const auto limit = p.GetPetLimit(next); limit > 1)
         out.Value("SkillPetLimit", limit);
     if (mNextPetTemplate.Get() || mPetTemplate.Get()) {
-        lines.emplace_back(GameTextClass_SkillStatsNext,
-                           Texts().GetText("SkillPetDescriptionHeading"));
+        lines.emplace_back(
+            GameTextClass_SkillStatsNext,
+            PetHeading(mNextPetTemplate.Get() ? mNextPetTemplate.Get() : mPetTemplate.Get()));
         CreateUIPetText(lines);
     }
     if (const float enhancement = p.GetSkillEnhancement(next); enhancement > 0.0f)

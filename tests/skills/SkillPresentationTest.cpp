@@ -1,5 +1,6 @@
 // What a skill shows and plays: effect handles, buff effect packs, rag-doll data, pet templates,
 // attach points of animation events and the interface texts with their tags.
+#include <algorithm>
 #include <utility>
 
 #include "Engine/anim/AnimationLibrary.h"
@@ -245,6 +246,18 @@ TEST_F(SkillTexts, SpecializedLinesInOrderAndUnderTheirConditions) {
                                          L"tagDamageAbsorptionTitle", L"- tagQualifyingDamageCold",
                                          L"- tagQualifyingDamagePoison", L"3 pets"}));
     EXPECT_EQ(lines[0].textClass, GameTextClass_SkillStatsNext);
+}
+
+TEST_F(SkillTexts, ThePetHeadingNamesThePet) {
+    LocalizationManager::Instance().SetText("SkillPetDescriptionHeading", L"Summons %s:");
+    LocalizationManager::Instance().SetText("tagImp", L"Imp");
+    Skill& skill = Make(kFireBolt);
+    skill.IncrementSkillLevel(1);
+    skill.PreLoadPet();
+    std::vector<GameTextLine> lines;
+    skill.CreateUISpecializedText(lines);
+    const std::vector<std::wstring> texts = Texts(lines);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), L"Summons Imp:"), texts.end());
 }
 
 }  // namespace
