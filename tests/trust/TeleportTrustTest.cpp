@@ -167,10 +167,11 @@ TEST_F(HostileTraveller, AnHonestAskStartsEverywhereOnceAndASecondAskIsRefused) 
 }
 
 // A guide's way is a quest's to open: the server goes by its own quests' guide actions (it cannot
-// see the client's), so a client by the guide goes that way and no other, and only by him.
+// see the client's), so a client by the guide goes that way and no other, and only by him. The
+// action's "off" flag closes nothing: the client's guide offers the way all the same.
 TEST_F(HostileTraveller, AClientByAGuideGoesOnlyTheWayTheServersQuestsOpenForHim) {
     const std::string quest = OneActionQuest(
-        R"({"name": "Action_BoatDialog"}, {"npc": "Records/Npcs/Giver.dbr"}, {"onOff": true},)"
+        R"({"name": "Action_BoatDialog"}, {"npc": "Records/Npcs/Giver.dbr"}, {"onOff": false},)"
         R"( {"x": -40}, {"y": 0}, {"z": 60}, {"tag": "tagWay"})");
     ON_MACHINE(game.Server()) {
         ASSERT_NE(QuestRepository::Get()->LoadQuest("Quests/Q.quest", quest), nullptr);

@@ -118,7 +118,6 @@ public:
     void StreamChildProperties(IOStream&) override {}
     // What a server checks a guided travel against: whose way it is and where it leads.
     const std::string& GetNpcRecord() const { return mNpc; }
-    bool IsOn() const { return mOnOff; }
     Vec3 GetDestination() const {
         return Vec3(static_cast<float>(mX), static_cast<float>(mY), static_cast<float>(mZ));
     }

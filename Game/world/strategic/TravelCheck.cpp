@@ -70,12 +70,12 @@ bool ToBoatLanding(const FixedItemTeleport& boat, const Vec3& destination) {
 }
 
 // A guide's way: the server cannot see the client's quests, so any way a guide action of its own
-// quests opens for that guide goes, whether or not the player's quest has reached it yet.
+// quests opens for that guide goes, whether or not the player's quest has reached it yet. The
+// action's on/off flag opens the way either way on the client, so it is not asked here.
 bool ToGuidesWay(const Npc& guide, const Vec3& destination) {
     return FindQuestAction([&](TriggerAction& action) {
                const auto* way = dynamic_cast<const Action_BoatDialog*>(&action);
-               return way && way->IsOn() &&
-                      RecordNamesEqual(way->GetNpcRecord(), guide.GetObjectName()) &&
+               return way && RecordNamesEqual(way->GetNpcRecord(), guide.GetObjectName()) &&
                       Lands(way->GetDestination(), destination);
            }) != nullptr;
 }
