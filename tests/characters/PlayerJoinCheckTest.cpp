@@ -186,5 +186,26 @@ TEST(PlayerJoinCheck, CountsTheQuestsAttributePointsUpToWhatTheyGive) {
     ShutdownObjects();
 }
 
+// A quest's skill points (for a named skill or none) may have raised the skills as well.
+TEST(PlayerJoinCheck, CountsTheQuestsSkillPoints) {
+    TestMachine tm(TestMachine::SampleDataDir());
+    InitializeObjects();
+    ASSERT_NE(QuestRepository::Get()->LoadQuest(
+                  "Quests/Q.quest", OneActionQuest(R"({"name": "Action_GiveSkillPoints"},)"
+                                                   R"( {"skillAmount[0]": 2}, {"region": 0})")),
+              nullptr);
+    const PlayerReplicationData fresh = FreshWarden();
+    const struct {
+        std::uint32_t level;
+        const char* refusal;
+    } cases[] = {{3, ""}, {4, "skills: 4 skill points spent, level 1 gives 3"}};
+    for (const auto& c : cases) {
+        PlayerReplicationData claimed = fresh;
+        RaiseOnslaught(claimed, c.level);
+        EXPECT_EQ(CheckJoiningPlayer(kWarden, Encode(claimed)), c.refusal) << c.level;
+    }
+    ShutdownObjects();
+}
+
 }  // namespace
 }  // namespace GAME::test

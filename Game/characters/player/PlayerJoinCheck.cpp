@@ -122,7 +122,8 @@ std::string CheckSkills(const PlayerReplicationData& data, Player& fresh,
     }
     const std::uint64_t points =
         levels.GetSkillPoints() +
-        std::uint64_t{data.characterLevel - first} * levels.GetSkillPointsPerLevel();
+        std::uint64_t{data.characterLevel - first} * levels.GetSkillPointsPerLevel() +
+        QuestSkillPointsOffered();
     if (raised > points)
         return Line("skills: %llu skill points spent, level %u gives %llu",
                     static_cast<unsigned long long>(raised), data.characterLevel,

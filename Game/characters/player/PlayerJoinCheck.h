@@ -4,9 +4,9 @@
 // hold: compared with a fresh player of the same record, the level lies within the level
 // record's range, the experience fits the level, the base attributes grew by no more attribute
 // points than the levels give, each skill stays within its levels and the skills by no more
-// skill points than the levels give, life and mana are finite and within their limits, the gold
-// within the purse, every item names an item record, and nothing is carried that no file holds
-// (damage over time, buffs cast by others).
+// skill points than the levels and this machine's quests give, life and mana are finite and within
+// their limits, the gold within the purse, every item names an item record, and nothing is carried
+// that no file holds (damage over time, buffs cast by others).
 #include <cstdint>
 #include <string>
 #include <vector>

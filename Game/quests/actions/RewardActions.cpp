@@ -95,16 +95,26 @@ TriggerAction* FindQuestAction(const std::function<bool(TriggerAction&)>& match)
     return nullptr;
 }
 
-std::uint64_t QuestAttributePointsOffered() {
+namespace {
+std::uint64_t QuestPointsOffered(std::uint32_t Bonus::*points) {
     std::uint64_t total = 0;
-    FindQuestAction([&total](TriggerAction& action) {
+    FindQuestAction([&total, points](TriggerAction& action) {
         Bonus offered;
         if (const auto* reward = dynamic_cast<const RewardAction*>(&action);
             reward && reward->GetBonus(offered))
-            total += offered.attributePoints;
+            total += offered.*points;
         return false;  // on to the next: every action counts
     });
     return total;
+}
+}  // namespace
+
+std::uint64_t QuestAttributePointsOffered() {
+    return QuestPointsOffered(&Bonus::attributePoints);
+}
+
+std::uint64_t QuestSkillPointsOffered() {
+    return QuestPointsOffered(&Bonus::skillPoints);
 }
 
 bool IsQuestGivenItem(const std::string& record) {

@@ -196,6 +196,8 @@ TriggerAction* FindQuestAction(const std::function<bool(TriggerAction&)>& match)
 // The attribute points the reward actions of this machine's quests give together, at the game's
 // difficulty: the most any player can have had from them.
 std::uint64_t QuestAttributePointsOffered();
+// The skill points they give together likewise (a named skill's levels among them).
+std::uint64_t QuestSkillPointsOffered();
 // Whether an item action of this machine's quests names the record (at any difficulty).
 bool IsQuestGivenItem(const std::string& record);
 // The item names of loot tables that quests roll rather than give as they are.
