@@ -14,8 +14,10 @@
 #include "Engine/world/World.h"
 #include "Engine/world/nav/PathFinder.h"
 #include "Game/characters/movement/InterpenetrationManager.h"
+#include "Game/characters/stats/PlayStats.h"
 #include "Game/core/GameCamera.h"
 #include "Game/core/GameEngine.h"
+#include "Game/core/GameEvents.h"
 #include "Game/quests/Quest.h"
 #include "Game/quests/QuestRepository.h"
 #include "Game/quests/QuestStep.h"
@@ -101,6 +103,10 @@ bool LoadLevel(const HostOptions& options) {
     quests.Load();
     PrintQuestLog(stdout);
     return true;
+}
+
+void AnnounceRunning() {
+    SendGameEvent(GameEvent_PreRun{}, "PreRun");
 }
 
 void PrintQuestLog(std::FILE* out) {

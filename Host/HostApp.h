@@ -63,6 +63,9 @@ std::vector<std::string> TakeChatLines();
 bool LoadLevel(const HostOptions& options);
 // One line per quest of the world and one per step: where the player stands in each.
 void PrintQuestLog(std::FILE* out);
+// Tells the game, once this machine's player is in, that it is about to run: play statistics
+// read their score formula and quest conditions waiting for the level's load are met.
+void AnnounceRunning();
 // Single player: runs the frames and reports what happened; the exit code.
 int RunPlay(const PlayOptions& options);
 

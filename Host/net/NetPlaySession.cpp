@@ -186,6 +186,7 @@ bool NetPlaySession::StartGame() {
         mCampaign->SetMarket(mMarket.get());
         mClicks.SetCampaign(mCampaign.get());
     }
+    AnnounceRunning();
     return true;
 }
 

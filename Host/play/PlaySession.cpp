@@ -410,6 +410,7 @@ int PlaySession::Run() {
         return 1;
     if (!StartGame() || !MakePlayer())
         return 1;
+    AnnounceRunning();
     const auto began = std::chrono::steady_clock::now();
     PlayFrames();
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - began;

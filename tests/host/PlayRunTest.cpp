@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "Engine/object/ObjectManager.h"
+#include "Game/characters/stats/PlayStats.h"
+#include "Game/core/GameEventListener.h"
 #include "Host/play/HostSaves.h"
 #include "HostRunSupport.h"
 
@@ -205,6 +207,20 @@ TEST_F(PlayRunTest, AnEndedGameLeavesNoObjectForTheNextOnTheSameMachine) {
         {"play", "--data", TestMachine::SampleDataDir(), "--frames", "30", "--no-save"});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_TRUE(Singleton<ObjectManager>::Get().GetObjectIds().empty());
+}
+
+TEST_F(PlayRunTest, TheGameHearsOnceThatItIsAboutToRun) {
+    struct Counter {
+        int heard = 0;
+        void On(const GameEvent_PreRun&) { ++heard; }
+    } counter;
+    TestMachine tm;
+    GameEventListener<Counter, GameEvent_PreRun> listener("GameEvent_PreRun");
+    listener.SetOwner(&counter, &Counter::On);
+    const HostOutcome run =
+        RunHostHere({"play", "--data", TestMachine::SampleDataDir(), "--frames", "1", "--no-save"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(counter.heard, 1);
 }
 
 TEST_F(PlayRunTest, TheSampleCampaignPlaysEveryStepInOrder) {
