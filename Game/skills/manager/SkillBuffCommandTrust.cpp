@@ -9,6 +9,7 @@
 
 #include "Engine/net/NetFaultLog.h"
 #include "Engine/object/ObjectManager.h"
+#include "Engine/world/Math.h"
 #include "Game/characters/Character.h"
 #include "Game/core/util/StringUtil.h"
 #include "Game/skills/Skill.h"
@@ -58,10 +59,11 @@ bool TimeToLiveWithin(const Skill& skill, int timeToLive) {
         return false;
     SkillProfile_Modifiers data;
     skill.GetSkillModifierData(data);
-    const double duration = static_cast<double>(data.activeDuration) * 1000.0;
-    if (!(duration >= 1.0))
+    // Worked out as every caster works it out: the seconds times 1000 in float, truncated.
+    const int duration = SaturatedInt(data.activeDuration * 1000.0f);
+    if (duration < 1)
         return timeToLive <= kRadiusBuffTimeToLive;
-    return timeToLive != 0 && timeToLive <= std::max(duration, double{kRadiusBuffTimeToLive});
+    return timeToLive != 0 && timeToLive <= std::max(duration, kRadiusBuffTimeToLive);
 }
 
 // Why a fixed item's emitter gives no such buff: it gives its own at level 1, unmodified, for

@@ -25,7 +25,7 @@ constexpr std::uint32_t kTrustShaman = 0x0F000001;
 constexpr std::uint32_t kClientHero = (1u << 28) | 0x100;
 constexpr const char* kBlessing = "Records/NetBuff/Blessing.dbr";
 constexpr const char* kBlessingRecord =
-    R"({"Class": "Skill", "skillMaxLevel": 5, "skillActiveDuration": [10.0]})";
+    R"({"Class": "Skill", "skillMaxLevel": 5, "skillActiveDuration": [10.2]})";
 constexpr const char* kAura = "Records/NetBuff/Aura.dbr";
 constexpr const char* kAuraRecord = R"({"Class": "Skill", "skillMaxLevel": 5})";
 // Buffs the Shaman carries: a contagion that spreads in its carrier's name, and a plain ward.
@@ -108,6 +108,8 @@ TEST_F(BuffCommandTrust, WhatTheCastersSkillGivesRunsAndGoesOn) {
     EXPECT_TRUE(Send({.name = "records\\NetBuff\\BLESSING.dbr"}));
     // Shorter than the skill gives: whether that helps the client is not known here.
     EXPECT_TRUE(Send({.timeToLive = 3000}));
+    // 10.2 s as every caster turns it into ms (10.2f is a little below 10.2): 10200.
+    EXPECT_TRUE(Send({.timeToLive = static_cast<int>(10.2f * 1000.0f)}));
     // Another character's skill at its own level.
     EXPECT_TRUE(Send({.level = 4, .caster = kTrustShaman}));
     // A skill without a duration gives its buff for good, or a radius buff's fixed life.
