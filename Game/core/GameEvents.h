@@ -69,6 +69,12 @@ struct GameEvent_ScriptPoint : GameEvent {
     int index = 0;
 };
 
+// "CameraShake", from quests and skills alike: whole milliseconds.
+struct GameEvent_CameraShakeMs : GameEvent {
+    std::uint32_t durationMs = 0;
+    float amplitude = 0.0f;
+};
+
 // Builds the payload's name and delivers it; delivery has finished when this returns.
 void SendGameEvent(const GameEvent& payload, const char* happening);
 

@@ -5,11 +5,13 @@
 
 #include "Engine/events/EventManager.h"
 #include "Engine/records/LoadTable.h"
+#include "Engine/world/Math.h"
 #include "Engine/world/QueryScratch.h"
 #include "Engine/world/World.h"
 #include "Game/characters/Character.h"
 #include "Game/characters/CharacterLookup.h"
 #include "Game/core/GameEngine.h"
+#include "Game/core/GameEvents.h"
 #include "Game/core/players/Team.h"
 #include "Game/core/util/StringUtil.h"
 #include "Game/items/kinds/Weapon.h"
@@ -25,11 +27,6 @@ namespace GAME {
 RTTI_IMPLEMENT(SkillActivated, Skill)
 
 namespace {
-
-struct GameEvent_CameraShake : GameEvent {
-    float durationMs = 0.0f;
-    float amplitude = 0.0f;
-};
 
 // The target list of one attack search, kept per nesting depth so that attacks allocate
 // nothing once warm and a search set off while another one's list is in use (a result applied
@@ -110,8 +107,8 @@ void SkillActivated::Load(const LoadTable& table) {
 void SkillActivated::CameraShake() {
     if (!(mCameraShakeDuration > 0.0001f))
         return;
-    GameEvent_CameraShake shake;
-    shake.durationMs = mCameraShakeDuration * 1000.0f;
+    GameEvent_CameraShakeMs shake;
+    shake.durationMs = SaturatedUInt32(mCameraShakeDuration * 1000.0f);
     shake.amplitude = mCameraShakeAmplitude;
     Singleton<EventManager>::Get().Send(&shake, "GameEvent_CameraShake");
 }

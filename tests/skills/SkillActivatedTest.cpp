@@ -4,6 +4,8 @@
 
 #include "Engine/world/World.h"
 #include "Game/characters/Character.h"
+#include "Game/core/GameEventListener.h"
+#include "Game/core/GameEvents.h"
 #include "Game/core/players/Team.h"
 #include "Game/world/WorldRandom.h"
 #include "SkillTestSupport.h"
@@ -249,6 +251,19 @@ TEST_F(ActivatedSkills, ASelfBuffPaysAsItRunsButItsLifeDrainNeverKills) {
     manager.mana = 5.0f;
     buff.ApplyActiveCosts(*caster, 500);
     EXPECT_EQ(buff.stops, 1);
+}
+
+TEST_F(ActivatedSkills, ACameraShakeIsSentInTheWholeMillisecondsQuestsSendToo) {
+    struct Shakes {
+        std::vector<GameEvent_CameraShakeMs> heard;
+        void On(const GameEvent_CameraShakeMs& shake) { heard.push_back(shake); }
+    } shakes;
+    GameEventListener<Shakes, GameEvent_CameraShakeMs> listener("GameEvent_CameraShake");
+    listener.SetOwner(&shakes, &Shakes::On);
+    Make("Records/SkillUse/Quake.dbr").CameraShake();  // half a second, amplitude 2
+    ASSERT_EQ(shakes.heard.size(), 1u);
+    EXPECT_EQ(shakes.heard[0].durationMs, 500u);
+    EXPECT_EQ(shakes.heard[0].amplitude, 2.0f);
 }
 
 }  // namespace

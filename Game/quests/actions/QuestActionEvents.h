@@ -41,12 +41,6 @@ struct GameEvent_TeleportPlayer : GameEvent {
     int regionId = 0;
 };
 
-// "CameraShake" as quests send it: whole milliseconds.
-struct GameEvent_CameraShakeMs : GameEvent {
-    std::uint32_t durationMs = 0;
-    float amplitude = 0.0f;
-};
-
 // "UpdateJournal".
 struct GameEvent_UpdateJournal : GameEvent {
     Name handle;
