@@ -15,6 +15,8 @@
 #include "Game/core/net/GameEngineNetworkInterfacePackets.h"
 #include "Game/core/net/GameEngineOutboundInterface.h"
 #include "Game/core/net/GameEngineServicesModules.h"
+#include "Game/core/players/PlayerManagerServer.h"
+#include "Game/core/players/PlayerReport.h"
 #include "Game/items/market/MarketClient.h"
 #include "Game/items/market/MarketServer.h"
 #include "Game/items/market/TradeManager.h"
@@ -80,6 +82,24 @@ TEST_F(TwoMachines, ChatFromTheClientReachesTheServerWithItsChannel) {
         EXPECT_EQ(gGameEngine->GetChatMessages()[0].from, L"Ann");
         EXPECT_EQ(gGameEngine->GetChatMessages()[0].text, L"hi all");
         EXPECT_EQ(gGameEngine->GetChatMessages()[0].channel, 3);
+    }
+}
+
+TEST_F(TwoMachines, ChatFromAHostWithoutAPlayerCannotTakeAListedNameByRunningPastIt) {
+    const std::wstring listed(kMaxPlayerNameLength, L'a');
+    ON_MACHINE(game.Server()) {
+        PlayerNetBasicInfo info;
+        info.playerId = kOtherPlayer;
+        info.playerName = listed;
+        gGameEngine->GetPlayerManagerServer()->HandleNewPlayer(info);
+    }
+    ON_MACHINE(game.Client(0)) {
+        gGameEngine->GetNetworkInterface()->HandleChatMessage(listed + L"b", L"hi", 0, {});
+    }
+    game.Pump();
+    ON_MACHINE(game.Server()) {
+        for (const auto& message : gGameEngine->GetChatMessages())
+            EXPECT_NE(message.from, listed);
     }
 }
 

@@ -639,10 +639,11 @@ bool GameEngineInboundInterface::SenderName(std::wstring& name) const {
             name = record.playerName;
             return true;
         }
-    for (const PlayerNetBasicInfo& record : server->GetPlayerRecords())
-        if (record.playerName == name)
-            return false;
+    // Compared as shown: a longer name cut down to a listed one would pass for it.
     name = CapText(name, kMaxPlayerNameLength);
+    for (const PlayerNetBasicInfo& record : server->GetPlayerRecords())
+        if (CapText(record.playerName, kMaxPlayerNameLength) == name)
+            return false;
     return true;
 }
 
