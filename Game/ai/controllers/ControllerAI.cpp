@@ -10,6 +10,7 @@
 #include "Game/ai/controllers/ControllerAIStatePreStart.h"
 #include "Game/characters/Character.h"
 #include "Game/characters/actions/CharacterActions.h"
+#include "Game/characters/movement/SlotManager.h"
 #include "Game/core/net/commands/CharacterCommands.h"
 #include "Game/rules/death/DeathManager.h"
 
@@ -106,6 +107,10 @@ void ControllerAI::AddTemporaryState(std::string_view name,
 }
 
 void ControllerAI::ReleaseSlots(const ControllerAIStateData& old, bool ally) const {
+    // The clients' copies free a slot once the actions sent name another target; so does the
+    // server then (SlotManager::Abandoned).
+    if (const Character* self = GetParentCharacter(); self && SendsSlots(*self))
+        return;
     ObjectManager& objects = Singleton<ObjectManager>::Get();
     if (Character* enemy = objects.GetObject<Character>(old.GetEnemyID()))
         enemy->ReleaseAttackSlot(GetParentId());

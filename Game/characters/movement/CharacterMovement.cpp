@@ -186,10 +186,9 @@ void FollowSentAttack(Character& attacker) {
     std::uint32_t skillId = 0;
     // The server's brain that chose to attack from where it stood took no slot (its look told
     // nobody); the attack it sends is what tells, so it takes the slot as its copies will.
-    const bool sends = gEngine->IsServer() && !attacker.IsA<Player>() &&
-                       FindController<ControllerAI>(attacker) != nullptr;
-    Character* foe =
-        sends || FollowsSentSlots(attacker) ? AttackSlotOwner(attacker, skillId) : nullptr;
+    Character* foe = SendsSlots(attacker) || FollowsSentSlots(attacker)
+                         ? AttackSlotOwner(attacker, skillId)
+                         : nullptr;
     if (!foe)
         return;
     const SlotManager& ring = foe->GetAttackSlots();

@@ -24,6 +24,13 @@ namespace GAME {
 namespace {
 
 constexpr float kSlotTwoPi = 6.2831855f;
+
+// The requesters that took a slot from the holders being told of it, innermost first.
+struct Taking {
+    std::uint32_t id;
+    const Taking* outer;
+};
+thread_local const Taking* tTaking = nullptr;
 // Candidate lists up to this long are sorted by insertion.
 constexpr std::size_t kInsertionSorted = 16;
 
@@ -68,14 +75,28 @@ bool FollowsSentSlots(const Character& character) {
            !character.IsA<Player>();
 }
 
+bool SendsSlots(const Character& character) {
+    return gEngine->IsServer() && !character.IsA<Player>() &&
+           FindController<ControllerAI>(character) != nullptr;
+}
+
 bool SlotManager::Abandoned(const Character& holder) const {
-    if (!FollowsSentSlots(holder))
+    const bool sends = SendsSlots(holder);
+    if (!sends && !FollowsSentSlots(holder))
         return false;
     std::uint32_t target = 0, skill = 0;
     WorldVec3 position;
     holder.GetCurrentAttackTarget(target, position, skill);
     // A finished action names no target, while the controller behind it still holds the slot.
-    return target != 0 && target != mOwner->GetObjectId();
+    if (target == 0 || target == mOwner->GetObjectId())
+        return false;
+    // A brain whose request is under way has sent nothing yet: its copies hear of the slot
+    // with the move that names the owner.
+    if (sends)
+        for (const Taking* taking = tTaking; taking; taking = taking->outer)
+            if (taking->id == holder.GetObjectId())
+                return false;
+    return true;
 }
 
 void SlotManager::SetNumSlots(unsigned int n) {
@@ -92,6 +113,13 @@ void SlotManager::ReleaseSlot(std::uint32_t id) {
             slot.occupant = 0;
             return;
         }
+}
+
+void SlotManager::TakeSlot(std::size_t index, std::uint32_t holderId) {
+    for (Slot& slot : mSlots)
+        if (slot.occupant == holderId)
+            slot.occupant = 0;
+    mSlots[index].occupant = holderId;
 }
 
 void SlotManager::HoldSlotAt(const WorldVec3& place, std::uint32_t holderId, float radius) {
@@ -259,9 +287,9 @@ inline const EntityDigest* SlotManager::HolderDigest(const World& world, std::si
 }
 
 inline bool SlotManager::HolderGone(World& world, ObjectManager& objects, std::size_t index,
-                                    std::uint32_t occupant, bool client) {
-    // A client weighs what the holder's actions say, which only the character knows.
-    if (!client)
+                                    std::uint32_t occupant, bool networked) {
+    // A network game weighs what the holder's actions say, which only the character knows.
+    if (!networked)
         if (const EntityDigest* digest = HolderDigest(world, index, occupant)) {
             const bool gone = !SightDigest::Has(*digest, SightDigest::kAlive);
 #ifndef NDEBUG
@@ -276,7 +304,7 @@ inline bool SlotManager::HolderGone(World& world, ObjectManager& objects, std::s
         }
     const Character* holder = objects.GetObject(occupant, mKept[index]);
     mSlots[index].worldSlot = holder ? world.GetSlotOf(holder) : World::kNoSlot;
-    return !holder || !holder->IsAlive() || (client && Abandoned(*holder));
+    return !holder || !holder->IsAlive() || (networked && Abandoned(*holder));
 }
 
 void SlotManager::RequestSlot(WorldVec3& out, std::uint32_t requesterId, float radius,
@@ -306,7 +334,7 @@ void SlotManager::RequestSlot(WorldVec3& out, Character& requester, float radius
     // requester may take its slot weighed, once per request. A look (a decision one machine
     // makes alone) leaves the slots as every machine has them.
     ObjectManager& objects = Objects();
-    const bool client = gEngine->IsClient();
+    const bool networked = gEngine->IsNetworkEnabled();
     PathFinder& paths = world.GetPathFinder();
     const WorldVec3 from = requester.GetMovementManager().GetPathPosition();
     const Vec3 fromAt = from.GetWorldPosition();
@@ -316,24 +344,25 @@ void SlotManager::RequestSlot(WorldVec3& out, Character& requester, float radius
                                            : kInfinity;
     };
     // The free slots are listed as they are found: a holding request frees the vacated ones;
-    // the holders left stay.
+    // the holders left stay. In a network game the other machines hear only of a slot taken
+    // (the move to it): only taking one frees anything, the requester's own, as it does there.
     mCandidates.clear();
     const unsigned int count = static_cast<unsigned int>(mSlots.size());
     for (unsigned int i = 0; i < count; ++i) {
         Slot& slot = mSlots[i];
         const std::uint32_t occupant = slot.occupant;
         const bool vacated = occupant != 0 && (occupant == requesterId ||
-                                               HolderGone(world, objects, i, occupant, client));
+                                               HolderGone(world, objects, i, occupant, networked));
         slot.vacated = vacated;
-        if (hold && vacated)
+        if (hold && vacated && !networked)
             slot.occupant = 0;
-        if (slot.occupant == 0 || (!hold && vacated))
+        if (slot.occupant == 0 || vacated)
             mCandidates.emplace_back(fromPlace(Position(i)), i);
     }
     int taken = PickSlot(requester, acceptUnchecked, paths);
     if (taken >= 0) {
         if (hold)
-            mSlots[static_cast<std::size_t>(taken)].occupant = requesterId;
+            TakeSlot(static_cast<std::size_t>(taken), requesterId);
         out = Position(static_cast<std::size_t>(taken));
         return;
     }
@@ -380,11 +409,14 @@ void SlotManager::RequestSlot(WorldVec3& out, Character& requester, float radius
         out = Position(index);
         if (!hold)
             return;
-        std::uint32_t& occupant = mSlots[index].occupant;
-        Character* displaced = objects.GetObject(occupant, mKept[index]);
-        occupant = requesterId;
-        if (displaced)
+        Character* displaced = objects.GetObject(mSlots[index].occupant, mKept[index]);
+        TakeSlot(index, requesterId);
+        if (displaced) {
+            const Taking taking{requesterId, tTaking};
+            tTaking = &taking;
             displaced->LostSlot();
+            tTaking = taking.outer;
+        }
         return;
     }
     out = WorldVec3();

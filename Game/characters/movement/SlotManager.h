@@ -20,6 +20,9 @@ struct EntityDigest;
 // A client's copy without a brain here, moved only by the actions the server sends: the slots
 // it holds follow those actions.
 bool FollowsSentSlots(const Character& character);
+// The server's brain whose actions those copies run: it frees its slots by their rule, as its
+// actions show, not as its states change (no machine sees that).
+bool SendsSlots(const Character& character);
 // Such a copy sent an attack on a foe it holds no slot around asks for one: the server's
 // controller did as it chose to attack from where it stood, and sent no move to tell of it.
 void FollowSentAttack(Character& attacker);
@@ -64,17 +67,18 @@ private:
         return mSlots[index].position;
     }
     void Place(std::size_t index) const;
-    // A client's copy whose sent actions turned it from the owner: the server's controller
-    // released its slot then.
+    // A network game's monster whose sent actions turned it from the owner.
     bool Abandoned(const Character& holder) const;
     // The world digest of the slot's occupant where the world last filed it, while it still
     // does and the game has written it; null otherwise.
     const EntityDigest* HolderDigest(const World& world, std::size_t index,
                                      std::uint32_t occupant) const;
-    // Whether the slot's occupant, not the requester, is gone, dead or (on a client) abandoned
-    // it. A crowd's holders lie all over memory: their digests lie in one array.
+    // Whether the slot's occupant, not the requester, is gone, dead or (in a network game)
+    // abandoned it. A crowd's holders lie all over memory: their digests lie in one array.
     bool HolderGone(World& world, ObjectManager& objects, std::size_t index, std::uint32_t occupant,
-                    bool client);
+                    bool networked);
+    // Gives the holder the slot, freeing any other it held here.
+    void TakeSlot(std::size_t index, std::uint32_t holderId);
     // Takes the first listed slot the requester may use (not colliding, reachable unless
     // unchecked); -1 when none.
     int PickSlot(Character& requester, bool acceptUnchecked, PathFinder& paths);

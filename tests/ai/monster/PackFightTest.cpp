@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -389,6 +390,58 @@ TEST(PackFight, AnAttackSentWithoutAMoveHoldsItsSlotOnEveryMachineAfterItEnds) {
                 copy->SetCurrentAttackTarget(0, WorldVec3(), -1);
             }
         }
+}
+
+// One slot around a boar. The server's wolf moves to it, then its controller turns from the boar
+// (freeing nothing the client sees) and sends either a walk naming no target or a move on the
+// other boar. A wolf further off then attacks the first boar: on every machine it finds the slot
+// only once the holder's sent actions named another target.
+TEST(PackFight, ASlotIsFreedOnEveryMachineWhenTheHoldersSentActionsNameAnotherTarget) {
+    for (const bool turnsToAnother : {false, true}) {
+        PackFight fight(false, 1);
+        const std::uint32_t boar = IdOf(kPackSize), other = IdOf(kPackSize + 1);
+        const auto command = [&](int wolf,
+                                 const std::function<void(Character&, ControllerAI&)>& f) {
+            ON_MACHINE(fight.Server()) {
+                Character* self = Singleton<ObjectManager>::Get().GetObject<Character>(IdOf(wolf));
+                ASSERT_NE(self, nullptr);
+                f(*self, *FindController<ControllerAI>(*self));
+            }
+            fight.Game().Pump();
+        };
+        const auto skillOf = [](Character& self) {
+            return self.GetSkillManager().GetSkillIdFromReference(0);
+        };
+        command(0, [&](Character& self, ControllerAI& brain) {
+            // Its states are made at its first update.
+            brain.InitialUpdate();
+            brain.SetState(AIStateId::Idle, ControllerAIStateData({.enemy = boar}));
+            ASSERT_EQ(brain.GetCurrentEnemy(), boar);
+            const WorldVec3 slot = self.GetMoveToPoint(boar, skillOf(self), WorldVec3());
+            ASSERT_TRUE(slot.IsValid());
+            brain.MoveTo(slot, boar, skillOf(self));
+        });
+        command(0, [&](Character& self, ControllerAI& brain) {
+            brain.SetState(AIStateId::Idle, ControllerAIStateData());
+            WorldVec3 aside = self.GetPathPosition();
+            aside.Translate(Vec3(-2.0f, 0.0f, 0.0f));
+            if (turnsToAnother)
+                brain.MoveTo(aside, other, skillOf(self));
+            else
+                brain.WalkTo(aside, 0);
+        });
+        command(kPackSize - 1,
+                [&](Character&, ControllerAI& brain) { brain.UseSkill(boar, WorldVec3(), 0, 1); });
+        const std::uint32_t expected = turnsToAnother ? IdOf(kPackSize - 1) : IdOf(0);
+        EXPECT_EQ(fight.Game().OnEach([&] {
+            return Singleton<ObjectManager>::Get()
+                .GetObject<Character>(boar)
+                ->GetAttackSlots()
+                .GetOccupant(0);
+        }),
+                  std::vector<std::uint32_t>(2, expected))
+            << "turns to another: " << turnsToAnother;
+    }
 }
 
 // The server's player runs at the wolves and strikes while they tear it down: its clicks become
