@@ -89,12 +89,20 @@ TEST_F(CharacterActionTrust, StunsSpawnsAndDeathsAreTheServersToDecide) {
         ON_MACHINE(*tm) {
             On(kHostile).SubtractLife(On(kHostile).GetCurrentLife(), PlayStatsDamageType{});
         }
-    SendFrom(0, TakeStunAction(kHostile));
     SendFrom(0, SpawnAction(kHostile));
     SendFrom(0, DieAction(kHostile, {}));
     EXPECT_EQ(CurrentOn(game.Server(), kHostile), CharacterActionType_Base);
     EXPECT_EQ(CurrentOn(game.Client(1), kHostile), CharacterActionType_Base);
-    EXPECT_EQ(game.Server().CountLog("the server decides this action"), 3);
+    EXPECT_EQ(game.Server().CountLog("the server decides this action"), 2);
+}
+
+TEST_F(CharacterActionTrust, AStunTrapOrHoldRunsOnlyAsTheServersCopyHoldsIt) {
+    SendFrom(0, TakeStunAction(kHostile));
+    SendFrom(0, TakeTrapAction(kHostile));
+    SendFrom(0, ImmobilizeAction(kHostile));
+    EXPECT_EQ(CurrentOn(game.Server(), kHostile), CharacterActionType_Base);
+    EXPECT_EQ(CurrentOn(game.Client(1), kHostile), CharacterActionType_Base);
+    EXPECT_EQ(game.Server().CountLog("the server's copy is not held so"), 3);
 }
 
 TEST_F(CharacterActionTrust, AMoveCannotPlaceTheCharacterSomewhereElse) {

@@ -8,6 +8,7 @@
 #include "Game/characters/Character.h"
 #include "Game/characters/CharacterLookup.h"
 #include "Game/characters/actions/LifeActions.h"
+#include "Game/characters/actions/StatusActions.h"
 #include "Game/core/GameEvents.h"
 #include "Game/core/net/commands/CharacterCommands.h"
 #include "Game/items/ItemReplicaInfo.h"
@@ -62,6 +63,31 @@ void ControllerCombat::KillMe() {
     GameEvent_CreatureStartDeath event;
     event.objectId = GetParentId();
     SendGameEvent(event, "CreatureStartDeath");
+}
+
+void ControllerCombat::BeginStun() {
+    if (StandsInForPlayer())
+        LocalHandleAction(std::make_unique<TakeStunAction>(GetParentId()));
+}
+void ControllerCombat::EndStun() {
+    if (Character* character = StandsInForPlayer() ? GetParentCharacter() : nullptr)
+        character->ReleaseStun();
+}
+void ControllerCombat::BeginImmobilize() {
+    if (StandsInForPlayer())
+        LocalHandleAction(std::make_unique<ImmobilizeAction>(GetParentId()));
+}
+void ControllerCombat::EndImmobilize() {
+    if (Character* character = StandsInForPlayer() ? GetParentCharacter() : nullptr)
+        character->ReleaseImmobilize();
+}
+void ControllerCombat::BeginTrap() {
+    if (StandsInForPlayer())
+        LocalHandleAction(std::make_unique<TakeTrapAction>(GetParentId()));
+}
+void ControllerCombat::EndTrap() {
+    if (Character* character = StandsInForPlayer() ? GetParentCharacter() : nullptr)
+        character->ReleaseTrap();
 }
 
 void ControllerCombat::RunGoldGenerator(Character& character) {

@@ -24,12 +24,14 @@ public:
     virtual void ScareMe(std::uint32_t, float) {}
     virtual void KillMe();
     virtual void TauntMe(float, std::uint32_t) {}
-    virtual void BeginStun() {}
-    virtual void EndStun() {}
-    virtual void BeginImmobilize() {}
-    virtual void EndImmobilize() {}
-    virtual void BeginTrap() {}
-    virtual void EndTrap() {}
+    // A player's stub takes a stun, hold or trap from its copy of the combat state, which every
+    // machine holds alike from the same step: the player's own machine does so then too.
+    virtual void BeginStun();
+    virtual void EndStun();
+    virtual void BeginImmobilize();
+    virtual void EndImmobilize();
+    virtual void BeginTrap();
+    virtual void EndTrap();
     virtual void UnderAttack(std::uint32_t) {}
     virtual void AllyAttacked(std::uint32_t, std::uint32_t) {}
     virtual void CharacterIsDying() {}

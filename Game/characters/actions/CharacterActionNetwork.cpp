@@ -22,6 +22,8 @@
 #include "Game/core/net/GameEngineInboundInterface.h"
 #include "Game/core/net/packets/CharacterActionPackets.h"
 #include "Game/rules/death/DeathManager.h"
+#include "Game/rules/duration/DurationDamageManager.h"
+#include "Game/skills/buffs/SkillBuff.h"
 #include "Game/world/fixeditems/FixedItem.h"
 #include "Game/world/strategic/StrategicMovementBase.h"
 
@@ -106,6 +108,17 @@ std::unique_ptr<CharacterActionBase> BuildAction(const CharacterActionPacketBase
     }
 }
 
+CombatAttributeType InvoluntaryEffectOf(PACKET_TYPE type) {
+    switch (type) {
+        case PacketType::TakeStunPacket:
+            return CombatAttributeType::Stun;
+        case PacketType::TakeTrapPacket:
+            return CombatAttributeType::Trap;
+        default:
+            return kImmobilize;
+    }
+}
+
 bool Finite(float value) {
     return std::isfinite(value);
 }
@@ -149,13 +162,10 @@ void Refuse(const CharacterActionPacketBase& packet, int host, const char* why) 
                               packet.character.GetId(), why);
 }
 
-// Combat states and coming into the world are the server's to decide; a death only as the
-// server's own copy of the life has it (VetClientAction).
+// Deaths and coming into the world are the server's to decide; a combat state only as the
+// server's own copy of the character holds it (VetClientAction).
 bool ClientMaySend(PACKET_TYPE type) {
     switch (type) {
-        case PacketType::TakeStunPacket:
-        case PacketType::ImmobilizePacket:
-        case PacketType::TakeTrapPacket:
         case PacketType::DiePacket:
         case PacketType::SpawnActionPacket:
             return false;
@@ -287,6 +297,17 @@ bool VetClientAction(CharacterActionPacketBase& packet, int host, Character& cha
             }
             return true;
         }
+        case PacketType::TakeStunPacket:
+        case PacketType::ImmobilizePacket:
+        case PacketType::TakeTrapPacket:
+            // The strike that stuns, traps or holds lands on every machine, and the server's copy
+            // takes it as the player's machine does: anything else is the client's own word.
+            if (character.GetDurationDamageManager().GetInvoluntaryEffect() !=
+                InvoluntaryEffectOf(type)) {
+                Refuse(packet, host, "the server's copy is not held so");
+                return false;
+            }
+            return true;
         case PacketType::RespawnPacket:
             // Only the dead come back, and where the server has them spawn: the respawn shrine
             // the server saw them bind, else their spawn point.
@@ -303,6 +324,12 @@ bool VetClientAction(CharacterActionPacketBase& packet, int host, Character& cha
         default:
             return true;
     }
+}
+
+bool AlreadyTaken(Character& character, const CharacterAction& action) {
+    const CharacterActionType type = action.GetType();
+    return (type == CharacterActionType_TakeStun || type == CharacterActionType_Immobilize) &&
+           character.GetActionHandler().GetActionType() == type;
 }
 
 }  // namespace
@@ -339,11 +366,14 @@ void ReceiveCharacterAction(NetPacket& received) {
     if (!action)
         return;
     // Admitted by the rule the sender applied after sending (allowed, queued behind the current
-    // action, or refused; a pre-move first), so every machine runs the same actions.
-    if (auto* controller = FindController<ControllerBaseCharacter>(*character))
-        controller->LocalHandleAction(std::move(action));
-    else
-        character->GetActionHandler().Execute(std::move(action));
+    // action, or refused; a pre-move first), so every machine runs the same actions. A player's
+    // stub took a stun or hold from the combat state already, at the same step: not twice.
+    if (!AlreadyTaken(*character, *action)) {
+        if (auto* controller = FindController<ControllerBaseCharacter>(*character))
+            controller->LocalHandleAction(std::move(action));
+        else
+            character->GetActionHandler().Execute(std::move(action));
+    }
     // The server passes a client's action on, so every machine runs it once.
     if (fromClient)
         if (NetworkConnectionManager* connections = gEngine->GetNetworkConnectionManager())

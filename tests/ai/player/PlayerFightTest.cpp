@@ -3,9 +3,11 @@
 // positions and vitals.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "Engine/net/NetworkConnectionManager.h"
+#include "Game/core/GameConstants.h"
 #include "Game/core/GameEngine.h"
 #include "ai/player/PlayerControllerTestSupport.h"
 #include "support/NetTestGame.h"
@@ -118,6 +120,74 @@ TEST(PlayerFight, AClientsPlayerWhoseLifeRunsOutDiesWhenTheServerSaysSo) {
     EXPECT_EQ(ends[0], ends[1]);
     EXPECT_EQ(ends[0].second, 1u);
     EXPECT_EQ(game.Server().CountLog("the server decides this action"), 0);
+    for (TestMachine* tm : game.Machines())
+        ON_MACHINE(*tm) {
+            ShutdownObjects();
+        }
+}
+
+TEST(PlayerFight, AStunOnAClientsWalkingPlayerStopsItOnEveryMachine) {
+    // The stun lands alike everywhere, and the server's copy of the player stops walking with it
+    // at the step its own machine does.
+    constexpr std::uint32_t kClientHero = (1u << kPlayerHostShift) | kFightHero;
+    PlayerControllerRoot root;
+    NetTestGame game(1, root.Root());
+    PlayerScene scenes[2];
+    for (int i = 0; i < 2; ++i) {
+        ON_MACHINE(*game.Machines()[i]) {
+            const bool server = i == 0;
+            ASSERT_TRUE(scenes[i].Start(kClientHero, !server));
+            if (server)
+                gGameEngine->SetAsNetworkServer();
+            else
+                gGameEngine->SetAsNetworkClient();
+        }
+    }
+    ON_MACHINE(game.Client(0)) {
+        std::uint32_t target = 0;
+        scenes[1].controller->HandleActionFromMouse(true, false, false, false, Ground(40, 20),
+                                                    target);
+    }
+    game.Pump();
+    // The host's frame: its three steps, the machines meeting after each; the stun lands with
+    // the strike that brings it, at a meeting point.
+    std::pair<Vec3, CharacterActionType> stunned[2];
+    for (int frame = 0; frame < 40; ++frame) {
+        const auto step = [&](const std::function<void(PlayerScene&)>& run) {
+            for (int i = 0; i < 2; ++i)
+                ON_MACHINE(*game.Machines()[i]) {
+                    run(scenes[i]);
+                }
+            game.Pump();
+        };
+        step([](PlayerScene&) { gEngine->AdvanceFrame(PlayerScene::kFrameMs); });
+        step([&](PlayerScene& scene) {
+            if (frame == 4) {
+                scene.hero->AddFixedDurationDamage(CombatAttributeType::Stun, 1.0f, 1.0f);
+                scene.hero->GetDurationDamageManager().EndAttack();
+            }
+            for (Character* character : scene.All())
+                character->UpdateSelf(PlayerScene::kFrameMs);
+        });
+        step([&](PlayerScene& scene) {
+            for (Character* character : scene.All())
+                character->PreAnimationUpdate(PlayerScene::kFrameMs);
+            gGameEngine->Update(PlayerScene::kFrameMs);
+            if (frame == 10)
+                stunned[&scene - scenes] = {scene.hero->GetPathPosition().local,
+                                            scene.hero->GetActionHandler().GetActionType()};
+        });
+    }
+    EXPECT_EQ(stunned[0].second, CharacterActionType_TakeStun);
+    EXPECT_EQ(stunned[1], stunned[0]);
+    const auto ends = game.OnEach([] {
+        return Singleton<ObjectManager>::Get()
+            .GetObject<Character>(kClientHero)
+            ->GetPathPosition()
+            .local;
+    });
+    EXPECT_EQ(ends[1], ends[0]);
+    EXPECT_EQ(game.Server().CountLog("refused"), 0);
     for (TestMachine* tm : game.Machines())
         ON_MACHINE(*tm) {
             ShutdownObjects();
