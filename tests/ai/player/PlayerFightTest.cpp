@@ -28,22 +28,38 @@ struct Snapshot {
     bool operator==(const Snapshot&) const = default;
 };
 
-TEST(PlayerFight, AHeldClickWalksToAFoeAndStrikesItDeadAlikeOnServerAndClient) {
-    PlayerControllerRoot root;
-    NetTestGame game(1, root.Root());
-    PlayerScene scenes[2];
-    for (int i = 0; i < 2; ++i) {
+// Starts the hero on the server (machine 0) and on its client, owned by the one `serverOwns`
+// names.
+void StartOnServerAndClient(NetTestGame& game, PlayerScene (&scenes)[2], std::uint32_t hero,
+                            bool serverOwns) {
+    for (int i = 0; i < 2; ++i)
         ON_MACHINE(*game.Machines()[i]) {
             const bool server = i == 0;
-            ASSERT_TRUE(scenes[i].Start(kFightHero, server));
+            ASSERT_TRUE(scenes[i].Start(hero, server == serverOwns));
             if (server)
                 gGameEngine->SetAsNetworkServer();
             else
                 gGameEngine->SetAsNetworkClient();
-            // The copy on the client dies when the server says so.
-            scenes[i].PlaceFoe(24, 24, kFoe, server);
         }
-    }
+}
+
+void ShutdownEach(NetTestGame& game) {
+    for (TestMachine* tm : game.Machines())
+        ON_MACHINE(*tm) {
+            ShutdownObjects();
+        }
+}
+
+TEST(PlayerFight, AHeldClickWalksToAFoeAndStrikesItDeadAlikeOnServerAndClient) {
+    PlayerControllerRoot root;
+    NetTestGame game(1, root.Root());
+    PlayerScene scenes[2];
+    ASSERT_NO_FATAL_FAILURE(StartOnServerAndClient(game, scenes, kFightHero, true));
+    for (int i = 0; i < 2; ++i)
+        ON_MACHINE(*game.Machines()[i]) {
+            // The copy on the client dies when the server says so.
+            scenes[i].PlaceFoe(24, 24, kFoe, i == 0);
+        }
     PlayerScene& server = scenes[0];
     Character* foe = server.characters.front();
 
@@ -81,10 +97,7 @@ TEST(PlayerFight, AHeldClickWalksToAFoeAndStrikesItDeadAlikeOnServerAndClient) {
     EXPECT_NE(ends[0].foeState, Character_LifeState::Alive);
     // The hero stands by the foe it struck.
     EXPECT_LT(Flat(WorldVec3(nullptr, ends[0].hero), WorldVec3(nullptr, ends[0].foe)), 3.0f);
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            ShutdownObjects();
-        }
+    ShutdownEach(game);
 }
 
 TEST(PlayerFight, AClientsPlayerWhoseLifeRunsOutDiesWhenTheServerSaysSo) {
@@ -93,19 +106,13 @@ TEST(PlayerFight, AClientsPlayerWhoseLifeRunsOutDiesWhenTheServerSaysSo) {
     PlayerControllerRoot root;
     NetTestGame game(1, root.Root());
     PlayerScene scenes[2];
-    for (int i = 0; i < 2; ++i) {
+    ASSERT_NO_FATAL_FAILURE(StartOnServerAndClient(game, scenes, kFightHero, false));
+    for (int i = 0; i < 2; ++i)
         ON_MACHINE(*game.Machines()[i]) {
-            const bool server = i == 0;
-            ASSERT_TRUE(scenes[i].Start(kFightHero, !server));
-            if (server)
-                gGameEngine->SetAsNetworkServer();
-            else
-                gGameEngine->SetAsNetworkClient();
             // A strike lands alike on every machine.
             scenes[i].hero->SubtractLife(scenes[i].hero->GetCurrentLife() + 1.0f,
                                          PlayStatsDamageType{});
         }
-    }
     ON_MACHINE(game.Client(0)) {
         scenes[1].UpdateAll(true);
         EXPECT_TRUE(scenes[1].hero->IsAlive()) << "the client decided its own death";
@@ -120,10 +127,7 @@ TEST(PlayerFight, AClientsPlayerWhoseLifeRunsOutDiesWhenTheServerSaysSo) {
     EXPECT_EQ(ends[0], ends[1]);
     EXPECT_EQ(ends[0].second, 1u);
     EXPECT_EQ(game.Server().CountLog("the server decides this action"), 0);
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            ShutdownObjects();
-        }
+    ShutdownEach(game);
 }
 
 TEST(PlayerFight, AStunOnAClientsWalkingPlayerStopsItOnEveryMachine) {
@@ -133,16 +137,7 @@ TEST(PlayerFight, AStunOnAClientsWalkingPlayerStopsItOnEveryMachine) {
     PlayerControllerRoot root;
     NetTestGame game(1, root.Root());
     PlayerScene scenes[2];
-    for (int i = 0; i < 2; ++i) {
-        ON_MACHINE(*game.Machines()[i]) {
-            const bool server = i == 0;
-            ASSERT_TRUE(scenes[i].Start(kClientHero, !server));
-            if (server)
-                gGameEngine->SetAsNetworkServer();
-            else
-                gGameEngine->SetAsNetworkClient();
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(StartOnServerAndClient(game, scenes, kClientHero, false));
     ON_MACHINE(game.Client(0)) {
         std::uint32_t target = 0;
         scenes[1].controller->HandleActionFromMouse(true, false, false, false, Ground(40, 20),
@@ -188,10 +183,7 @@ TEST(PlayerFight, AStunOnAClientsWalkingPlayerStopsItOnEveryMachine) {
     });
     EXPECT_EQ(ends[1], ends[0]);
     EXPECT_EQ(game.Server().CountLog("refused"), 0);
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            ShutdownObjects();
-        }
+    ShutdownEach(game);
 }
 
 }  // namespace
