@@ -105,10 +105,10 @@ WorldVec3 ApproachPoint(Character& self, const WorldVec3& goal, float reach) {
 
 // GetMoveToPoint once the target character and the skill are found (the character filed under
 // its id, not the mover; the skill filed under skillId). The chase's callers hold a character:
-// no class test.
+// no class test. A brain asks for its own decisions; the path update asks on every machine.
 WorldVec3 MoveToPointOfCharacter(Character& self, Character& target,
                                  [[maybe_unused]] std::uint32_t skillId, const Skill* skill,
-                                 bool holdSlot) {
+                                 bool holdSlot, bool brainAsks = false) {
     float range = 0.0f;
     bool needsSlot = false;
     const bool hasSkill = ReadSkill(skill, range, needsSlot);
@@ -135,7 +135,10 @@ WorldVec3 MoveToPointOfCharacter(Character& self, Character& target,
         }
 #endif
         WorldVec3 point;
-        target.GetAttackSlots().RequestSlot(point, self, radius, false, holdSlot);
+        // The server's brain only looks: it holds the slot as the move or attack it sends
+        // names the foe, as its copies do.
+        target.GetAttackSlots().RequestSlot(point, self, radius, false,
+                                            holdSlot && !(brainAsks && SendsSlots(self)));
         return point;
     }
     return ApproachPoint(self, target.GetPathPosition(), hasSkill ? range + extents : extents);
@@ -147,7 +150,7 @@ WorldVec3 MoveToPointOf(Character& self, Object* object, std::uint32_t skillId, 
                         const WorldVec3& targetPosition, bool holdSlot) {
     if (object && object->IsA<Character>())
         return MoveToPointOfCharacter(self, static_cast<Character&>(*object), skillId, skill,
-                                      holdSlot);
+                                      holdSlot, true);
     float range = 0.0f;
     bool needsSlot = false;
     const bool hasSkill = ReadSkill(skill, range, needsSlot);
@@ -365,12 +368,13 @@ void Character::MoveTo(const WorldVec3& target, float) {
     // The sender chose the target as the slot this copy holds around its foe, or around the
     // friend it guards.
     std::uint32_t skillId = 0;
-    if (FollowsSentSlots(*this)) {
+    const bool follows = FollowsSentSlots(*this);
+    if (follows || SendsSlots(*this)) {
         if (Character* foe = AttackSlotOwner(*this, skillId))
             foe->GetAttackSlots().HoldSlotAt(
                 target, GetObjectId(),
                 GetTargetDistance(foe->GetObjectId(), GetObjectId(), skillId));
-        else if (Character* guarded = DefenseSlotOwner(*this))
+        else if (Character* guarded = follows ? DefenseSlotOwner(*this) : nullptr)
             guarded->GetDefenseSlots().HoldSlotAt(target, GetObjectId(),
                                                   DefenseSlotRadius(*guarded, *this));
     }
@@ -475,7 +479,7 @@ WorldVec3 Character::GetMoveToPointOf(Character& target, std::uint32_t skillId, 
 #endif
     if (&target == this)
         return GetPathPosition();
-    return MoveToPointOfCharacter(*this, target, skillId, skill, holdSlot);
+    return MoveToPointOfCharacter(*this, target, skillId, skill, holdSlot, true);
 }
 
 void Character::RotateTowards(int ms, const Vec3& direction, const WorldVec3& position) {
@@ -583,13 +587,15 @@ void Character::ReleaseDefenseSlot(std::uint32_t id) {
 void Character::LostSlot() {
     // The server's controller asks again around its foe, and may find another slot.
     std::uint32_t skillId = 0;
-    if (FollowsSentSlots(*this)) {
+    const bool follows = FollowsSentSlots(*this);
+    // The server's monster asks as its copies do, then its brain answers with what it sends.
+    if (follows || SendsSlots(*this))
         if (Character* foe = AttackSlotOwner(*this, skillId)) {
             WorldVec3 point;
             foe->RequestAttackSlot(point, GetObjectId(), skillId);
         }
+    if (follows)
         return;
-    }
     if (auto* controller = FindController<ControllerBaseCharacter>(*this))
         controller->LostSlot();
 }

@@ -25,12 +25,6 @@ namespace {
 
 constexpr float kSlotTwoPi = 6.2831855f;
 
-// The requesters that took a slot from the holders being told of it, innermost first.
-struct Taking {
-    std::uint32_t id;
-    const Taking* outer;
-};
-thread_local const Taking* tTaking = nullptr;
 // Candidate lists up to this long are sorted by insertion.
 constexpr std::size_t kInsertionSorted = 16;
 
@@ -90,12 +84,6 @@ bool SlotManager::Abandoned(const Character& holder) const {
     // A finished action names no target, while the controller behind it still holds the slot.
     if (target == 0 || target == mOwner->GetObjectId())
         return false;
-    // A brain whose request is under way has sent nothing yet: its copies hear of the slot
-    // with the move that names the owner.
-    if (sends)
-        for (const Taking* taking = tTaking; taking; taking = taking->outer)
-            if (taking->id == holder.GetObjectId())
-                return false;
     return true;
 }
 
@@ -411,12 +399,8 @@ void SlotManager::RequestSlot(WorldVec3& out, Character& requester, float radius
             return;
         Character* displaced = objects.GetObject(mSlots[index].occupant, mKept[index]);
         TakeSlot(index, requesterId);
-        if (displaced) {
-            const Taking taking{requesterId, tTaking};
-            tTaking = &taking;
+        if (displaced)
             displaced->LostSlot();
-            tTaking = taking.outer;
-        }
         return;
     }
     out = WorldVec3();

@@ -444,6 +444,40 @@ TEST(PackFight, ASlotIsFreedOnEveryMachineWhenTheHoldersSentActionsNameAnotherTa
     }
 }
 
+// One slot around a boar. The server's wolf asks for it and sends nothing (its brain chose to
+// wait): no machine holds it until the move it sends names the boar.
+TEST(PackFight, ASlotTheServersBrainAskedForIsHeldOnEveryMachineOnlyOnceItsMoveIsSent) {
+    PackFight fight(false, 1);
+    const std::uint32_t boar = IdOf(kPackSize);
+    const auto occupants = [&] {
+        return fight.Game().OnEach([&] {
+            return Singleton<ObjectManager>::Get()
+                .GetObject<Character>(boar)
+                ->GetAttackSlots()
+                .GetOccupant(0);
+        });
+    };
+    WorldVec3 slot;
+    for (const bool moves : {false, true}) {
+        ON_MACHINE(fight.Server()) {
+            Character* wolf = Singleton<ObjectManager>::Get().GetObject<Character>(IdOf(0));
+            ASSERT_NE(wolf, nullptr);
+            ControllerAI& brain = *FindController<ControllerAI>(*wolf);
+            const std::uint32_t skill = wolf->GetSkillManager().GetSkillIdFromReference(0);
+            if (!moves) {
+                brain.InitialUpdate();
+                slot = wolf->GetMoveToPoint(boar, skill, WorldVec3());
+                ASSERT_TRUE(slot.IsValid());
+            } else {
+                brain.MoveTo(slot, boar, skill);
+            }
+        }
+        fight.Game().Pump();
+        EXPECT_EQ(occupants(), std::vector<std::uint32_t>(2, moves ? IdOf(0) : 0u))
+            << "moves: " << moves;
+    }
+}
+
 // The server's player runs at the wolves and strikes while they tear it down: its clicks become
 // actions the client admits by the same rule (a repeated strike waits for the one running). Its
 // two attack slots keep half the pack waiting for a place.
