@@ -167,6 +167,10 @@ public:
         }
         return deciders;
     }
+    // Per machine (server first), who holds the first slot around the character.
+    std::vector<std::uint32_t> FirstSlotHolders(std::uint32_t owner) {
+        return mGame.OnEach([&] { return Find(owner)->GetAttackSlots().GetOccupant(0); });
+    }
     // Per machine (server first), each monster in id order.
     std::vector<std::vector<MonsterView>> Views() {
         return mGame.OnEach([this] {
@@ -433,13 +437,7 @@ TEST(PackFight, ASlotIsFreedOnEveryMachineWhenTheHoldersSentActionsNameAnotherTa
         command(kPackSize - 1,
                 [&](Character&, ControllerAI& brain) { brain.UseSkill(boar, WorldVec3(), 0, 1); });
         const std::uint32_t expected = turnsToAnother ? IdOf(kPackSize - 1) : IdOf(0);
-        EXPECT_EQ(fight.Game().OnEach([&] {
-            return Singleton<ObjectManager>::Get()
-                .GetObject<Character>(boar)
-                ->GetAttackSlots()
-                .GetOccupant(0);
-        }),
-                  std::vector<std::uint32_t>(2, expected))
+        EXPECT_EQ(fight.FirstSlotHolders(boar), std::vector<std::uint32_t>(2, expected))
             << "turns to another: " << turnsToAnother;
     }
 }
@@ -449,14 +447,6 @@ TEST(PackFight, ASlotIsFreedOnEveryMachineWhenTheHoldersSentActionsNameAnotherTa
 TEST(PackFight, ASlotTheServersBrainAskedForIsHeldOnEveryMachineOnlyOnceItsMoveIsSent) {
     PackFight fight(false, 1);
     const std::uint32_t boar = IdOf(kPackSize);
-    const auto occupants = [&] {
-        return fight.Game().OnEach([&] {
-            return Singleton<ObjectManager>::Get()
-                .GetObject<Character>(boar)
-                ->GetAttackSlots()
-                .GetOccupant(0);
-        });
-    };
     WorldVec3 slot;
     for (const bool moves : {false, true}) {
         ON_MACHINE(fight.Server()) {
@@ -473,7 +463,7 @@ TEST(PackFight, ASlotTheServersBrainAskedForIsHeldOnEveryMachineOnlyOnceItsMoveI
             }
         }
         fight.Game().Pump();
-        EXPECT_EQ(occupants(), std::vector<std::uint32_t>(2, moves ? IdOf(0) : 0u))
+        EXPECT_EQ(fight.FirstSlotHolders(boar), std::vector<std::uint32_t>(2, moves ? IdOf(0) : 0u))
             << "moves: " << moves;
     }
 }
