@@ -20,7 +20,12 @@ using WideLanes = float __attribute__((vector_size(64)));
 // Wider registers where the processor has them (sixteen lanes, eight, or four); the same
 // operations either way. The clone's resolver runs while the library is relocated, before
 // ThreadSanitizer is ready to watch it, so a TSan build keeps the one default version.
-#if defined(__SANITIZE_THREAD__)
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ANGER_UNDER_TSAN 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__) || defined(ANGER_UNDER_TSAN)
 #define ANGER_TARGET_CLONES
 #else
 #define ANGER_TARGET_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
