@@ -94,6 +94,8 @@ public:
         bool swipeSound = true;
         // False: the caller starts it (a special start).
         bool start = true;
+        // Its target queries look for the caster's friends (a bonus it carries).
+        bool friends = false;
     };
     // The skill's own projectile from `record` under the command's id, with the skill's
     // piercing chance and modifiers and the command's seed; null (logged) when the record makes

@@ -91,6 +91,7 @@ ProjectileBase* SkillActivated::LaunchOwnProjectile(Character& character, const 
     info.targetPosition = aim;
     info.piercingChance = data.projectilePiercing;
     info.duration = how.duration;
+    info.friends = how.friends;
     LoadProjectile(*this, character, *projectile, info, seed);
     if (how.swipeSound)
         projectile->PlaySwipeSound(character.GetPosition());

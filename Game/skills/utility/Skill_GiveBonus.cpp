@@ -45,8 +45,10 @@ void Skill_GiveBonus::CreateProjectile(Character& character, std::uint32_t,
                                        const WorldVec3& aim, std::uint32_t projectileId,
                                        std::uint16_t seed) {
     PlayHitSound(origin.GetPosition());
+    OwnLaunch how;
+    how.friends = true;
     LaunchOwnProjectile(character, GetProjectileName(), origin, targetId, aim, projectileId, seed,
-                        OwnLaunch{});
+                        how);
 }
 
 void Skill_GiveBonus::TargetInformation(const ProjectileInfo& info, const WorldCoords& at,

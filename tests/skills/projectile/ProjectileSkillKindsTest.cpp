@@ -348,5 +348,14 @@ TEST_F(ProjectileSkillKinds, UtilitySkillsActOnlyWithinReach) {
     EXPECT_EQ(near->GetPosition(), here);
 }
 
+TEST_F(ProjectileSkillKinds, AGiveBonusProjectileLooksForFriends) {
+    auto* bonus = Make<Skill_GiveBonus>("Skill_GiveBonus");
+    const std::uint32_t id = CreateSkillSpawnId();
+    bonus->CreateProjectile(*caster, 0, At(10, 10), 0, At(20, 10).GetPosition(), id, 4);
+    const auto* shot = Objects().GetObject<ProjectileBase>(id);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_TRUE(shot->GetInfo().friends);
+}
+
 }  // namespace
 }  // namespace GAME::test
