@@ -74,9 +74,9 @@ void AddNetPlayOptions(CLI::App& command, NetPlayOptions& options, const CLI::Va
                        "Clicks to replay instead of the scripted driver's");
     command.add_option("--record", options.recordFile, "Write the clicks of this run here");
     command.add_option("--seed", options.seed, "Seed of the game's generators")
+        ->capture_default_str()
         ->check(number)
-        ->check(CLI::Range(0u, std::numeric_limits<unsigned>::max()))
-        ->each([&options](const std::string&) { options.seeded = true; });
+        ->check(CLI::Range(0u, std::numeric_limits<unsigned>::max()));
     command
         .add_option("--checksum-every", options.checksumEvery,
                     "Print the state checksum every N frames (0: only at the end)")
@@ -154,9 +154,9 @@ int RunCommandLine(int argc, const char* const* argv) {
                             "Clicks to replay instead of the scripted driver's");
     playCommand->add_option("--record", play.recordFile, "Write the clicks of this run here");
     playCommand->add_option("--seed", play.seed, "Seed of the game's generators")
+        ->capture_default_str()
         ->check(number)
-        ->check(CLI::Range(0u, std::numeric_limits<unsigned>::max()))
-        ->each([&play](const std::string&) { play.seeded = true; });
+        ->check(CLI::Range(0u, std::numeric_limits<unsigned>::max()));
     playCommand
         ->add_option("--checksum-every", play.checksumEvery,
                      "Print the state checksum every N frames (0: only at the end)")

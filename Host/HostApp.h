@@ -24,8 +24,9 @@ struct PlayOptions : HostOptions {
     bool noSave = false;
     std::filesystem::path inputFile;   // clicks to replay instead of the scripted driver
     std::filesystem::path recordFile;  // where to write the clicks of this run
-    bool seeded = false;
-    unsigned seed = 0;
+    // The root's own seed is the game time in seconds, 0 here at its start, where the generator
+    // never moves: an unseeded run would draw the same number forever.
+    unsigned seed = 1;
     int checksumEvery = 0;               // frames; 0: only at the end
     int progressSeconds = 10;            // of game time; 0: none
     std::string spawn = "CaveEntrance";  // the spawn point the player enters at

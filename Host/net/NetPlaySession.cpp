@@ -112,14 +112,11 @@ bool NetPlaySession::StartGame() {
         root->SetAsNetworkServer();
     else
         root->SetAsNetworkClient();
-    if (mOptions.seeded) {
-        root->GetRandomGen().Seed(mOptions.seed);
-        crt_srand(mOptions.seed);
-    }
+    root->GetRandomGen().Seed(mOptions.seed);
+    crt_srand(mOptions.seed);
     const int host = gEngine->GetNetworkConnectionManager()->GetLocalHostId();
-    std::fprintf(mOut, "gamehost: game root ready (%s, host %d, %s)\n",
-                 server ? "server" : "client", host,
-                 DescribeSeed(mOptions.seeded, mOptions.seed).c_str());
+    std::fprintf(mOut, "gamehost: game root ready (%s, host %d, seed %u)\n",
+                 server ? "server" : "client", host, mOptions.seed);
     if (!LoadLevel(mOptions) || !mClicks.CheckRegions())
         return false;
     mPlayers = std::make_unique<NetPlayers>([this](Player& player, bool own) {

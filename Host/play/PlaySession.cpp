@@ -70,14 +70,6 @@ std::filesystem::path PlaySession::SaveFileOf(const PlayOptions& options) {
     return std::filesystem::path(record).stem().string() + ".chr";
 }
 
-std::string DescribeSeed(bool seeded, unsigned seed) {
-    if (seeded)
-        return "seed " + std::to_string(seed);
-    // The root seeds itself with the game time in seconds when it is made.
-    return "seed " + std::to_string(gEngine->GetGameTime() / 1000) +
-           " (the root's own, from the game time; --seed N picks another)";
-}
-
 GameEngine* StartGameRoot(std::unique_ptr<PlayEventLog>& log, std::FILE* out) {
     log = std::make_unique<PlayEventLog>(out);
     InitializeObjects();
@@ -96,13 +88,10 @@ bool PlaySession::StartGame() {
     if (!root)
         return false;
     root->SetGameLoading(false);
-    if (mOptions.seeded) {
-        // After the root seeded itself, as the game does, so a given seed replays exactly.
-        root->GetRandomGen().Seed(mOptions.seed);
-        crt_srand(mOptions.seed);
-    }
-    std::fprintf(mOut, "gamehost: game root ready (single player, %s)\n",
-                 DescribeSeed(mOptions.seeded, mOptions.seed).c_str());
+    // After the root seeded itself, as the game does, so a given seed replays exactly.
+    root->GetRandomGen().Seed(mOptions.seed);
+    crt_srand(mOptions.seed);
+    std::fprintf(mOut, "gamehost: game root ready (single player, seed %u)\n", mOptions.seed);
     std::fflush(mOut);
     return LoadLevel(mOptions) && mClicks.CheckRegions();
 }

@@ -39,8 +39,6 @@ void PrintPlaySummary(std::FILE* out, int frames, const PlayEventLog& log, Playe
 // none (and "") when the class has no kit.
 std::string StartingKitOf(const std::string& classRecord, std::vector<std::string>& records);
 
-// "seed N" for the start line: the seed given, else the one the root took itself.
-std::string DescribeSeed(bool seeded, unsigned seed);
 // Makes the current machine's game root with `log` made first, so the log hears each death ahead
 // of the root's reward; null, with a message, when no root could be made.
 GameEngine* StartGameRoot(std::unique_ptr<PlayEventLog>& log, std::FILE* out);

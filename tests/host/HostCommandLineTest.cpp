@@ -56,6 +56,8 @@ TEST(HostCommandLine, PlayRunsTheSampleWorld) {
         RunHost({"play", "--data", TestMachine::SampleDataDir(), "--frames", "3", "--no-save"});
     EXPECT_EQ(play.code, 0) << play.err;
     EXPECT_TRUE(Has(play.out, "played 3 frames (99 ms of game time)")) << play.out;
+    // Unseeded, not the root's own seed: the game time, 0 at the start, never moves a generator.
+    EXPECT_TRUE(Has(play.out, "(single player, seed 1)")) << play.out;
 }
 
 TEST(PrintableText, ControlCharactersAreEscapedAndTheRestKept) {
