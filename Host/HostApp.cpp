@@ -19,8 +19,10 @@
 #include "Game/core/GameEngine.h"
 #include "Game/core/GameEvents.h"
 #include "Game/quests/Quest.h"
+#include "Game/quests/QuestObjects.h"
 #include "Game/quests/QuestRepository.h"
 #include "Game/quests/QuestStep.h"
+#include "Game/world/volumes/BoundingVolume.h"
 #include "Host/PrintableText.h"
 #include "Host/WorldFrame.h"
 
@@ -101,8 +103,22 @@ bool LoadLevel(const HostOptions& options) {
     QuestRepository& quests = *QuestRepository::Get();
     quests.Reset();
     quests.Load();
+    AnnounceSpawnsToQuests();
     PrintQuestLog(stdout);
     return true;
+}
+
+void AnnounceSpawnsToQuests() {
+    ObjectManager& objects = Singleton<ObjectManager>::Get();
+    for (std::uint32_t id : objects.GetObjectIds()) {
+        const Object* object = objects.GetObject(id);
+        if (!object || !(object->IsA<BoundingVolume>() || object->IsA<QuestLocation>()))
+            continue;
+        GameEvent_GenericEntity event;
+        event.objectId = id;
+        event.objectName = object->GetObjectName();
+        SendGameEvent(event, "GenericEntitySpawn");
+    }
 }
 
 void AnnounceRunning() {

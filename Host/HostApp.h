@@ -62,6 +62,9 @@ std::vector<std::string> TakeChatLines();
 // Loads the level the options name and says what it holds; false, with the reason, when it
 // cannot be loaded.
 bool LoadLevel(const HostOptions& options);
+// The level's volumes and quest locations announced their spawn while it loaded, before its
+// quests were read: LoadLevel announces them again to the quests, which bind to them by name.
+void AnnounceSpawnsToQuests();
 // One line per quest of the world and one per step: where the player stands in each.
 void PrintQuestLog(std::FILE* out);
 // Tells the game, once this machine's player is in, that it is about to run: play statistics

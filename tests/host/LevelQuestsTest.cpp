@@ -1,0 +1,54 @@
+// The host reads a level's quests after the level's entities loaded: the quests must still hear of
+// the volumes that spawned before them.
+#include <gtest/gtest.h>
+
+#include "Engine/object/ObjectManager.h"
+#include "Engine/records/RecordDatabase.h"
+#include "Engine/streams/IOStream.h"
+#include "Engine/triggers/Trigger.h"
+#include "Game/characters/Player.h"
+#include "Game/core/GameEngine.h"
+#include "Game/quests/QuestEvents.h"
+#include "Game/quests/conditions/ConditionKinds.h"
+#include "Game/world/volumes/BoundingVolume.h"
+#include "Host/HostApp.h"
+#include "support/TestMachine.h"
+
+namespace GAME {
+namespace {
+
+class LevelQuests : public ::testing::Test {
+protected:
+    void SetUp() override { InitializeObjects(); }
+    void TearDown() override { ShutdownObjects(); }
+    test::TestMachine tm;
+};
+
+TEST_F(LevelQuests, AVolumeLoadedBeforeTheQuestsBindsTheirEnterCondition) {
+    ObjectManager& objects = Singleton<ObjectManager>::Get();
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText("Records/Quest/Gate.dbr",
+                                                               R"({"Class": "BoundingVolume"})"));
+    auto* gate = objects.CreateObjectFromFile<BoundingVolume>("Records/Quest/Gate.dbr");
+    auto* hero = objects.CreateObjectFromFile<Player>("Records/Players/TestHero.dbr");
+    ASSERT_TRUE(gate && hero);
+
+    Trigger trigger(0);
+    auto condition = std::make_unique<Condition_EnterVolume>(0);
+    IOStream properties;
+    std::string record = "Records/Quest/Gate.dbr";
+    properties.StreamString("volumeRecord", record);
+    IOStream read(properties.GetBytes());
+    condition->SerializeChildProperties(read);
+    auto* enter = trigger.AddCondition(std::move(condition));
+
+    AnnounceSpawnsToQuests();
+    GameEvent_BoundingVolume event;
+    event.volumeId = gate->GetObjectId();
+    event.entityId = hero->GetObjectId();
+    SendGameEvent(event, "EnterBoundingVolume");
+    EXPECT_TRUE(enter->GetSatisfied());
+    EXPECT_EQ(trigger.GetTarget(), hero->GetObjectId());
+}
+
+}  // namespace
+}  // namespace GAME
