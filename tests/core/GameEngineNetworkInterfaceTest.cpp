@@ -7,10 +7,12 @@
 #include "Engine/Engine.h"
 #include "Engine/net/NetworkConnectionManager.h"
 #include "Engine/object/ObjectManager.h"
+#include "Engine/streams/IOStream.h"
 #include "Engine/text/LocalizationManager.h"
 #include "Engine/world/World.h"
 #include "Game/characters/Player.h"
 #include "Game/core/GameEngine.h"
+#include "Game/core/GameEvents.h"
 #include "Game/core/net/GameEngineInboundInterface.h"
 #include "Game/core/net/GameEngineNetworkInterfacePackets.h"
 #include "Game/core/net/GameEngineOutboundInterface.h"
@@ -20,6 +22,8 @@
 #include "Game/items/market/MarketClient.h"
 #include "Game/items/market/MarketServer.h"
 #include "Game/items/market/TradeManager.h"
+#include "Game/quests/actions/FixedItemActions.h"
+#include "Game/world/fixeditems/FixedItem.h"
 #include "support/NetTestGame.h"
 
 namespace GAME {
@@ -247,6 +251,35 @@ TEST_F(TwoMachines, AClientCannotSetTheBalanceLevelOrCommandQuests) {
     }
     EXPECT_EQ(game.Server().CountLog("refused GameBalanceUpdate from host 1"), 1);
     EXPECT_EQ(game.Server().CountLog("refused QuestCommandLockFixedItem from host 1"), 1);
+}
+
+// A lock the server's own quest changes reaches the clients' copies of the fixed item.
+TEST_F(TwoMachines, TheServersQuestUnlocksAFixedItemOnEveryMachine) {
+    constexpr std::uint32_t kChest = 0x600;
+    std::string record = "Records/Fixed/LockedChest.dbr";
+    for (TestMachine* tm : game.Machines())
+        ON_MACHINE(*tm) {
+            Singleton<ObjectManager>::Get().CreateObjectFromFile<FixedItem>(record, kChest);
+        }
+    ON_MACHINE(game.Server()) {
+        IOStream properties;
+        properties.StreamString("fixedItem", record);
+        IOStream read(properties.GetBytes());
+        Action_UnlockFixedItem unlock(0);
+        unlock.SerializeChildProperties(read);
+        GameEvent_FixedItemSpawn spawn;
+        spawn.objectName = record;
+        spawn.itemId = kChest;
+        SendGameEvent(spawn, "FixedItemSpawn");
+        unlock.Fire(0, false);
+    }
+    game.Pump();
+    for (TestMachine* tm : game.Machines())
+        ON_MACHINE(*tm) {
+            const auto* chest = Singleton<ObjectManager>::Get().GetObject<FixedItem>(kChest);
+            ASSERT_NE(chest, nullptr);
+            EXPECT_FALSE(chest->IsLocked());
+        }
 }
 
 TEST_F(TwoMachines, AClientCannotMoveAnotherPlayerBetweenParties) {

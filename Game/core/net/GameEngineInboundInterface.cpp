@@ -1,6 +1,7 @@
 #include "Game/core/net/GameEngineInboundInterface.h"
 
 #include "Engine/Engine.h"
+#include "Engine/net/FrameStrikes.h"
 #include "Engine/net/NetFaultLog.h"
 #include "Engine/net/transport/NetTransport.h"
 #include "Engine/object/ObjectManager.h"
@@ -685,8 +686,11 @@ void GameEngineInboundInterface::QuestCommandUseSkill(std::uint32_t character, s
 void GameEngineInboundInterface::QuestCommandLockFixedItem(std::uint32_t fixedItem, bool locked) {
     if (RefusedFromClient("QuestCommandLockFixedItem"))
         return;
-    if (auto* item = Singleton<ObjectManager>::Get().GetObject<FixedItem>(fixedItem))
-        item->SetLock(locked);
+    // The server's quest locks its own copy at the meeting point; the others follow there.
+    FrameStrikes::RunOrHold(fixedItem, [fixedItem, locked] {
+        if (auto* item = Singleton<ObjectManager>::Get().GetObject<FixedItem>(fixedItem))
+            item->SetLock(locked);
+    });
 }
 
 }  // namespace GAME

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Engine/Engine.h"
+#include "Engine/net/FrameStrikes.h"
 #include "Engine/object/ObjectManager.h"
 #include "Engine/streams/IOStream.h"
 #include "Game/core/GameEngine.h"
@@ -107,14 +108,20 @@ void LockAction::BindProxyObjects(const QuestNetMsg_ProxySpawn& message) {
 
 void LockAction::Apply() {
     // A client's copy asks the server (whose own quest decides); the lock changes where the
-    // world is decided and reaches the others from there.
+    // world is decided, and the server's quest command carries it to the others, where it lands
+    // at the same meeting point as here (a locked chest makes its lock effect in the next step).
     const bool client = IsNetworkedClient();
     for (std::uint32_t id : mBound) {
         if (client) {
             if (gGameEngine)
                 gGameEngine->QuestCommandLockFixedItem(id, Lock());
-        } else if (FixedItem* item = Objects().GetObject<FixedItem>(id)) {
-            item->SetLock(Lock());
+        } else if (Objects().GetObject<FixedItem>(id)) {
+            if (gEngine->IsNetworkEnabled() && gGameEngine)
+                gGameEngine->QuestCommandLockFixedItem(id, Lock());
+            FrameStrikes::RunOrHold(id, [id, lock = Lock()] {
+                if (FixedItem* item = Objects().GetObject<FixedItem>(id))
+                    item->SetLock(lock);
+            });
         }
     }
     if (!mBound.empty())
