@@ -344,10 +344,13 @@ bool CharacterMovementManager::Update(int ms) {
     bool moving = mCharacter->IsMoving();
     if (moving) {
         const std::uint32_t cleared = mPathsCleared;
+        const std::uint32_t target = mCharacter->GetCurrentAttackTargetId();
         mCharacter->UpdatePath();
         // Stopped on the way: the move its brain makes at once starts at the next step, as it
         // does on the other machines of a network game, which hear of it when the step is over.
         if ((cleared != mPathsCleared || startsNextStep) && gEngine->IsNetworkEnabled()) {
+            if (cleared != mPathsCleared)
+                NoteStop(target);
             UpdateCharacterPosition(ms, false);
             return true;
         }
@@ -356,8 +359,10 @@ bool CharacterMovementManager::Update(int ms) {
     if (moving) {
         speed = CalculateSpeed();
         CreateLocalPath(ms, speed);
-        if (!MoveDownPath(ms, speed))
+        if (!MoveDownPath(ms, speed)) {
+            NoteStop(mCharacter->GetCurrentAttackTargetId());
             return false;
+        }
 #ifndef NDEBUG
         if (!mCharacter->IsMoving()) {
             gEngine->Log(0, "CharacterMovementManager: a step along the path stopped the move");
@@ -381,6 +386,20 @@ bool CharacterMovementManager::Update(int ms) {
         std::abort();
     }
 #endif
+    return true;
+}
+
+void CharacterMovementManager::NoteStop(std::uint32_t target) {
+    if (!gEngine->IsNetworkEnabled())
+        return;
+    mStoppedAt = gEngine->GetGameTime();
+    mStoppedTarget = target;
+}
+
+bool CharacterMovementManager::StoppedThisStep(std::uint32_t& target) const {
+    if (mStoppedAt != gEngine->GetGameTime())
+        return false;
+    target = mStoppedTarget;
     return true;
 }
 
@@ -447,8 +466,10 @@ bool CharacterMovementManager::ShouldAvoid(Character& other, float speed, const 
                                            const Vec3& toTarget) {
     if (&other == mCharacter || !other.IsAlive())
         return false;
+    std::uint32_t otherTarget = other.GetCurrentAttackTargetId();
+    const bool stopped = other.GetMovementManager().StoppedThisStep(otherTarget);
     if (other.GetObjectId() == mCharacter->GetCurrentAttackTargetId() ||
-        other.GetCurrentAttackTargetId() == mCharacter->GetObjectId())
+        otherTarget == mCharacter->GetObjectId())
         return false;
 #ifndef NDEBUG
     // The character at hand is the one its id finds: the shortcut below answers as NearTarget.
@@ -464,7 +485,7 @@ bool CharacterMovementManager::ShouldAvoid(Character& other, float speed, const 
         return false;
     // A character that stands still goes nowhere, whatever clip it still plays: on a machine
     // whose news of its stop comes at the next meeting point its walk clip plays a step longer.
-    const Vec3 motion = other.IsMoving() ? other.GetMotion() : Vec3();
+    const Vec3 motion = other.IsMoving() && !stopped ? other.GetMotion() : Vec3();
     ahead.Translate(speed > 0.0f ? motion / speed : motion);
     const Vec3 toOther = at.VectorTo(ahead).Unit();
     return toTarget.Dot(toOther) >= kAvoidCone;

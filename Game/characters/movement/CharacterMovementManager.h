@@ -46,6 +46,11 @@ public:
 
     // The frame step; false when the end of the path came.
     bool Update(int ms);
+    // In a network game, whether the character stopped on its way in this step (its path ended
+    // or its path update stopped it), and the attack target it had then (`target`). The deciding
+    // machine's brain may move it on at once; the others hear of that at the meeting, so until
+    // then every machine's avoidance takes it as stopped with that target.
+    bool StoppedThisStep(std::uint32_t& target) const;
     // Takes a position another machine reports: re-plans from there when it has drifted.
     void UpdatePathPosition(const WorldVec3& position);
     void Reset();
@@ -122,6 +127,8 @@ private:
     // Whether the character is stored at the position its movement holds, read from positions
     // already held (never taken): a standing one would be placed on the very same bits.
     bool StoredWhereHeld() const;
+    // Keeps the step of a network game's stop on the way and the target then.
+    void NoteStop(std::uint32_t target);
     // On a server, whether a frame's steps are under way and this character's is still to come.
     bool SetBeforeOwnStep() const;
     // A headless engine draws every visible character in the world each frame.
@@ -187,6 +194,9 @@ private:
     std::uint32_t mPathsCleared = 0;
     // The game time of this character's last step in a network game.
     std::uint64_t mSteppedAt = 0;
+    // The game time of its last stop on the way in a network game, and its target then.
+    std::uint64_t mStoppedAt = ~std::uint64_t{0};
+    std::uint32_t mStoppedTarget = 0;
     // The last place a search of this character found no polygon to start from: a character
     // standing off the mesh asks from there for every slot and roaming point it weighs.
     struct NoStart {
