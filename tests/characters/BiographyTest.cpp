@@ -83,6 +83,31 @@ TEST(CharacterBio, NegativeRegenerationNeverKillsAndTheDeadDoNotRegenerate) {
     EXPECT_FLOAT_EQ(hero->GetCurrentLife(), 0.0f);
 }
 
+// Placed and brought to life, a character may be touched in its first frame before its first
+// update: it starts from its totals, not from nothing.
+TEST(CharacterBio, ATouchBeforeTheFirstUpdateStartsFromTheTotals) {
+    const struct {
+        const char* what;
+        void (*touch)(Character&);
+        float life;
+        float mana;
+    } touches[] = {
+        {"hit", [](Character& c) { c.SubtractLife(50.0f, {}); }, 150.0f, 100.0f},
+        {"mana spent", [](Character& c) { c.SubtractMana(40.0f); }, 200.0f, 90.1f},
+        {"empty bonus", [](Character& c) { c.TakeBonus(Bonus(), false, 0); }, 200.0f, 100.0f},
+    };
+    for (const auto& c : touches) {
+        SCOPED_TRACE(c.what);
+        TestMachine tm;
+        Character* hero = MakeCharacter(kHeroRecord);
+        ASSERT_NE(hero, nullptr);
+        c.touch(*hero);
+        RunFrame(*hero, 100);
+        EXPECT_NEAR(hero->GetCurrentLife(), c.life, 0.5f);
+        EXPECT_NEAR(hero->GetCurrentMana(), c.mana, 0.5f);
+    }
+}
+
 TEST(CharacterBio, FractionsOfAZeroTotalStayFiniteAndCopiesOwnTheirFormulas) {
     TestMachine tm;
     Character* hero = MakeCharacter(kHeroRecord);

@@ -640,17 +640,17 @@ float CharacterBio::GetManaReserve() const {
 
 void CharacterBio::SubtractLife(float amount) {
     mSettle = Settle::None;
+    Taint();
     if (amount >= 0.0f) {
         mLife -= amount;
         mLifeLost += amount;
     }
-    mTainted = true;
 }
 
 void CharacterBio::SubtractMana(float amount) {
     mSettle = Settle::None;
+    Taint();
     mManaDrain += amount;
-    mTainted = true;
 }
 
 void CharacterBio::AddLifeFast(float amount) {

@@ -83,7 +83,7 @@ public:
 
     void BioIsTainted() {
         if (mInitialized)
-            mTainted = true;
+            Taint();
         mSettle = Settle::None;
     }
     bool GetTaintedBio() const { return mTainted; }
@@ -143,6 +143,15 @@ protected:
     bool RefreshBaseSums(unsigned level);
 
 private:
+    // Tainted between InitialUpdate and the first update (a character touched in its first
+    // frame), life and mana would stay at the 0 they start from: they take the totals first.
+    void Taint() {
+        if (!mTainted && !mVitalsSet && mInitialized) {
+            mLife = GetLifeLimit();
+            mMana = GetManaLimit();
+        }
+        mTainted = true;
+    }
     // Every change of the base store goes through here, so the kept sums learn of it.
     void SetBaseValue(CharAttributeType type, float value);
     // The base store to change: the record's is shared, so the first change copies it.

@@ -110,7 +110,7 @@ TEST(PlayerFight, AClientsPlayerWhoseLifeRunsOutDiesWhenTheServerSaysSo) {
     for (int i = 0; i < 2; ++i)
         ON_MACHINE(*game.Machines()[i]) {
             // A strike lands alike on every machine.
-            scenes[i].hero->SubtractLife(scenes[i].hero->GetCurrentLife() + 1.0f,
+            scenes[i].hero->SubtractLife(scenes[i].hero->GetLifeLimit() + 1.0f,
                                          PlayStatsDamageType{});
         }
     ON_MACHINE(game.Client(0)) {
