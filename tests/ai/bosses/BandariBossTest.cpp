@@ -55,15 +55,15 @@ protected:
             characters.push_back(entity);
         return entity;
     }
-    void DefineWarrior(float marchRange) {
+    void DefineWarrior(float marchRange, bool walks = true) {
         Record("Records/Test/WarriorBrain.dbr",
                R"({"Class": "ControllerTerracotta", "MarchRange": )" + std::to_string(marchRange) +
                    "}");
         Record(kWarriorRecord,
-               R"({"Class": "Monster", "characterLife": 100, "characterSpellCastSpeed": 1.0,
-            "controller": "Records/Test/WarriorBrain.dbr",
-            "unarmedRunAnim": "Creatures/Anims/Human_Run.anm",
-            "unarmedWalkAnim": "Creatures/Anims/Human_Walk.anm"})");
+               std::string(R"({"Class": "Monster", "characterLife": 100,
+            "characterSpellCastSpeed": 1.0, "controller": "Records/Test/WarriorBrain.dbr",
+            "unarmedRunAnim": "Creatures/Anims/Human_Run.anm")") +
+                   (walks ? R"(, "unarmedWalkAnim": "Creatures/Anims/Human_Walk.anm"})" : "}"));
     }
     // The lair: the boss (id 1), its points (ids 10..) in one group, and under each point's own
     // group the warrior (ids 20..) it wakes.
@@ -173,6 +173,21 @@ TEST_F(BandariBossTest, AWarriorMarchesOrFallsBackByWhatIsAheadOfIt) {
         World::Get().RemoveEntity(warrior);
         characters.clear();
     }
+}
+
+// Without a walk animation every step ends at once; the march must not start the next one
+// from within it (that hung the frame).
+TEST_F(BandariBossTest, AWarriorThatCannotWalkStandsInItsMarch) {
+    DefineWarrior(4.0f, false);
+    Monster* warrior = Place<Monster>(kWarriorRecord, 20, 10, 20);
+    auto* brain =
+        Singleton<ObjectManager>::Get().GetObject<ControllerTerracotta>(warrior->GetControllerId());
+    ASSERT_NE(brain, nullptr);
+    Frame();
+    brain->StartAttackMarch();
+    Frames(3);
+    EXPECT_EQ(Executing(brain), "AttackMarch");
+    EXPECT_LT(warrior->GetPosition().DistanceTo(At(10, 20)), 0.5f);
 }
 
 }  // namespace

@@ -24,11 +24,15 @@ void ControllerTerracottaStateAttackMarch::OnUpdate(int) {
 
 void ControllerTerracottaStateAttackMarch::StepAhead() {
     const Monster* self = GetCharacter();
-    if (!self)
+    // A walk that cannot start (no walk animation) ends within itself: stepping again from
+    // there would queue walk after walk within one frame for ever.
+    if (!self || mStepping)
         return;
     WorldVec3 ahead = self->GetPosition();
     ahead.Translate(self->GetCoords().coords.zAxis * kStep);
+    mStepping = true;
     WalkTo(ahead, 0);
+    mStepping = false;
 }
 
 }  // namespace GAME

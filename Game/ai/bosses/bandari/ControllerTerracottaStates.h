@@ -31,6 +31,8 @@ public:
 
 private:
     void StepAhead();
+    // Set while a step's walk starts: a walk that ends at once reports its end from within.
+    bool mStepping = false;
 };
 
 }  // namespace GAME
