@@ -185,6 +185,17 @@ TEST_F(DoorsAndShrines, AShrineGivesItsRewardWhileActiveThenRestsAndReturns) {
     EXPECT_TRUE(shrine->IsOfInterest());
 }
 
+TEST_F(DoorsAndShrines, AShrinesRewardLandsOnNoCorpse) {
+    auto* shrine = Make<FixedItemShrine>("Records/Fixed/Shrine.dbr");
+    ASSERT_NE(shrine, nullptr);
+    // Sampled alive, fallen before the reward lands (a blow run earlier at the meeting point):
+    // life in a corpse would regenerate on its own machine alone.
+    test::SetLife(*user, 0.0f, 100.0f);
+    user->SetLifeState(Character_LifeState::Dead);
+    shrine->UseOnTarget(kWalker, {kWalker});
+    EXPECT_EQ(user->GetCurrentLife(), 0.0f);
+}
+
 TEST_F(DoorsAndShrines, AOneTimeShrineStaysDormantAndALockedOneRefuses) {
     auto* once = Make<FixedItemShrine>("Records/Fixed/OnceShrine.dbr");
     ASSERT_NE(once, nullptr);

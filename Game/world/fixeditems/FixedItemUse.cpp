@@ -45,8 +45,11 @@ void FixedItem::UseSkillOnTargets(unsigned int user, const std::vector<unsigned 
 void FixedItem::GiveBonusToTargets(const std::vector<unsigned int>& targets) {
     const int lifeType = mState == FixedItemState_ShrineActive ? kShrineLifeType : 0;
     ObjectManager& objects = Singleton<ObjectManager>::Get();
+    // Found alive, a target may fall before the reward lands (a blow run before it at the
+    // meeting point): life put into a corpse would regenerate on its own machine alone.
     for (const unsigned int id : targets)
-        if (Character* character = objects.GetObject<Character>(id))
+        if (Character* character = objects.GetObject<Character>(id);
+            character && character->IsAlive())
             character->TakeBonus(mReward, false, lifeType);
 }
 
