@@ -72,8 +72,12 @@ void Monster::UnJoinLeader() {
     RemoveConvertBanner();
     mJoinTimeLeft = -1;
     SetTeam(mSavedTeam);
-    SetLeader(mPreviousLeaderId);
-    ControllerNewLeader(mPreviousLeaderId);
+    // A previous leader that died or went meanwhile is not followed again: the monster would
+    // leave it at once, and go back to it, at every update for good.
+    const Character* previous = Objects().GetObject<Character>(mPreviousLeaderId);
+    const std::uint32_t leaderId = previous && previous->IsAlive() ? mPreviousLeaderId : 0;
+    SetLeader(leaderId);
+    ControllerNewLeader(leaderId);
 }
 
 void Monster::UpdateLeader(int ms) {

@@ -131,6 +131,25 @@ TEST_F(MonsterTest, JoinAndUnjoinKeepTheOriginalTeam) {
     EXPECT_EQ(wolf->GetLeaderId(), other->GetObjectId());
 }
 
+TEST_F(MonsterTest, AFollowerWhoseLeadersAllDiedFollowsNobody) {
+    Monster* wolf = Make(kWolfRecord);
+    Monster* first = Make(kCyclops);
+    Monster* second = Make(kCyclops);
+    ASSERT_TRUE(wolf && first && second);
+    wolf->SetTeam(red);
+    first->SetTeam(blue);
+    second->SetTeam(blue);
+    wolf->JoinMe(first->GetObjectId(), -1, false);
+    wolf->JoinMe(second->GetObjectId(), -1, false);
+    first->SetLifeState(Character_LifeState::Dead);
+    second->SetLifeState(Character_LifeState::Dead);
+    // It may not go back to a dead leader: it would leave it again, and clear its anger, at
+    // every frame for good.
+    for (int frame = 0; frame < 3; ++frame)
+        Frame(*wolf, 100);
+    EXPECT_EQ(wolf->GetLeaderId(), 0u);
+}
+
 TEST_F(MonsterTest, APlayersPetIsRegisteredOnlyWhenTheJoinIsTaken) {
     Player* hero = MakePlayer();
     Monster* pet = Make(kWolfRecord);
