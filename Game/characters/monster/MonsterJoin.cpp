@@ -77,6 +77,9 @@ void Monster::UnJoinLeader() {
     const Character* previous = Objects().GetObject<Character>(mPreviousLeaderId);
     const std::uint32_t leaderId = previous && previous->IsAlive() ? mPreviousLeaderId : 0;
     SetLeader(leaderId);
+    // As the leader it goes back to: a follower once charmed by a player would otherwise die
+    // with its own monster leader, as a player's pet does with its player.
+    mLeaderIsPlayer = leaderId != 0 && previous->IsA<Player>();
     ControllerNewLeader(leaderId);
 }
 

@@ -150,6 +150,22 @@ TEST_F(MonsterTest, AFollowerWhoseLeadersAllDiedFollowsNobody) {
     EXPECT_EQ(wolf->GetLeaderId(), 0u);
 }
 
+TEST_F(MonsterTest, AFollowerOnceCharmedByThePlayerOutlivesItsOwnLeader) {
+    Player* hero = MakePlayer();
+    Monster* wolf = Make(kWolfRecord);
+    Monster* chief = Make(kCyclops);
+    ASSERT_TRUE(hero && wolf && chief);
+    wolf->JoinMe(chief->GetObjectId(), -1, false);
+    wolf->JoinMe(hero->GetObjectId(), 300, false);
+    Frame(*wolf, 300);
+    ASSERT_EQ(wolf->GetLeaderId(), chief->GetObjectId());
+    EXPECT_FALSE(wolf->IsLeaderPlayer());
+    // Only a player's pet dies with its leader.
+    chief->SetLifeState(Character_LifeState::Dead);
+    Frame(*wolf, 100);
+    EXPECT_TRUE(wolf->IsAlive());
+}
+
 TEST_F(MonsterTest, APlayersPetIsRegisteredOnlyWhenTheJoinIsTaken) {
     Player* hero = MakePlayer();
     Monster* pet = Make(kWolfRecord);
