@@ -29,6 +29,11 @@ void ControllerMonsterStateConfused::OnBegin() {
 
 void ControllerMonsterStateConfused::OnEnd() {
     ShowConfusion(false);
+    // Cut short (a stun, a trap, a quest): the time left runs down nowhere else, and would
+    // refuse every shorter confusion for good.
+    ControllerMonster* controller = GetController();
+    if (!mAttacking && controller->GetConfusedTime() > 0)
+        controller->SetConfusedTime(0);
 }
 
 void ControllerMonsterStateConfused::OnUpdate(int ms) {
@@ -42,9 +47,12 @@ void ControllerMonsterStateConfused::OnUpdate(int ms) {
     if (mAttackCountdown >= 0)
         return;
     WorldVec3 point;
-    if (PickRandomPoint(point, kAttackRadius))
+    if (PickRandomPoint(point, kAttackRadius)) {
+        mAttacking = true;
         AddTemporaryState("UseSkillOnPoint",
                           Data({.skill = controller->ChooseBestSkill(0, false), .point = point}));
+        mAttacking = false;
+    }
 }
 
 bool ControllerMonsterStateConfused::PickRandomPoint(WorldVec3& out, float maxRadius) {

@@ -20,6 +20,8 @@ private:
     void ShowConfusion(bool on);
 
     int mAttackCountdown = 0;
+    // Set while a random attack puts this state aside for a moment: the confusion goes on.
+    bool mAttacking = false;
 };
 
 class ControllerMonsterStateScared : public MonsterQuestObedientState {

@@ -168,6 +168,16 @@ TEST_F(OwnStatesBehaviour, AStunHoldsTheMonsterUntilItEndsAndThenItGoesHome) {
     EXPECT_EQ(StateName(), "Idle");
 }
 
+TEST_F(OwnStatesBehaviour, AConfusionCutShortLeavesNoTimeBehindToRefuseTheNext) {
+    C().Confuse(4000);
+    ASSERT_EQ(StateName(), "Confused");
+    C().StunMe(500.0f);
+    monster->EndStun();
+    ASSERT_EQ(StateName(), "Idle");
+    C().Confuse(1000);
+    EXPECT_EQ(StateName(), "Confused");
+}
+
 TEST_F(OwnStatesBehaviour, AQuestMoveReportsItsCompletionEvenWhenItHasToTeleport) {
     EventCount moved("GameEvent_MoveCompleted");
     const WorldVec3 goal = At(38, 30);
