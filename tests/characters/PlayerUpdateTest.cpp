@@ -111,6 +111,16 @@ TEST_F(PlayerUpdate, ATokenBestowedWhileTokensAreGrantedIsGrantedNextFrame) {
     EXPECT_EQ(chain.received, (std::vector<std::string>{"First", "Other", "Second"}));
 }
 
+// A token waits for the next frame's grant: taken back before it, it is not granted.
+TEST_F(PlayerUpdate, ATokenTakenBackBeforeItsGrantIsNotGranted) {
+    TokenCounter counter;
+    player->BestowToken(TriggerToken("GateOpen"));
+    player->RemoveToken(TriggerToken("GateOpen"));
+    Frame(100);
+    EXPECT_FALSE(player->HasToken("GateOpen"));
+    EXPECT_TRUE(counter.received.empty());
+}
+
 TEST_F(PlayerUpdate, BackupsAccompanyTheFirstAutosaveAndEveryFifthAfterIt) {
     for (int i = 0; i < 11; ++i) {
         player->RequestSave();

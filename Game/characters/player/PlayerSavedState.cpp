@@ -118,6 +118,8 @@ void Player::RemoveToken(const TriggerToken& token) {
     auto it = std::find(mTokens.begin(), mTokens.end(), token);
     if (it != mTokens.end())
         mTokens.erase(it);
+    // A grant still waiting for the next frame is taken back too: the later word stands.
+    std::erase(mPendingTokens, token);
 }
 
 std::vector<std::string> Player::GetTriggerTokensAsString() const {
