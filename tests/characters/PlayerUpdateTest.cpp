@@ -121,6 +121,21 @@ TEST_F(PlayerUpdate, ATokenTakenBackBeforeItsGrantIsNotGranted) {
     EXPECT_TRUE(counter.received.empty());
 }
 
+// The quest that gave it is saved as done: a save made before the grant keeps the token.
+TEST_F(PlayerUpdate, ATokenWaitingForItsGrantIsSavedWithTheHeldOnes) {
+    player->BestowToken(TriggerToken("FoundTheKey"));
+    Frame(100);
+    player->BestowToken(TriggerToken("MetTheSmith"));
+    player->BestowToken(TriggerToken("FoundTheKey"));  // held already: written once
+    IOStream out;
+    ASSERT_TRUE(player->StreamPropertiesQuestTokens(out));
+    Player* next = MakePlayer();
+    IOStream in(out.GetBytes());
+    ASSERT_TRUE(next->StreamPropertiesQuestTokens(in));
+    EXPECT_EQ(next->GetPendingTokens(), (std::vector<TriggerToken>{TriggerToken("FoundTheKey"),
+                                                                   TriggerToken("MetTheSmith")}));
+}
+
 TEST_F(PlayerUpdate, BackupsAccompanyTheFirstAutosaveAndEveryFifthAfterIt) {
     for (int i = 0; i < 11; ++i) {
         player->RequestSave();

@@ -1,6 +1,8 @@
 // The character file: the player's own block, then the sections of its parts in a fixed order.
 // The keys, their order, the repeated keys and the version gates are the file format.
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "Engine/Engine.h"
 #include "Engine/streams/IOStream.h"
@@ -216,7 +218,16 @@ bool Player::StreamPropertiesQuestTokens(IOStream& stream) {
     // Every key is optional to the reader: an empty file would read as no tokens at all.
     if (!stream.BeginBlock("questTokens") && reading)
         stream.Fail("questTokens", "missing, so this is no quest token file");
-    auto count = static_cast<std::uint32_t>(mTokens.size());
+    // A token bestowed but not yet granted (it is granted at the next frame) is saved with the
+    // held ones: the quest that gave it is saved as done and will not give it again.
+    std::vector<TriggerToken> written;
+    if (!reading) {
+        written = mTokens;
+        for (const TriggerToken& token : mPendingTokens)
+            if (std::find(written.begin(), written.end(), token) == written.end())
+                written.push_back(token);
+    }
+    auto count = static_cast<std::uint32_t>(written.size());
     stream.StreamUInt("numberOfTriggerTokens", count);
     const auto signedCount = static_cast<std::int32_t>(count);
     // A token is at least one property.
@@ -224,7 +235,7 @@ bool Player::StreamPropertiesQuestTokens(IOStream& stream) {
                           IOStream::MinEntrySize(IOStream::Kind::End, ""))) {
         for (std::int32_t i = 0; i < signedCount; ++i) {
             if (!reading) {
-                mTokens[static_cast<std::size_t>(i)].StreamProperties(stream);
+                written[static_cast<std::size_t>(i)].StreamProperties(stream);
                 continue;
             }
             const std::size_t before = stream.GetRemainingBytes();
