@@ -360,6 +360,32 @@ TEST_F(Markets, AnItemOfAPlayerBandPastThirtyBitsSellsAndIsBoughtBack) {
     }
 }
 
+TEST_F(Markets, TheBuyBacksListedAreTheOnesTheServerKeeps) {
+    BuildStock();
+    // A draught takes one cell: the sold-back sack holds more of them than the server keeps.
+    constexpr std::uint32_t kFirst = 0x0A920000;
+    for (std::uint32_t i = 0; i <= kMarketMaxSoldBack; ++i) {
+        GiveEverywhere(1, kDraught, kFirst + i);
+        ON_MACHINE(game.Host(1)) {
+            EXPECT_TRUE(gGameEngine->PlayerSaleRequest(kMerchant, kFirst + i, true));
+        }
+        Frames(1);
+    }
+    const std::uint32_t gold = Money(0, 1);
+    ON_MACHINE(game.Host(1)) {
+        ASSERT_EQ(Market().GetSoldBack().size(), kMarketMaxSoldBack);
+        EXPECT_EQ(Market().GetSoldBack().front()->soldItemId, kFirst + 1);
+        EXPECT_TRUE(
+            gGameEngine->PlayerPurchaseRequest(kMerchant, Market().GetSoldBack().front()->itemId));
+    }
+    Frames(1);
+    ExpectAllAgree(1);
+    EXPECT_LT(Money(0, 1), gold);
+    ON_MACHINE(game.Host(1)) {
+        EXPECT_EQ(Market().GetSoldBack().size(), kMarketMaxSoldBack - 1);
+    }
+}
+
 TEST_F(Markets, AnAdjustmentPastEveryPriceHoldsThePriceAtAnEndOfItsRange) {
     constexpr float kInf = std::numeric_limits<float>::infinity();
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();

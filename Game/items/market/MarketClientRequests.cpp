@@ -176,8 +176,10 @@ void MarketClient::OnSaleConfirmed(std::uint32_t itemId) {
     if (stockCopy)
         value = mSettings.SaleValue(*copy, false);
     InventorySack& sack = *mSacks[kSoldBackSack];
-    // A full sack gives up its oldest goods to make room.
-    while (!sack.IsSpaceForItem(*copy) && !mSoldBack.empty()) {
+    // A full sack gives up its oldest goods to make room, as the server forgets its oldest past
+    // what it keeps: a listed item is one it sells back.
+    while ((!sack.IsSpaceForItem(*copy) || mSoldBack.size() >= kMarketMaxSoldBack) &&
+           !mSoldBack.empty()) {
         const std::uint32_t first = sack.GetFirstItem();
         auto oldest = std::find_if(mSoldBack.begin(), mSoldBack.end(),
                                    [first](const auto& each) { return each->itemId == first; });

@@ -27,7 +27,7 @@ class MarketServer : public EquationInterface<float> {
 public:
     static constexpr std::uint32_t kMaxEntries = kMarketMaxEntries;
     // The goods one player sold here that he may buy back, newest last.
-    static constexpr std::size_t kMaxSoldBack = 64;
+    static constexpr std::size_t kMaxSoldBack = kMarketMaxSoldBack;
 
     MarketServer(GameEngineServerServicesModule* owner, std::uint32_t merchant);
     ~MarketServer() override;

@@ -3,6 +3,7 @@
 // what it is about. A stock index below kMarketMaxEntries is the merchant's random stock; the
 // static goods (potions and the like) and the player's own items travel in the same index field,
 // tagged, so that every request and answer keeps its packet.
+#include <cstddef>
 #include <cstdint>
 
 namespace GAME {
@@ -16,6 +17,9 @@ inline constexpr MarketItemStatus MarketItemStatus_PurchaseRequested = 2;
 inline constexpr MarketItemStatus MarketItemStatus_Sold = 3;
 
 inline constexpr std::uint32_t kMarketMaxEntries = 600;
+// The goods one player sold here that he may buy back: the server keeps the newest, and the
+// client lists no more than it keeps.
+inline constexpr std::size_t kMarketMaxSoldBack = 64;
 // Static stock entry i: kMarketStaticIndex | i.
 inline constexpr std::uint32_t kMarketStaticIndex = 0x40000000u;
 // An item by object id: a player's item offered for sale, or one he sold here and buys back.
