@@ -61,13 +61,14 @@ public:
     static GameEngineNetworkInterface& Net() { return *gGameEngine->GetNetworkInterface(); }
 
     // An item under `id` on every machine, carried by the host's player (in its bag there).
-    void GiveItem(int host, const char* record, std::uint32_t id) {
+    void GiveItem(int host, const char* record, std::uint32_t id, std::uint32_t relicLevel = 0) {
         for (int machine = 0; machine <= 2; ++machine)
             ON_MACHINE(game.Host(machine)) {
                 ItemReplicaInfo info;
                 info.objectId = id;
                 info.baseName = record;
                 info.seed = 7;
+                info.relicLevel = relicLevel;
                 Item* item = Item::CreateItem(info);
                 PlayerOf(host)->GetInventory().AddItemToInventory(item->GetObjectId(), false);
                 if (machine == host)

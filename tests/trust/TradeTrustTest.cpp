@@ -154,5 +154,32 @@ TEST_F(HostileTrader, CannotCompleteWithAnOfferedItemItNoLongerHolds) {
     }
 }
 
+TEST_F(HostileTrader, CannotCompleteWithAnOfferedItemChangedAfterItsPartnerAccepted) {
+    const std::uint32_t me = TradeGame::IdOf(1), partner = TradeGame::IdOf(2);
+    constexpr const char* kRelic = "Records/Items/Relics/BoarRelic.dbr";
+    constexpr std::uint32_t kOffered = 0x7204, kKept = 0x7205;
+    // Two relics of two shards (three make one whole): the offered one, used on the kept one once
+    // the partner accepted, gives it a shard and is left with one.
+    trade.GiveItem(1, kRelic, kOffered, 2);
+    trade.GiveItem(1, kRelic, kKept, 2);
+    Hostile([&](GameEngineNetworkInterface& net) {
+        ItemReplicaInfo relic;
+        relic.objectId = kOffered;
+        relic.baseName = kRelic;
+        net.TradeAddItem(me, partner, Vec2(), relic);
+    });
+    trade.On(2, [] { TradeGame::Trades().HandleFinalizeTradeOutbound(); });
+    trade.On(1, [&] {
+        TradeGame::PlayerOf(1)->Enqueue(std::make_unique<UseRelicConfigCmd>(me, kOffered, kKept));
+    });
+    Hostile([&](GameEngineNetworkInterface& net) { net.TradeFinalize(me, partner); });
+    EXPECT_EQ(Book().GetCompletedCount(), 0u);
+    ExpectNothingMoved();
+    for (int machine = 0; machine <= 2; ++machine)
+        ON_MACHINE(trade.Host(machine)) {
+            EXPECT_TRUE(TradeGame::PlayerOf(1)->HasItem(kOffered)) << machine;
+        }
+}
+
 }  // namespace
 }  // namespace GAME::test

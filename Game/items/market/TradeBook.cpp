@@ -120,12 +120,16 @@ const char* TradeBook::Vet(NetPacket& packet, int host) {
             // The partner sees the item as the server has it, whatever the record said.
             item->GetItemReplicaInfo(step.item);
             offer.items.insert(id);
+            offer.records[id] = step.item;
             break;
         }
-        case PacketType::TradeRemoveItemPacket:
-            if (offer.items.erase(static_cast<TradeRemoveItemPacket&>(packet).itemId) == 0)
+        case PacketType::TradeRemoveItemPacket: {
+            const std::uint32_t id = static_cast<TradeRemoveItemPacket&>(packet).itemId;
+            if (offer.items.erase(id) == 0)
                 return "an item not in the offer";
+            offer.records.erase(id);
             break;
+        }
         default:
             break;
     }
@@ -241,9 +245,18 @@ const char* TradeBook::CheckOffer(std::uint32_t player, const Offer& offer) {
     const Player* owner = FindPlayer(player);
     if (!owner)
         return "a trader left the game";
-    for (std::uint32_t item : offer.items)
+    ObjectManager& objects = Singleton<ObjectManager>::Get();
+    for (std::uint32_t item : offer.items) {
         if (!Holds(*owner, item))
             return "an offered item is no longer carried";
+        const Item* carried = objects.GetObject<Item>(item);
+        const auto offered = offer.records.find(item);
+        ItemReplicaInfo now;
+        if (carried)
+            carried->GetItemReplicaInfo(now);
+        if (!carried || offered == offer.records.end() || !(now == offered->second))
+            return "an offered item changed since it was offered";
+    }
     if (offer.gold > owner->GetMoney())
         return "the offered gold is no longer there";
     return nullptr;

@@ -13,6 +13,8 @@
 #include <set>
 #include <utility>
 
+#include "Game/items/ItemReplicaInfo.h"
+
 namespace GAME {
 
 class NetPacket;
@@ -37,6 +39,9 @@ public:
 private:
     struct Offer {
         std::set<std::uint32_t> items;
+        // Each item as it was offered: one changed since (a relic that gave away shards) is not
+        // what the partner accepted.
+        std::map<std::uint32_t, ItemReplicaInfo> records;
         std::uint32_t gold = 0;
         bool accepted = false;
     };
