@@ -110,15 +110,17 @@ bool Character::IsWieldingDualWeapons() const {
 
 // ---- Item sets ----------------------------------------------------------------------------
 
+// The members' records may spell their set's name in any case and with either slash: one set,
+// one count.
 void Character::AddItemToSet(const std::string& set, const std::string& item) {
     std::string name;
     AppendLowerCase(name, item);
-    mItemSets[set].push_back(std::move(name));
+    mItemSets[MakeNormalizedPath(set)].push_back(std::move(name));
     CharAttributeInputsChanged();
 }
 
 void Character::RemoveItemFromSet(const std::string& set, const std::string& item) {
-    auto it = mItemSets.find(set);
+    auto it = mItemSets.find(MakeNormalizedPath(set));
     if (it == mItemSets.end())
         return;
     std::string name;
@@ -131,12 +133,12 @@ void Character::RemoveItemFromSet(const std::string& set, const std::string& ite
 }
 
 std::vector<std::string> Character::GetItemsInSet(const std::string& set) const {
-    auto it = mItemSets.find(set);
+    auto it = mItemSets.find(MakeNormalizedPath(set));
     return it == mItemSets.end() ? std::vector<std::string>() : it->second;
 }
 
 std::size_t Character::GetNumberOfItemsInSet(const std::string& set) const {
-    auto it = mItemSets.find(set);
+    auto it = mItemSets.find(MakeNormalizedPath(set));
     return it == mItemSets.end() ? 0 : it->second.size();
 }
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "CharacterTestSupport.h"
 #include "Engine/records/RecordDatabase.h"
@@ -88,6 +89,38 @@ TEST(KeptAttributeTotals, FollowEveryKindOfSourceChange) {
         EXPECT_FLOAT_EQ(bearer->GetTotalCharAttribute(CharAttributeType::Strength), c.strength)
             << c.change << ", a frame later";
     }
+    ShutdownObjects();
+}
+
+// Members whose records spell their set otherwise still count as one set's members.
+TEST(KeptAttributeTotals, CountSetMembersUnderAnySpellingOfTheSet) {
+    TestMachine tm;
+    InitializeObjects();
+    AddRecords();
+    RecordDatabase& records = Singleton<RecordDatabase>::Get();
+    ASSERT_TRUE(records.AddRecordText("Records/Test/Totals/Duo.dbr",
+                                      R"({"Class": "ItemSet", "setName": "tagDuo",
+                   "characterStrength": [3, 10]})"));
+    ASSERT_TRUE(records.AddRecordText("Records/Test/Totals/DuoMail.dbr",
+                                      R"({"Class": "ArmorProtective_UpperBody",
+                   "itemSetName": "Records/Test/Totals/Duo.dbr"})"));
+    ASSERT_TRUE(records.AddRecordText("Records/Test/Totals/DuoHelm.dbr",
+                                      R"({"Class": "ArmorProtective_Head",
+                   "itemSetName": "records\\test\\totals\\DUO.dbr"})"));
+    Character* bearer = MakeCharacter(kBearer);
+    ASSERT_NE(bearer, nullptr);
+    for (const auto& [name, location] :
+         {std::pair{"Records/Test/Totals/DuoMail.dbr", EquipLocation_UpperBody},
+          std::pair{"Records/Test/Totals/DuoHelm.dbr", EquipLocation_Head}}) {
+        ItemReplicaInfo record;
+        record.baseName = name;
+        Item* item = Item::CreateItem(record);
+        ASSERT_NE(item, nullptr) << name;
+        bearer->AttachItemAction(item->GetObjectId(), location);
+    }
+    RunFrame(*bearer, 10);
+    EXPECT_EQ(bearer->GetNumberOfItemsInSet("Records/Test/Totals/Duo.dbr"), 2u);
+    EXPECT_FLOAT_EQ(bearer->GetTotalCharAttribute(CharAttributeType::Strength), 60.0f);
     ShutdownObjects();
 }
 
