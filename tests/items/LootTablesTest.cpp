@@ -120,6 +120,21 @@ TEST(LootTables, ASlopePastTheIntRangeStillWeighsItsItem) {
     }
 }
 
+// A negative default weight weighs nothing, near the target or past the slope, rather than
+// wrapping round to the heaviest weight there is.
+TEST(LootTables, ANegativeDefaultWeightWeighsNothing) {
+    TestMachine tm;
+    ON_MACHINE(tm) {
+        ASSERT_TRUE(
+            Singleton<RecordDatabase>::Get().AddRecordText("Records/Loot/NegativeDefault.dbr",
+                                                           R"({"Class": "LootItemTable_DynWeight",
+                "itemNames": ["Records/Loot/Level10.dbr", "Records/Loot/Level13.dbr"],
+                "defaultWeight": -100, "bellSlope": [100], "minItemLevelEquation": "parentLevel-5",
+                "maxItemLevelEquation": "parentLevel+5", "targetLevelEquation": "parentLevel*1"})"));
+        EXPECT_EQ(DrawTable("Records/Loot/NegativeDefault.dbr", 1, 3), (Names{"-", "-", "-"}));
+    }
+}
+
 TEST(LootTables, ANegativeOutcomeWeightIsNoneRatherThanCertain) {
     TestMachine tm;
     ON_MACHINE(tm) {

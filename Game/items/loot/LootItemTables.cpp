@@ -67,6 +67,13 @@ void LootItemTable_FixedWeight::OverrideTest(std::string& name, std::string& pre
 
 // LootItemTable_DynWeight
 
+namespace {
+// A negative default weighs nothing: wrapped round, it would make its items all but certain.
+std::uint32_t EntryWeight(int defaultWeight) {
+    return defaultWeight > 0 ? static_cast<std::uint32_t>(defaultWeight) : 0u;
+}
+}  // namespace
+
 LootItemTable_DynWeight::LootItemTable_DynWeight() = default;
 LootItemTable_DynWeight::~LootItemTable_DynWeight() = default;
 
@@ -106,14 +113,14 @@ void LootItemTable_DynWeight::Load(const LoadTable& record) {
         if (level > highestItemLevel)
             highestItemLevel = level;
         entries.push_back({std::move(name), static_cast<std::uint32_t>(level),
-                           static_cast<std::uint32_t>(defaultWeight), false});
+                           EntryWeight(defaultWeight), false});
     }
 }
 
 void LootItemTable_DynWeight::ResetDrawState() {
     LootBase::ResetDrawState();
     for (Entry& entry : entries) {
-        entry.weight = static_cast<std::uint32_t>(defaultWeight);
+        entry.weight = EntryWeight(defaultWeight);
         entry.valid = false;
     }
     totalWeight = 0;
