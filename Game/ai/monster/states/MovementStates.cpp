@@ -199,7 +199,9 @@ bool ControllerMonsterStatePatrol::MoveToCurrentPatrolPoint() {
     const auto& points = GetController()->GetPatrolPoints();
     const int count = static_cast<int>(points.size());
     const int start = GetController()->GetCurrentPatrolPoint();
-    if (!monster || count == 0 || start < 0 || start >= count)
+    // Without a walk every walk ends at once, and its end asks for the next point within it:
+    // round the route for ever within one frame.
+    if (!monster || !monster->CanWalk() || count == 0 || start < 0 || start >= count)
         return false;
     int index = start;
     do {

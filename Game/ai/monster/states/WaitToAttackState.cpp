@@ -54,7 +54,9 @@ bool ControllerMonsterStateWaitToAttack::StartRoaming() {
     mWaitingStarted = false;
     Monster* self = GetCharacter();
     const Character* enemy = FindCharacter(GetCurrentEnemy());
-    if (!self || !enemy)
+    // Without a walk every walk ends at once, and its end rolls for the next within it: one
+    // that never emotes would roam for ever within one frame.
+    if (!self || !enemy || !self->CanWalk())
         return false;
     if (!mAnchor.IsValid()) {
         const WorldVec3 enemyAt = enemy->GetCoords().GetPosition();

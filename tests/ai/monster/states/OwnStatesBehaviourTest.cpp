@@ -1,13 +1,14 @@
 // What the movement, crowd-control, quest and death states do along the way: where a monster
-// roams, the order it patrols in, where it flees and how it goes home, a stun from start to end,
-// the completion reports of quest commands, the paralysis time and the single use of a dying
-// skill.
+// roams, the order it patrols in, a monster without a walk that neither patrols nor roams while it
+// waits, where it flees and how it goes home, a stun from start to end, the completion reports of
+// quest commands, the paralysis time and the single use of a dying skill.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "Engine/events/EventManager.h"
+#include "Engine/records/RecordDatabase.h"
 #include "Engine/text/Name.h"
 #include "Engine/world/UniqueIdMap.h"
 #include "Game/ai/monster/states/DisabledStates.h"
@@ -62,6 +63,18 @@ protected:
         return -1;
     }
     void End() { C().HandleEvent(Name::Create("End")); }
+    std::vector<UniqueId> PlacePatrolPoints(const std::vector<WorldVec3>& at) const {
+        std::vector<UniqueId> route;
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            auto* point = Singleton<ObjectManager>::Get().CreateObject<PatrolPoint>();
+            point->SetUniqueId(UniqueId(static_cast<std::uint32_t>(i) + 1, 5, 5, 5));
+            UniqueIdMap::Get().Add(point->GetUniqueId(), point->GetObjectId());
+            World::Get().AddEntity(point, WorldCoords(meadow, Coords::FromOrigin(at[i].local)),
+                                   true);
+            route.push_back(point->GetUniqueId());
+        }
+        return route;
+    }
     Skill* Blast() const {
         const std::uint32_t id = monster->GetSkillManager().FindSkillId("Records/AI/Blast.dbr");
         return Singleton<ObjectManager>::Get().GetObject<Skill>(id);
@@ -96,14 +109,7 @@ TEST_F(OwnStatesBehaviour, RoamWalksNearItsSpawnPointAndStopsFourTimesInFive) {
 
 TEST_F(OwnStatesBehaviour, PatrolWalksItsPointsInRingOrderFromTheClosest) {
     const std::vector<WorldVec3> at = {At(44, 30), At(33, 30), At(30, 44)};
-    std::vector<UniqueId> route;
-    for (std::size_t i = 0; i < at.size(); ++i) {
-        auto* point = Singleton<ObjectManager>::Get().CreateObject<PatrolPoint>();
-        point->SetUniqueId(UniqueId(static_cast<std::uint32_t>(i) + 1, 5, 5, 5));
-        UniqueIdMap::Get().Add(point->GetUniqueId(), point->GetObjectId());
-        World::Get().AddEntity(point, WorldCoords(meadow, Coords::FromOrigin(at[i].local)), true);
-        route.push_back(point->GetUniqueId());
-    }
+    const std::vector<UniqueId> route = PlacePatrolPoints(at);
     C().SetPatrolRoute(route);
 
     Begin("Patrol");
@@ -124,6 +130,34 @@ TEST_F(OwnStatesBehaviour, PatrolWalksItsPointsInRingOrderFromTheClosest) {
     C().SetPatrolRoute({route[0]});
     Begin("Patrol");
     EXPECT_EQ(StateName(), "Return");
+}
+
+// A monster that runs but has no walk ends every walk at once, and the end of that walk asked for
+// the next one within it: one that never idles on patrol, or never emotes while it waits for a
+// slot, walked for ever within the frame.
+TEST_F(OwnStatesBehaviour, AMonsterThatCannotWalkNeitherPatrolsNorRoamsWhileItWaits) {
+    auto& records = Singleton<RecordDatabase>::Get();
+    ASSERT_TRUE(
+        records.AddRecordText("Records/AI/RunnerBrain.dbr",
+                              R"({"Class": "StateSceneController", "ChanceToIdleOnPatrol": 0,
+            "EmoteWhenWaitingChance": 0})"));
+    ASSERT_TRUE(
+        records.AddRecordText("Records/AI/Runner.dbr",
+                              R"({"Class": "Monster", "controller": "Records/AI/RunnerBrain.dbr",
+            "characterLife": 100, "charLevel": [5], "characterRunSpeed": 100,
+            "unarmedRunAnim": "Creatures/Anims/Human_Run.anm"})"));
+    const Character* foe = SpawnFoe(34, 30);
+    const std::vector<UniqueId> route = PlacePatrolPoints({At(44, 30), At(30, 44)});
+    for (const char* state : {"Patrol", "WaitToAttack"}) {
+        SCOPED_TRACE(state);
+        Monster* runner = SpawnMonster(30, 30, "Records/AI/Runner.dbr");
+        ASSERT_NE(runner, nullptr);
+        Ctl(runner).SetPatrolRoute(route);
+        Ctl(runner).SetState(AIStateKey(state),
+                             ControllerAIStateData({.enemy = foe->GetObjectId()}));
+        EXPECT_EQ(Ctl(runner).GetExecutingStateName(), std::string("Idle"));
+        EXPECT_NE(runner->GetActionHandler().GetActionType(), CharacterActionType_Walk);
+    }
 }
 
 TEST_F(OwnStatesBehaviour, FleeRunsAwayFromTheEnemyAndReturnRunsHome) {
