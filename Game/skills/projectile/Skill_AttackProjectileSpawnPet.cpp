@@ -114,6 +114,13 @@ void Skill_AttackProjectileSpawnPet::StopSkill(Character& caster) {
     ReleasePets(caster);
 }
 
+// Kept, they would outlive even their master's death, which stops only the skills it still has.
+void Skill_AttackProjectileSpawnPet::UnInstall(Character* caster) {
+    Skill_AttackProjectile::UnInstall(caster);
+    if (caster)
+        ReleasePets(*caster);
+}
+
 void Skill_AttackProjectileSpawnPet::Update(Character& caster, int ms) {
     Skill_AttackProjectile::Update(caster, ms);
     auto& objects = Singleton<ObjectManager>::Get();

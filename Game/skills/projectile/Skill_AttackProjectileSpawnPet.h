@@ -24,6 +24,8 @@ public:
                           const std::vector<WorldCoords>& points,
                           const std::vector<std::uint32_t>& ids, std::uint32_t seed) override;
     void StopSkill(Character& caster) override;
+    // Lets the pets go with the skill's last point.
+    void UnInstall(Character* caster) override;
     void PreLoadResources() override;
     std::size_t GetClientSpawnLimit() const override;
 

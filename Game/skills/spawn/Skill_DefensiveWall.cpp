@@ -185,4 +185,12 @@ void Skill_DefensiveWall::StopSkill(Character& character) {
     PrimaryStopSecondarySkills(character);
 }
 
+// Off the active list the timer no longer runs and a death no longer stops the skill: kept,
+// timed walls would stand for good.
+void Skill_DefensiveWall::UnInstall(Character* character) {
+    SkillActivatedSpell::UnInstall(character);
+    if (character)
+        StopSkill(*character);
+}
+
 }  // namespace GAME

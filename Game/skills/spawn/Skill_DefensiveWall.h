@@ -22,6 +22,8 @@ public:
                           const std::vector<WorldCoords>& points,
                           const std::vector<std::uint32_t>& ids, std::uint32_t seed) override;
     void StopSkill(Character& character) override;
+    // Lets the walls fall with the skill's last point.
+    void UnInstall(Character* character) override;
     void PreLoadResources() override;
     void ActivateNow(Character& character, const Name& event, std::uint32_t target,
                      const WorldVec3& point) override;

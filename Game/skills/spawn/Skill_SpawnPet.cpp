@@ -161,6 +161,13 @@ void Skill_SpawnPet::ReleasePets(Character&) {
         KillSpawnedCharacter(id);
 }
 
+// Kept, they would outlive even their master's death, which stops only the skills it still has.
+void Skill_SpawnPet::UnInstall(Character* character) {
+    SkillActivatedSpell::UnInstall(character);
+    if (character)
+        ReleasePets(*character);
+}
+
 void Skill_SpawnPet::Update(Character& character, int ms) {
     SkillActivatedSpell::Update(character, ms);
     // An id that names no monster any more stays until it is released.

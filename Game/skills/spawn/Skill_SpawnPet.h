@@ -24,6 +24,8 @@ public:
                           std::uint32_t extra, const std::vector<WorldCoords>& points,
                           const std::vector<std::uint32_t>& ids, std::uint32_t seed) override;
     void StopSkill(Character& character) override { ReleasePets(character); }
+    // Lets the pets go with the skill's last point.
+    void UnInstall(Character* character) override;
     bool GetValidTarget(const Character&, std::uint32_t& target, const WorldVec3&, bool,
                         float) override {
         target = 0;

@@ -306,6 +306,16 @@ TEST_F(ProjectileSkillKinds, AMonstersPetSkillWaitsForItsPetsAndKeepsTheLimit) {
     EXPECT_TRUE(raise->SetAvailability(false, false));
 }
 
+TEST_F(ProjectileSkillKinds, APetSkillLetsItsPetsGoWhenItLeavesItsCharacter) {
+    auto* raise = Make<Skill_AttackProjectileSpawnPet>(
+        "Skill_AttackProjectileSpawnPet", R"(, "spawnObjects": ["Records/Kinds/Imp.dbr"])");
+    const std::vector<std::uint32_t> ids{CreateSkillSpawnId()};
+    raise->SkillSpawnObject(*caster, At(10, 10), 0, {At(12, 10)}, ids, 1);
+    ASSERT_EQ(raise->GetPets(), ids);
+    raise->UnInstall(caster);
+    EXPECT_TRUE(raise->GetPets().empty());
+}
+
 TEST_F(ProjectileSkillKinds, AProjectileModifierStrikesOnlyWhatWasReachedAndAlwaysShowsItsImpact) {
     auto* modifier = Make<Skill_ProjectileModifier>(
         "Skill_ProjectileModifier", R"(, "projModImpactFxPakName": ["Records/Kinds/Impact.dbr"])");

@@ -241,6 +241,26 @@ TEST_F(PetsOverNetwork, StoppingTheSkillKillsEveryPetEverywhere) {
             EXPECT_FALSE(alive) << std::hex << id;
 }
 
+TEST_F(PetsOverNetwork, PetsGoWithTheSkillsLastPointAndNeverOutliveTheirMaster) {
+    Summon(game.Client(0), kSummoner);
+    Frames(2);
+    const auto views = Views(kSummoner);
+    ASSERT_EQ(views[0].size(), 2u);
+    // The point is taken back on the machine that decides the summoner, then the summoner dies.
+    ON_MACHINE(game.Client(0)) {
+        EXPECT_TRUE(Summons(kSummoner)->DecrementSkillLevel());
+    }
+    game.Pump();
+    for (TestMachine* tm : game.Machines())
+        ON_MACHINE(*tm) {
+            Find(kSummoner)->GetSkillManager().ImDead();
+        }
+    Frames(2);
+    for (const PetView& pet : views[0])
+        for (bool alive : game.OnEach([&] { return Find(pet.id)->IsAlive(); }))
+            EXPECT_FALSE(alive) << std::hex << pet.id;
+}
+
 TEST_F(PetsOverNetwork, AMonstersSummonsWaitUntilItsWholeBurstIsGone) {
     Summon(game.Server(), kBeastLord);
     Frames(2);

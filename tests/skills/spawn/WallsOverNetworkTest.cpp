@@ -242,6 +242,21 @@ TEST_F(WallsOverNetwork, GroundWallsStandUntilTheNextUseWhichLetsTheOldOnesFallF
             EXPECT_FALSE(alive) << std::hex << id;
 }
 
+TEST_F(WallsOverNetwork, TimedWallsFallWithTheSkillsLastPoint) {
+    Raise(kMason, kRing);
+    const std::vector<std::uint32_t> walls = WallsOn(game.Server(), kMason, kRing);
+    ASSERT_EQ(walls.size(), 8u);
+    // The point is taken back on the machine that decides the mason.
+    ON_MACHINE(game.Client(0)) {
+        EXPECT_TRUE(Skill(kMason, kRing)->DecrementSkillLevel());
+    }
+    game.Pump();
+    Frames(63);  // past their two seconds
+    for (std::uint32_t id : walls)
+        for (bool alive : game.OnEach([id] { return Find(id) && Find(id)->IsAlive(); }))
+            EXPECT_FALSE(alive) << std::hex << id;
+}
+
 TEST_F(WallsOverNetwork, ARecordWithoutSpacingRaisesNothing) {
     Raise(kMason, kBroken);
     for (TestMachine* tm : game.Machines())
