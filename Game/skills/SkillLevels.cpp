@@ -67,8 +67,13 @@ bool Skill::DecrementSkillLevel() {
     if (mSkillState.level < 1)
         return false;
     SubtractSkillLevel(1);
-    if (mSkillState.level == 0 && mManager)
+    if (mSkillState.level == 0 && mManager) {
+        // Off the active list it is neither updated nor stopped at its character's death: what
+        // it runs ends here.
+        if (Character* parent = mManager->GetParent())
+            StopSkill(*parent);
         mManager->RemoveFromActiveList(this);
+    }
     return true;
 }
 

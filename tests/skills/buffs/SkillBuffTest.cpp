@@ -363,5 +363,33 @@ TEST_F(SkillBuffs, AToggleThatRanOutOfManaNeedsItsManaToGoOnAgain) {
     }
 }
 
+TEST_F(SkillBuffs, ASwitchedSkillGoesOffWithItsLastPoint) {
+    auto& records = Singleton<RecordDatabase>::Get();
+    std::string owner = R"({"Class": "Character")";
+    int slot = 0;
+    for (const char* kind : kDrainingToggles) {
+        const std::string name = std::string("Records/Buffs/Taken") + kind + ".dbr";
+        ASSERT_TRUE(records.AddRecordText(
+            name, std::string(R"({"Class": ")") + kind + R"(", "skillMaxLevel": 3})"));
+        const std::string n = std::to_string(++slot);
+        owner += ", \"skillName" + n + "\": \"" + name + "\", \"skillLevel" + n + "\": 1";
+    }
+    ASSERT_TRUE(records.AddRecordText("Records/Buffs/Taken.dbr", owner + "}"));
+    carrier->GetSkillManager().LoadSkills("Records/Buffs/Taken.dbr", slot);
+    Frame(33);
+    for (const char* kind : kDrainingToggles) {
+        SCOPED_TRACE(kind);
+        auto* toggle = dynamic_cast<SkillActivatedBuffSelf*>(
+            Singleton<ObjectManager>::Get().GetObject<Skill>(carrier->GetSkillManager().FindSkillId(
+                std::string("Records/Buffs/Taken") + kind + ".dbr")));
+        ASSERT_NE(toggle, nullptr);
+        toggle->ActivateNow(*carrier, Name(), 0, WorldVec3());
+        ASSERT_TRUE(toggle->IsOn());
+        EXPECT_TRUE(toggle->DecrementSkillLevel());
+        EXPECT_FALSE(toggle->IsOn());
+        EXPECT_FALSE(toggle->GetActiveState().active);
+    }
+}
+
 }  // namespace
 }  // namespace GAME::test
