@@ -423,10 +423,12 @@ TEST_F(HostileClient, QuestMessagesSpeakOnlyForTheSendersPlayerAndAreRationed) {
 }
 
 // A quest of a client's player gives an item through the server: only to the sender's own
-// player, only what a quest gives, rolled and numbered by the server, a few at a time.
+// player, only what a quest gives at the game's difficulty, rolled and numbered by the server, a
+// few at a time.
 TEST_F(HostileClient, QuestItemsComeOnlyForTheSendersPlayerFromTheServersQuests) {
-    const std::string quest =
-        OneActionQuest(R"({"name": "Action_GiveItem"}, {"item[0]": "Records/Items/Pebble.dbr"})");
+    const std::string quest = OneActionQuest(
+        R"({"name": "Action_GiveItem"}, {"item[0]": "Records/Items/Pebble.dbr"}, {"item[1]": ""},)"
+        R"({"item[2]": "Records/Items/Charm.dbr"})");
     ON_MACHINE(game.Server()) {
         ASSERT_NE(QuestRepository::Get()->LoadQuest("Quests/Q.quest", quest), nullptr);
     }
@@ -451,7 +453,7 @@ TEST_F(HostileClient, QuestItemsComeOnlyForTheSendersPlayerFromTheServersQuests)
         return found;
     };
     ask(IdOf(2), "Records/Items/Pebble.dbr", 0);   // for another player
-    ask(IdOf(1), "Records/Items/Charm.dbr", 0);    // no quest gives it
+    ask(IdOf(1), "Records/Items/Charm.dbr", 0);    // the quest gives it only at Legendary
     ask(IdOf(1), "Records/Items/Pebble.dbr", 77);  // its own: made, under the server's id
     for (int host : {0, 2})
         EXPECT_TRUE(pebbles(host == 0 ? game.Server() : game.Client(1), 2).empty());

@@ -120,10 +120,11 @@ std::uint64_t QuestSkillPointsOffered() {
 bool IsQuestGivenItem(const std::string& record) {
     if (record.empty())
         return false;
-    const auto names = [&record](const PerDifficulty<std::string>& items) {
-        return std::any_of(items.begin(), items.end(), [&record](const std::string& item) {
-            return RecordNamesEqual(item, record);
-        });
+    // Only what the quest gives at the game's difficulty: another difficulty's item is no reward
+    // of this game.
+    const auto index = static_cast<std::size_t>(QuestDifficulty());
+    const auto names = [&record, index](const PerDifficulty<std::string>& items) {
+        return RecordNamesEqual(items[index], record);
     };
     return FindQuestAction([&names](TriggerAction& action) {
                if (const auto* give = dynamic_cast<const Action_GiveItem*>(&action))

@@ -198,7 +198,7 @@ TriggerAction* FindQuestAction(const std::function<bool(TriggerAction&)>& match)
 std::uint64_t QuestAttributePointsOffered();
 // The skill points they give together likewise (a named skill's levels among them).
 std::uint64_t QuestSkillPointsOffered();
-// Whether an item action of this machine's quests names the record (at any difficulty).
+// Whether an item action of this machine's quests names the record at the game's difficulty.
 bool IsQuestGivenItem(const std::string& record);
 // The item names of loot tables that quests roll rather than give as they are.
 bool IsQuestLootTableClass(const std::string& className);
