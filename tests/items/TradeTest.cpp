@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Engine/records/RecordDatabase.h"
+#include "Engine/streams/IOStream.h"
 #include "Game/items/cursor/CursorHandlerItemMove.h"
 #include "items/TradeTestSupport.h"
 
@@ -226,6 +227,43 @@ TEST_F(TradeTest, AnOfferWithoutRoomInTheWindowIsRefusedAndLeavesNothingBehind) 
         EXPECT_TRUE(TradeGame::PlayerOf(1)->HasItem(kTradedCollar));
         EXPECT_EQ(TradeGame::Trades().GetMyTradeState().sack.GetInventory().count(kTradedCollar),
                   0u);
+    }
+}
+
+// The offer lying in the window is still the player's: a save then (an autosave, the save on
+// quitting) keeps it in the bag, as the window gives it back when the trade ends undone.
+TEST_F(TradeTest, ASaveWhileTheOfferLiesInTheWindowKeepsItInTheBag) {
+    trade.GiveItem(1, kTradeRing, kTradedRing);
+    trade.GiveItem(1, kTradeCollar, kTradedCollar);
+    trade.Open();
+    trade.On(1, [] { EXPECT_TRUE(Offer(1, kTradedRing)); });
+    ON_MACHINE(trade.Host(1)) {
+        PlayerInventoryCtrl& bag =
+            FindController<ControllerPlayer>(*TradeGame::PlayerOf(1))->GetInventoryCtrl();
+        IOStream out;
+        bag.StreamProperties(out);
+        EXPECT_FALSE(InBag(1, kTradedRing));  // the save moves nothing
+        IOStream in(out.GetBytes());
+        in.BeginBlock("playerInventoryCtrl");
+        in.BeginBlock("inventorySack");
+        std::int32_t size = 0;
+        in.StreamInt("size", size);
+        std::vector<std::string> saved;
+        std::vector<std::uint32_t> cells;
+        for (std::int32_t i = 0; i < size; ++i) {
+            in.BeginBlock("inventoryItem");
+            ItemReplicaInfo info;
+            info.StreamProperties(in);
+            std::uint32_t x = 0, y = 0;
+            in.StreamUInt("pointX", x);
+            in.StreamUInt("pointY", y);
+            in.EndBlock();
+            saved.push_back(info.baseName);
+            cells.push_back(x * 100 + y);
+        }
+        EXPECT_EQ(saved, (std::vector<std::string>{kTradeRing, kTradeCollar}));
+        ASSERT_EQ(cells.size(), 2u);
+        EXPECT_NE(cells[0], cells[1]);
     }
 }
 

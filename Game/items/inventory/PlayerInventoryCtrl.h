@@ -124,6 +124,8 @@ private:
     bool UseFromSack(std::uint32_t itemId);
     // Sack 0, then the selected sack, then the others; `elsewhere` names a sack of the last try.
     bool PlaceInSacks(Item& item, bool tryOtherSacks, InventorySack*& elsewhere);
+    // The sacks as saved: with the player's offer lying in the trade window put back in them.
+    void WriteSacks(IOStream& stream);
     void WriteSack(IOStream& stream, InventorySack& sack);
     void ReadSack(IOStream& stream, InventorySack& sack, bool gridCoords,
                   std::uint32_t& lastPotion);

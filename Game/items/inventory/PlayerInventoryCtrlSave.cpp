@@ -7,11 +7,13 @@
 #include "Engine/streams/IOStream.h"
 #include "Engine/sys/Machine.h"
 #include "Game/characters/Player.h"
+#include "Game/core/GameEngine.h"
 #include "Game/items/Item.h"
 #include "Game/items/ItemReplicaInfo.h"
 #include "Game/items/inventory/Inventory.h"
 #include "Game/items/inventory/InventorySack.h"
 #include "Game/items/inventory/PlayerInventoryCtrl.h"
+#include "Game/items/market/TradeManager.h"
 #include "Game/items/oneshot/OneShot.h"
 
 namespace GAME {
@@ -47,6 +49,20 @@ std::uint32_t CellOf(float value) {
     return cell > 0.0f ? static_cast<std::uint32_t>(cell) : 0u;
 }
 
+// The player's offer lying in the trade window: still carried, in no sack. The window gives it
+// back to the bag when the trade ends undone, so a save meanwhile must keep it.
+std::vector<Item*> OfferInTheWindow(const Player* player) {
+    std::vector<Item*> items;
+    TradeManager* trade = gGameEngine ? gGameEngine->GetTradeManager() : nullptr;
+    if (!trade || !player || gGameEngine->GetMainPlayer() != player)
+        return items;
+    for (const auto& [id, rect] : trade->GetMyTradeState().sack.GetInventory())
+        if (Item* item = Singleton<ObjectManager>::Get().GetObject<Item>(id);
+            item && player->GetInventory().IsItemInInventory(id))
+            items.push_back(item);
+    return items;
+}
+
 }  // namespace
 
 void PlayerInventoryCtrl::StreamProperties(IOStream& stream) {
@@ -68,13 +84,30 @@ void PlayerInventoryCtrl::StreamProperties(IOStream& stream) {
     }
     // A hidden potion of the file belongs to the last potion placed before it, in any sack.
     std::uint32_t lastPotion = 0;
-    for (const auto& sack : mSacks) {
-        if (reading)
+    if (reading) {
+        for (const auto& sack : mSacks)
             ReadSack(stream, *sack, gridCoords, lastPotion);
-        else
-            WriteSack(stream, *sack);
+    } else {
+        WriteSacks(stream);
     }
     stream.EndBlock();
+}
+
+void PlayerInventoryCtrl::WriteSacks(IOStream& stream) {
+    std::vector<InventorySack> saved;
+    for (const auto& sack : mSacks)
+        saved.push_back(*sack);
+    for (Item* item : OfferInTheWindow(mPlayer)) {
+        // Where the bag takes an item given back: sack 0, the selected sack, the others; with
+        // room nowhere, over the main sack's top-left corner rather than not at all.
+        bool placed = saved[0].AddItem(*item, true) || saved[mSelectedSack].AddItem(*item, true);
+        for (std::size_t i = 1; !placed && i < saved.size(); ++i)
+            placed = saved[i].AddItem(*item, true);
+        if (!placed)
+            saved[0].AddItem(Vec2(0.0f, 0.0f), *item, true);
+    }
+    for (InventorySack& sack : saved)
+        WriteSack(stream, sack);
 }
 
 void PlayerInventoryCtrl::WriteSack(IOStream& stream, InventorySack& sack) {
