@@ -124,7 +124,8 @@ TEST_F(BrokenBonusSharingTest, MissingFormulasAreNotEvaluated) {
     EXPECT_EQ(killer->GetExperiencePoints(), 1000u);
     EXPECT_EQ(killer->GetMoney(), 90u);
     EXPECT_EQ(near->GetExperiencePoints(), 0u);
-    EXPECT_EQ(near->GetMoney(), 90u);  // its passive gold formula loaded: amountOfGold*1
+    EXPECT_EQ(near->GetMoney(), 90u);     // its passive gold formula loaded: amountOfGold*1
+    EXPECT_EQ(stranger->GetMoney(), 0u);  // not the earner's partner: the gold is not his
     EXPECT_EQ(tm.CountLog("no usable ActiveExperience formula"), 1);
     EXPECT_EQ(tm.CountLog("no usable PassiveExperience formula"), 1);
     Share(Reward(1000, 90));

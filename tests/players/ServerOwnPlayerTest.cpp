@@ -22,7 +22,7 @@ namespace {
 constexpr std::uint32_t kMerchant = 0x00000021;
 
 // A server and two clients over the loopback, with a sharing record that hands the earner the
-// whole gold of a bonus and everybody else near the event half of it.
+// whole gold of a bonus and his party near the event half of it.
 class ServerOwnPlayerTest : public ::testing::Test {
 protected:
     ServerOwnPlayerTest() {
@@ -116,11 +116,16 @@ TEST_F(ServerOwnPlayerTest, TheServersOwnHeartbeatReachesItsListAndEveryClient) 
 
 TEST_F(ServerOwnPlayerTest, BonusesAreSharedOnTheServerFromWhereItsPlayerReallyIs) {
     JoinAll();
+    ON_MACHINE(game.Server()) {
+        for (int host : {0, 1, 2})
+            gGameEngine->GetInboundNetworkInterface()->AddPlayerToParty(IdOf(host),
+                                                                        static_cast<int>(IdOf(0)));
+    }
     Move(0, 20, 100.0f);
     RunSeconds(2);
 
     // The server's own player earns: it takes the whole bonus, client 1 (10 away) half of it,
-    // client 2 (200 away) nothing.
+    // client 2 (200 away) nothing; all three are in one party.
     Earn(0, 100.0f, 50);
     EXPECT_EQ(MoneyOf(0), 50u);
     EXPECT_EQ(MoneyOf(1), 25u);

@@ -328,6 +328,8 @@ void PlayerManagerServer::HandleBonus(const Bonus& bonus, const WorldVec3& where
     }
 
     PartyManager* parties = gGameEngine->GetPartyManager();
+    std::uint32_t receiverParty = 0;
+    GetPlayerParty(receiver, receiverParty);
     for (std::size_t i = 0; i < mPlayers.size() && i < mRecords.size(); ++i) {
         const std::uint32_t player = mPlayers[i];
         const PlayerNetBasicInfo& record = mRecords[i];
@@ -350,7 +352,11 @@ void PlayerManagerServer::HandleBonus(const Bonus& bonus, const WorldVec3& where
             share.gold = Evaluate(mActiveGold, 2, bonus.gold);
         } else {
             share.experience = Evaluate(mPassiveExperience, 1, 0);
-            share.gold = Evaluate(mPassiveGold, 3, 0);
+            // Gold is the earner's party's to share: a bystander outside it would be paid the
+            // pile again, as if he had picked it up too.
+            const bool partner =
+                receiverParty != 0 && static_cast<std::uint32_t>(record.partyId) == receiverParty;
+            share.gold = partner ? Evaluate(mPassiveGold, 3, 0) : 0u;
         }
 
         const float multiplier =
