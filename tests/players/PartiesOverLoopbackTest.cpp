@@ -410,5 +410,25 @@ TEST_F(PartiesOnThreeMachines, AServerMessageWithoutReceiverReachesEveryClient) 
     EXPECT_TRUE(ShownOn(0).empty());
 }
 
+class PartiesOnFourMachines : public PartiesOverLoopback {
+protected:
+    PartiesOnFourMachines() : PartiesOverLoopback(3) {}
+};
+
+// A leader who takes up an invitation he had open before he led hands his party to its first
+// member on every machine.
+TEST_F(PartiesOnFourMachines, ALeaderJoiningAnotherPartyHandsHisOverEverywhere) {
+    Invite(3, 1);
+    Invite(1, 2);
+    Answer(2, kAccept);
+    Invite(1, 0);
+    Answer(0, kAccept);
+    ExpectPartiesEverywhere({IdOf(1), IdOf(1), IdOf(1), 0});
+    Answer(1, kAccept);
+    RunFrames();
+    ExpectPartiesEverywhere({IdOf(0), IdOf(3), IdOf(0), IdOf(3)});
+    EXPECT_EQ(Refusals(), 0);
+}
+
 }  // namespace
 }  // namespace GAME::test

@@ -486,12 +486,19 @@ void GameEngineInboundInterface::AddPlayerToParty(std::uint32_t player, int part
         parties->ForgetInvitationsTo(player);
     // Asked before the cache takes the new party, which would hide the party he led.
     const bool leavesHisParty = parties && parties->LocalLeaderLeaves(player, party);
+    std::uint32_t led = 0;
+    PlayerManagerServer* server = gGameEngine->GetPlayerManagerServer();
+    const bool clientLeaderLeaves = parties && server && FromRemoteClient() &&
+                                    server->GetPlayerParty(player, led) && led == player &&
+                                    static_cast<std::uint32_t>(party) != player;
     if (PlayerManagerClient* client = gGameEngine->GetPlayerManagerClient())
         client->AddPlayerToParty(player, party);
-    if (PlayerManagerServer* server = gGameEngine->GetPlayerManagerServer())
+    if (server)
         server->AddPlayerToParty(player, party);
     if (leavesHisParty)
         parties->ReassignRemainingParty();
+    if (clientLeaderLeaves)
+        parties->HandOverLeftParty(player);
 }
 
 void GameEngineInboundInterface::InvitePlayerToParty(std::uint32_t player, int party) {

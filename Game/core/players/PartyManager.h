@@ -54,6 +54,9 @@ public:
     void NoteInvitation(std::uint32_t invitee, std::uint32_t inviter);
     bool WasInvited(std::uint32_t invitee, std::uint32_t inviter) const;
     void ForgetInvitationsTo(std::uint32_t invitee);
+    // The server's hand-over of the party a client's leader left: his machine's own moves of
+    // the members are not his to make once he is gone from it.
+    void HandOverLeftParty(std::uint32_t leader) { HandOverParty(leader); }
 
     bool IsInvitationOpen() const { return mInvitationOpen; }
     std::size_t GetNumPendingInvitations() const { return mPending.size(); }
