@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The tests that run threads, under ThreadSanitizer: the level loads on its own thread while the
 # game thread asks about what it fills, and quest state is saved on its own thread while the
-# quests go on stepping. Only those two test programs are built, to keep CI short.
+# quests go on stepping. Only those two test programs are built, to keep CI short, and unoptimised
+# (the preset): a quarter less CPU time than -O1, for a second more of the tests' run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${JOBS:-$(nproc)}"
