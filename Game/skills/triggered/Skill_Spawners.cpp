@@ -87,7 +87,9 @@ Skill_MonsterGenerator::Skill_MonsterGenerator() {
 
 void Skill_MonsterGenerator::Update(Character& owner, int) {
     SkillServicesBase* services = HasManager() ? GetManager()->GetSkillServices() : nullptr;
-    if (!owner.IsAlive() || mSpawnPending || !services)
+    // At level 0 (an item's grant taken off, which keeps the skill and its update) it raises
+    // nothing more.
+    if (GetCurrentLevel() == 0 || !owner.IsAlive() || mSpawnPending || !services)
         return;
     auto& objects = Singleton<ObjectManager>::Get();
     for (const bool second : {false, true}) {

@@ -33,7 +33,8 @@ class Skill_MonsterGenerator : public Skill {
 public:
     Skill_MonsterGenerator();
 
-    // Refills each slot whose monster is gone or dead, while the owner lives.
+    // Refills each slot whose monster is gone or dead, while the owner lives and the skill has
+    // a level.
     void Update(Character& owner, int ms) override;
     void SkillSpawnObject(Character& owner, const WorldCoords& coords, std::uint32_t index,
                           const std::vector<WorldCoords>& points,

@@ -144,6 +144,39 @@ TEST_F(SpawnOverNetwork, TheGeneratorsMonstersStandOnEveryMachineAndDeadOnesAreR
     EXPECT_EQ(Slot(true), second);
 }
 
+TEST_F(SpawnOverNetwork, AGeneratorItemTakenOffRaisesNoMoreMonsters) {
+    const auto livingImps = [&] {
+        return game.OnEach([] {
+            int count = 0;
+            auto& objects = Singleton<ObjectManager>::Get();
+            for (std::uint32_t id : objects.GetObjectIds())
+                if (const auto* imp = objects.GetObject<Monster>(id))
+                    count += imp->IsAlive() && imp->GetObjectName() == kImp ? 1 : 0;
+            return count;
+        });
+    };
+    // The summoner forgets its own totem and wears an item that grants it.
+    game.OnEach([] {
+        SkillManager& skills = Find(kSummoner)->GetSkillManager();
+        const std::uint32_t totem = skills.FindSkillId(kTotem);
+        EXPECT_TRUE(Singleton<ObjectManager>::Get().GetObject<Skill>(totem)->DecrementSkillLevel());
+        skills.AddItemSkill(totem, 1);
+    });
+    Frames(2);
+    EXPECT_EQ(livingImps(), (std::vector<int>{2, 2, 2}));
+    // The item comes off and its imps fall: none rises in their place.
+    game.OnEach([] {
+        auto& objects = Singleton<ObjectManager>::Get();
+        Find(kSummoner)->GetSkillManager().RemoveItemSkill(
+            Find(kSummoner)->GetSkillManager().FindSkillId(kTotem));
+        for (std::uint32_t id : objects.GetObjectIds())
+            if (auto* imp = objects.GetObject<Monster>(id))
+                imp->SetLifeState(Character_LifeState::Dead);
+    });
+    Frames(2);
+    EXPECT_EQ(livingImps(), (std::vector<int>{0, 0, 0}));
+}
+
 TEST_F(SpawnOverNetwork, AnActorRisesWhereTheOwnerFellOnEveryMachine) {
     game.OnEach([] {
         Find(kSummoner)->ImDying();
