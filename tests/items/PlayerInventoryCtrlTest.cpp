@@ -140,6 +140,30 @@ TEST_F(PlayerInventoryCtrlTest, AnItemMadeForAPlayerWhoseBagIsFullFallsBesideHim
     EXPECT_FALSE(player->GetInventory().IsItemInInventory(reward.objectId));
 }
 
+// A dead player's state uses nothing up: gold or a reward made for him then would be carried in
+// no sack, never paid nor saved. It falls beside him, to be picked up once he is back.
+TEST_F(PlayerInventoryCtrlTest, GoldOrARewardMadeForADeadPlayerFallsBesideHim) {
+    ASSERT_NE(controller, nullptr);
+    gGameEngine->GetPlayerManagerClient()->SetMainPlayer(player->GetObjectId());
+    player->SetCoords(
+        WorldCoords(World::Get().AddRegion(std::make_unique<Region>("Vale")), Coords::Identity()));
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+        "Records/Test/Reward.dbr", R"({"Class": "OneShot_InstantReward", "bonusSkillPoints": 1})"));
+    player->SetLifeState(Character_LifeState::Dying);
+    controller->CharacterIsDying();
+    for (const char* record : {"Records/Items/Gold/GoldPile.dbr", "Records/Test/Reward.dbr"}) {
+        ItemReplicaInfo made;
+        made.baseName = record;
+        made.relicLevel = 50;
+        made.objectId = objects.CreateObjectID();
+        CreateItemFromRequest(player->GetObjectId(), player->GetCoords(), made, nullptr);
+        const Item* item = objects.GetObject<Item>(made.objectId);
+        ASSERT_NE(item, nullptr) << record;
+        EXPECT_TRUE(item->IsInWorld()) << record;
+        EXPECT_FALSE(player->GetInventory().IsItemInInventory(made.objectId)) << record;
+    }
+}
+
 TEST_F(PlayerInventoryCtrlTest, DrinkingTakesHiddenPotionsFirstAndOneCooldownHoldsTheType) {
     ASSERT_NE(controller, nullptr);
     SetLife(*player, 50.0f, 500.0f);

@@ -143,11 +143,10 @@ bool PlayerInventoryCtrl::AddItem(std::uint32_t itemId, bool tryOtherSacks) {
             mController->UseItem(itemId, true);
         return true;
     }
-    if (item->IsA<OneShot_Gold>() || item->IsA<OneShot_InstantReward>()) {
-        if (mController)
-            mController->UseItem(itemId, true);
-        return true;
-    }
+    if (item->IsA<OneShot_Gold>() || item->IsA<OneShot_InstantReward>())
+        // Paid only as it is used up: one the player's state refuses (a dead player's) would be
+        // carried in no sack, never paid nor saved, so it is not taken.
+        return !mController || mController->UseItem(itemId, true);
     if (potion) {
         potion->SetStackCount(0);
         if (StackOnExistingPile(*potion))
