@@ -369,6 +369,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, BallisticLaunches,
                                            LaunchCase{"AtTheStart", {10, 1, 30}, 45}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ProjectileKinds, ALobbedShotThatFallsPastTheGroundLandsAndIsGone) {
+    // Thrown past the ground's edge at x 100: nothing ever touches it.
+    for (const char* record : {"Records/Test/Bomb.dbr", "Records/Test/Grenade.dbr"}) {
+        auto* shot = Launch(record, Info(95, 1, 30, Point(115, 0, 30)), 8, {Own(2.0f)});
+        ASSERT_NE(shot, nullptr) << record;
+        EXPECT_GT(UntilGone(shot->GetObjectId(), 400), 0) << record;
+    }
+}
+
 TEST_F(ProjectileKinds, TheLaunchAngleIsReadBetweenTenAndEightyDegrees) {
     for (auto [given, read] : {std::pair{5.0f, 10.0f}, {85.0f, 80.0f}, {45.0f, 45.0f}}) {
         const std::string record = "Records/Test/Angle" + std::to_string(int(given)) + ".dbr";

@@ -29,6 +29,11 @@ void ProjectileExploding::ProjectileStop() {
 
 void ProjectileExploding::UpdateSelf(int elapsedMs) {
     ProjectileBase::UpdateSelf(elapsedMs);
+    // Fallen past every ground, it rests untouched: it lands there, or it would wait for good.
+    if (mState == Flying && !IsSimulationEnabled()) {
+        ProjectileStop();
+        return;
+    }
     if (mState != Landed)
         return;
     const WorldCoords at = GetCoords();
@@ -74,6 +79,9 @@ void ProjectileGrenade::Burst(std::uint32_t hitTarget, const WorldCoords& at) {
 
 void ProjectileGrenade::UpdateSelf(int elapsedMs) {
     ProjectileBase::UpdateSelf(elapsedMs);
+    // Fallen past every ground, it rests without touching any: it has landed all the same.
+    if (mState == Flying && !IsSimulationEnabled())
+        mState = Landed;
     if ((mState == Flying && mHarmlessInFlight) || (mState != Flying && mState != Landed)) {
         mPathOrigin = GetPosition();
         return;
