@@ -4,6 +4,7 @@
 #include "Engine/media/graphics/Light.h"
 #include "Engine/records/RecordDatabase.h"
 #include "Game/core/util/PerlinNoise.h"
+#include "Game/core/util/ServerObjectIds.h"
 #include "Game/world/WorldRandom.h"
 #include "Game/world/lightning/LightAnchor.h"
 #include "Game/world/lightning/LightTorch.h"
@@ -136,6 +137,13 @@ TEST_F(LightningBolts, TendrilsBranchOffAsTheBoltTravels) {
     const std::size_t made = LightningCount() - 1;
     EXPECT_GE(made, 1u);
     EXPECT_LE(made, points);
+    // Made at this machine's own chance: off the counter every machine hands ids out from.
+    std::vector<Entity*> found;
+    World::Get().GetEntitiesInSphere(found, region, Sphere{Vec3(0, 0, 0), 500.0f});
+    for (Entity* e : found)
+        if (e->IsA<Lightning>() && e->GetObjectId() != id) {
+            EXPECT_TRUE(IsInServerIdBand(ServerIdBand::Presentation, e->GetObjectId()));
+        }
 }
 
 TEST_F(LightningBolts, LightsTakeTheirColours) {

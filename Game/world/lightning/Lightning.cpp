@@ -8,6 +8,7 @@
 #include "Engine/world/Math.h"
 #include "Engine/world/World.h"
 #include "Game/core/util/PerlinNoise.h"
+#include "Game/core/util/ServerObjectIds.h"
 
 namespace GAME {
 
@@ -136,8 +137,10 @@ WorldVec3 Lightning::GetTendrilDest() const {
 }
 
 void Lightning::MakeTendril(int clock) {
-    auto* tendril =
-        static_cast<Lightning*>(Singleton<ObjectManager>::Get().CreateObject("Lightning"));
+    // Its chance is drawn from this machine's own generator: an id of the common counter would
+    // leave the ids the machines hand out alike apart.
+    auto* tendril = static_cast<Lightning*>(Singleton<ObjectManager>::Get().CreateObject(
+        "Lightning", CreateServerObjectId(ServerIdBand::Presentation)));
     if (!tendril)
         return;
     tendril->Generate(GetTendrilSrc(), GetTendrilDest(), false, clock, GetColor(),
