@@ -379,11 +379,17 @@ void GameEngineInboundInterface::HandleQuestMessagePacket(std::uint32_t sender, 
     if (FromRemoteClient()) {
         // A client speaks for its own player and asks only what a client asks: it started a
         // conversation, or it wants the server's quest state. The rest is the server's to say.
+        const bool conversation =
+            !words.empty() &&
+            words[0] == static_cast<std::uint32_t>(QuestNetMsgType::ConversationStarted);
         const bool clientKind =
             words.size() >= 3 && words[2] == sender &&
-            (words[0] == static_cast<std::uint32_t>(QuestNetMsgType::ConversationStarted) ||
+            (conversation ||
              words[0] == static_cast<std::uint32_t>(QuestNetMsgType::ClientDataRequest));
-        if (conditionSet || !clientKind || !SourceOwnsPlayer(sender)) {
+        // A conversation counts on every machine for its sender's party, and for everyone when
+        // nobody lists the sender: it speaks for the listed player.
+        if (conditionSet || !clientKind || !SourceOwnsPlayer(sender) ||
+            (conversation && !SourceOwnsListedPlayer(sender))) {
             Refuse("HandleQuestMessagePacket", sender);
             return;
         }
@@ -392,7 +398,7 @@ void GameEngineInboundInterface::HandleQuestMessagePacket(std::uint32_t sender, 
             return;
         }
         // The other machines run their players' quests too: a conversation reaches them all.
-        if (words[0] == static_cast<std::uint32_t>(QuestNetMsgType::ConversationStarted))
+        if (conversation)
             gGameEngine->GetNetworkInterface()->HandleQuestMessagePacket(sender, false, words,
                                                                          receiver);
     }
