@@ -69,7 +69,8 @@ TEST_F(TwoMachines, AMessageFromTheClientIsShownOnTheServer) {
         const auto& notifications = gGameEngine->GetUINotifications();
         ASSERT_EQ(notifications.size(), 1u);
         EXPECT_EQ(notifications[0].type, 6);
-        EXPECT_EQ(notifications[0].texts, (std::vector<std::wstring>{L"Hello"}));
+        // Signed by its sender, who has no player yet.
+        EXPECT_EQ(notifications[0].texts, (std::vector<std::wstring>{L"?: Hello"}));
     }
     ON_MACHINE(game.Client(0)) {
         EXPECT_TRUE(gGameEngine->GetUINotifications().empty());

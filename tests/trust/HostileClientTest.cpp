@@ -3,11 +3,13 @@
 // other clients, and the honest players go on playing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Engine/Engine.h"
 #include "Engine/net/NetFaultLog.h"
@@ -371,21 +373,25 @@ TEST_F(HostileClient, AReplayedPartyJoinIsRefusedOnceTheInvitationWasUsed) {
 TEST_F(HostileClient, ChatAndNoticesCarryTheSendersOwnName) {
     Hostile([](GameEngineNetworkInterface& net) {
         net.HandleChatMessage(L"Player2", L"I am Player2", 0, {});
-        net.DisplayWMessageRemote(IdOf(3), true, L"the server is shutting down");
+        // To a client's player and to the server's own: each machine shows who sent it.
+        for (int host : {3, 0})
+            net.DisplayWMessageRemote(IdOf(host), true, L"the server is shutting down");
         net.DisplayMessageRemote(IdOf(3), PlayerId(2, 0x999), true, "tagMessageGameJoin");
     });
     ON_MACHINE(game.Server()) {
         ASSERT_EQ(gGameEngine->GetChatMessages().size(), 1u);
         EXPECT_EQ(gGameEngine->GetChatMessages()[0].from, L"Player1");
     }
-    ON_MACHINE(game.Client(2)) {
-        const auto& notices = gGameEngine->GetUINotifications();
-        bool signedNotice = false;
-        for (const auto& notice : notices)
-            for (const auto& text : notice.texts)
-                signedNotice = signedNotice || text == L"Player1: the server is shutting down";
-        EXPECT_TRUE(signedNotice);
-    }
+    for (int host : {3, 0})
+        ON_MACHINE(game.Host(host)) {
+            std::vector<std::wstring> shown;
+            for (const auto& notice : gGameEngine->GetUINotifications())
+                shown.insert(shown.end(), notice.texts.begin(), notice.texts.end());
+            EXPECT_EQ(
+                std::count(shown.begin(), shown.end(), L"Player1: the server is shutting down"), 1)
+                << host;
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), L"the server is shutting down"), 0);
+        }
     EXPECT_EQ(game.Server().CountLog("refused DisplayMessageRemote from host 1"), 1);
     ExpectHonestClientsPlay();
 }

@@ -109,9 +109,8 @@ bool GameEngineInboundInterface::VouchForSender(RemoteMessagePacket& packet) con
 }
 
 bool GameEngineInboundInterface::VouchForSender(RemoteWMessagePacket& packet) const {
-    // Text that goes on to another client's machine is signed with its sender's name.
-    const int host = HostOfPlayer(packet.receiver);
-    if (!FromRemoteClient() || host == sourceHost || host == kServerHostId)
+    // Text shown on another machine, the server's too, is signed with its sender's name.
+    if (!FromRemoteClient() || HostOfPlayer(packet.receiver) == sourceHost)
         return true;
     std::wstring sender;
     if (!SenderName(sender))
