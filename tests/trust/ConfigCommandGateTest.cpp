@@ -165,12 +165,13 @@ TEST_F(ConfigCommandGate, ThePlayerKindsAboutTheWorldPassAndPetsFollowTheirMaste
         test::SetMasterId(*pet, kHostile);
         EXPECT_TRUE(In::ClientMayCommand(1, 211, 0x500));
         EXPECT_FALSE(In::ClientMayCommand(2, 211, 0x500));
-        // Its skills are its brain's, on the server.
+        // Its skills and buffs are its brain's, on the server.
         for (PACKET_TYPE skill :
              {PacketType::SkillTargetResultConfigCmdPacket,
               PacketType::CreateProjectileConfigCmdPacket, PacketType::SpawnObjectConfigCmdPacket,
               PacketType::SkillStateUpdateConfigCmdPacket,
-              PacketType::SkillActiveStateUpdateConfigCmdPacket}) {
+              PacketType::SkillActiveStateUpdateConfigCmdPacket,
+              PacketType::CreateRemoveSkillBuffConfigCmdPacket}) {
             EXPECT_TRUE(In::ClientMayCommand(1, skill, kHostile)) << skill;
             EXPECT_FALSE(In::ClientMayCommand(1, skill, 0x500)) << skill;
         }

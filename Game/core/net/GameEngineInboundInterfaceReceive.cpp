@@ -149,12 +149,14 @@ bool GameEngineInboundInterface::ClientMayCommand(int host, PACKET_TYPE type,
         case PacketType::ActivateSkillConfigCmdPacket:
             return false;
         // A pet's skills run where its brain does, on the server: a client's use of them would
-        // skip the brain's choice and every cooldown.
+        // skip the brain's choice and every cooldown. Its buffs are decided there too: a
+        // client's removal would strip a curse a monster laid on it.
         case PacketType::SkillTargetResultConfigCmdPacket:
         case PacketType::CreateProjectileConfigCmdPacket:
         case PacketType::SpawnObjectConfigCmdPacket:
         case PacketType::SkillStateUpdateConfigCmdPacket:
         case PacketType::SkillActiveStateUpdateConfigCmdPacket:
+        case PacketType::CreateRemoveSkillBuffConfigCmdPacket:
             if (const auto* pet = dynamic_cast<const Character*>(target);
                 pet && pet->GetMasterId() != 0)
                 return false;
