@@ -226,6 +226,8 @@ public:
     void AddTeleportUID(const UniqueId& id);
     void AddMarkerUID(const UniqueId& id);
     void AddRespawnUID(const UniqueId& id);
+    // Another machine's player's bindings as its own machine has them, binding nothing anew.
+    void LearnRespawnUIDs(const std::vector<UniqueId>& known, const UniqueId& current);
     bool IsCurrentRespawnPoint(const UniqueId& id) const;
     const UniqueId& GetCurrentRespawnPoint() const;
     // The current respawn point becomes a fresh id that names no placed object.

@@ -176,6 +176,8 @@ bool NetPlayers::SendJoin() {
     packet.player = mOwn;
     packet.record = player->GetObjectName();
     packet.foundStones = player->GetTeleportUIDs();
+    packet.boundShrines = player->GetRespawnUIDs();
+    packet.respawnPoint = player->GetCurrentRespawnPoint();
     packet.attributePoints = player->GetModifierPoints();
     packet.replication = ReplicationOf(*player);
     return gEngine->GetNetworkConnectionManager()->SendToServer(&packet);
@@ -247,6 +249,7 @@ Player* NetPlayers::MakeFromJoin(std::uint32_t id, const Join& join) {
     player->ApplyReplicationData(join.attributePoints);
     for (const UniqueId& stone : join.foundStones)
         player->AddTeleportUID(stone);
+    player->LearnRespawnUIDs(join.boundShrines, join.respawnPoint);
     return player;
 }
 
@@ -255,6 +258,8 @@ bool NetPlayers::SendSpawn(Player& player) {
     packet.player = player.GetObjectId();
     packet.record = player.GetObjectName();
     packet.foundStones = player.GetTeleportUIDs();
+    packet.boundShrines = player.GetRespawnUIDs();
+    packet.respawnPoint = player.GetCurrentRespawnPoint();
     packet.attributePoints = player.GetModifierPoints();
     packet.replication = ReplicationOf(player);
     return gEngine->GetNetworkConnectionManager()->SendToAllClients(&packet);
@@ -318,9 +323,18 @@ void NetPlayers::OnJoin(NetPacket& packet) {
     std::vector<UniqueId> stones;
     if (fault.empty())
         fault = CheckFoundStones(join.foundStones, stones);
+    std::vector<UniqueId> shrines;
+    UniqueId respawnPoint;
+    if (fault.empty())
+        fault = CheckBoundShrines(join.boundShrines, join.respawnPoint, shrines, respawnPoint);
     if (!fault.empty())
         return Refuse(sender, fault);
-    mJoins[sender] = Join{join.record, std::move(join.replication), std::move(stones), points};
+    mJoins[sender] = Join{.record = join.record,
+                          .replication = std::move(join.replication),
+                          .foundStones = std::move(stones),
+                          .boundShrines = std::move(shrines),
+                          .respawnPoint = respawnPoint,
+                          .attributePoints = points};
 }
 
 void NetPlayers::OnSpawnPacket(NetPacket& packet) {
@@ -349,11 +363,18 @@ void NetPlayers::OnSpawnPacket(NetPacket& packet) {
             PutIn(*own, true, NamedKitFor(*own, spawn.replication));
         return;
     }
-    // The server checked the stones; those of no stone here are left out as it did.
+    // The server checked the stones and shrines; those of none here are left out as it did.
     std::vector<UniqueId> stones;
     CheckFoundStones(spawn.foundStones, stones);
-    Player* player = MakeFromJoin(id, Join{spawn.record, std::move(spawn.replication),
-                                           std::move(stones), spawn.attributePoints});
+    std::vector<UniqueId> shrines;
+    UniqueId respawnPoint;
+    CheckBoundShrines(spawn.boundShrines, spawn.respawnPoint, shrines, respawnPoint);
+    Player* player = MakeFromJoin(id, Join{.record = spawn.record,
+                                           .replication = std::move(spawn.replication),
+                                           .foundStones = std::move(stones),
+                                           .boundShrines = std::move(shrines),
+                                           .respawnPoint = respawnPoint,
+                                           .attributePoints = spawn.attributePoints});
     if (player && !PutIn(*player, false))
         Destroy(player);
 }

@@ -211,6 +211,9 @@ TEST_F(NetPlayersTest, ABroughtCharacterReachesEveryMachineAsItsFileHoldsIt) {
         // Stones found in other games: the village's, and one of a level not played here.
         hero->AddTeleportUID(kVillageStone);
         hero->AddTeleportUID(UniqueId(7, 7, 7, 7));
+        // Bound at the cave's shrine last, after one of a level not played here.
+        hero->AddRespawnUID(UniqueId(7, 7, 7, 8));
+        hero->AddRespawnUID(kWaystone);
         ASSERT_TRUE(hero->SaveCharacterFile(file));
         Singleton<ObjectManager>::Get().DestroyObjectEx(hero, __FILE__, __LINE__);
     }
@@ -233,6 +236,19 @@ TEST_F(NetPlayersTest, ABroughtCharacterReachesEveryMachineAsItsFileHoldsIt) {
     EXPECT_EQ(stones[0], std::vector<UniqueId>{kVillageStone});
     EXPECT_EQ(stones[2], stones[0]);
     EXPECT_EQ(stones[1], (std::vector<UniqueId>{kVillageStone, UniqueId(7, 7, 7, 7)}));
+    // So are the shrines it bound: a fall brings it back at the cave's shrine on every machine,
+    // and passing that shrine binds it anew on none.
+    const auto respawns = game.OnEach([id] {
+        Player* player = Singleton<ObjectManager>::Get().GetObject<Player>(id);
+        return player ? std::make_tuple(
+                            player->IsCurrentRespawnPoint(kWaystone),
+                            player->IsRespawnUIDKnown(kWaystone),
+                            player->GetClosestRespawnPoint().GetPosition().GetWorldPosition())
+                      : std::make_tuple(false, false, Vec3());
+    });
+    EXPECT_TRUE(std::get<0>(respawns[1]));
+    EXPECT_EQ(respawns[0], respawns[1]);
+    EXPECT_EQ(respawns[2], respawns[1]);
     // What it wears comes along: the same ring, rolled from the same seed, on every machine.
     const auto worn = game.OnEach([id] {
         std::vector<std::tuple<std::string, std::uint32_t, std::uint32_t>> items;

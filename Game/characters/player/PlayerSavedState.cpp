@@ -92,6 +92,13 @@ const UniqueId& Player::GetCurrentRespawnPoint() const {
     return mCurrentRespawnPoint[DifficultyIndex()];
 }
 
+void Player::LearnRespawnUIDs(const std::vector<UniqueId>& known, const UniqueId& current) {
+    const std::size_t difficulty = DifficultyIndex();
+    for (const UniqueId& id : known)
+        AddUID(mRespawnUIDs[difficulty], id);
+    mCurrentRespawnPoint[difficulty] = current;
+}
+
 void Player::ClearRespawnLocation() {
     mCurrentRespawnPoint[DifficultyIndex()].Generate();
 }

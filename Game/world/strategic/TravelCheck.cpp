@@ -122,18 +122,45 @@ const char* TravelRefusal(const Player& player, const Vec3& destination) {
                     : "the player stands at no travel stone or portal";
 }
 
-std::string CheckFoundStones(const std::vector<UniqueId>& stones, std::vector<UniqueId>& kept) {
+namespace {
+
+// The ids a level places as a T, each once; an id of another level is left out. Empty, or the
+// line naming an id that names a placed thing of another kind.
+template <class T>
+std::string KeepPlaced(const std::vector<UniqueId>& ids, std::vector<UniqueId>& kept,
+                       const char* field, const char* kind) {
     kept.clear();
-    for (const UniqueId& id : stones) {
+    for (const UniqueId& id : ids) {
         const Entity* placed = World::Get().FindPlacedEntity(id);
         if (!placed)
             continue;
-        if (!placed->IsA<StrategicMovementTeleportShrine>())
-            return "found stones: " + id.ToString() + " is no travel stone";
+        if (!placed->IsA<T>())
+            return std::string(field) + id.ToString() + " is no " + kind;
         if (std::find(kept.begin(), kept.end(), id) == kept.end())
             kept.push_back(id);
     }
     return {};
+}
+
+}  // namespace
+
+std::string CheckFoundStones(const std::vector<UniqueId>& stones, std::vector<UniqueId>& kept) {
+    return KeepPlaced<StrategicMovementTeleportShrine>(stones, kept,
+                                                       "found stones: ", "travel stone");
+}
+
+std::string CheckBoundShrines(const std::vector<UniqueId>& shrines, const UniqueId& current,
+                              std::vector<UniqueId>& kept, UniqueId& keptCurrent) {
+    keptCurrent = UniqueId();
+    std::string fault = KeepPlaced<StrategicMovementRespawnShrine>(
+        shrines, kept, "bound shrines: ", "respawn shrine");
+    std::vector<UniqueId> point;
+    if (fault.empty())
+        fault = KeepPlaced<StrategicMovementRespawnShrine>({current}, point,
+                                                           "respawn point: ", "respawn shrine");
+    if (fault.empty() && !point.empty())
+        keptCurrent = current;
+    return fault;
 }
 
 }  // namespace GAME

@@ -23,4 +23,11 @@ const char* TravelRefusal(const Player& player, const Vec3& destination);
 // an entry naming a placed thing that is no travel stone.
 std::string CheckFoundStones(const std::vector<UniqueId>& stones, std::vector<UniqueId>& kept);
 
+// The respawn shrines a joining player bound in its file, likewise, and the one it comes back at
+// (`keptCurrent`, null unless the level places it, as a respawn shrine): a machine that did not
+// know them would bind it again as it passes one and have it come back elsewhere than its own
+// machine does.
+std::string CheckBoundShrines(const std::vector<UniqueId>& shrines, const UniqueId& current,
+                              std::vector<UniqueId>& kept, UniqueId& keptCurrent);
+
 }  // namespace GAME

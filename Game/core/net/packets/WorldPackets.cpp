@@ -6,6 +6,28 @@
 
 namespace GAME {
 
+namespace {
+
+std::vector<std::uint32_t> WordsOf(const std::vector<UniqueId>& ids) {
+    std::vector<std::uint32_t> words;
+    words.reserve(ids.size() * 4);
+    for (const UniqueId& id : ids)
+        for (int word = 0; word < 4; ++word)
+            words.push_back(id.GetWord(word));
+    return words;
+}
+
+bool RemoveIds(NetPacketInBuffer& in, std::vector<UniqueId>& ids) {
+    std::vector<std::uint32_t> words;
+    if (!in.RemoveIdList(&words) || words.size() % 4 != 0)
+        return false;
+    for (std::size_t i = 0; i < words.size(); i += 4)
+        ids.emplace_back(words[i], words[i + 1], words[i + 2], words[i + 3]);
+    return true;
+}
+
+}  // namespace
+
 GAME_PACKET_KIND_DEFINITIONS(WorldInitPacket, NetPacket)
 GAME_PACKET_KIND_DEFINITIONS(ServerSpawnCompletePacket, NetPacket)
 GAME_PACKET_KIND_DEFINITIONS(WarpEntityPacket, NetPacket)
@@ -33,12 +55,9 @@ unsigned int SpawnPlayerPacket::PrepareOutBuffer() {
     WriteFields(*this, out);
     if (!record.empty()) {
         out.AddFileName(record);
-        std::vector<std::uint32_t> words;
-        words.reserve(foundStones.size() * 4);
-        for (const UniqueId& stone : foundStones)
-            for (int word = 0; word < 4; ++word)
-                words.push_back(stone.GetWord(word));
-        out.AddIdList(words);
+        out.AddIdList(WordsOf(foundStones));
+        out.AddIdList(WordsOf(boundShrines));
+        out.AddIdList(WordsOf({respawnPoint}));
         out.Write32(attributePoints);
         out.WriteBytes(replication.data(), replication.size());
     }
@@ -47,6 +66,8 @@ unsigned int SpawnPlayerPacket::PrepareOutBuffer() {
 void SpawnPlayerPacket::CopyInbound(const unsigned char* data, int size) {
     record.clear();
     foundStones.clear();
+    boundShrines.clear();
+    respawnPoint = UniqueId();
     attributePoints = 0;
     replication.clear();
     NetPacketInBuffer in(GetHeader(), data, size);
@@ -58,14 +79,18 @@ void SpawnPlayerPacket::CopyInbound(const unsigned char* data, int size) {
         record.clear();
         return;
     }
-    std::vector<std::uint32_t> words;
-    if (!in.RemoveIdList(&words) || words.size() % 4 != 0) {
+    if (!RemoveIds(in, foundStones)) {
         in.Fail("found stones");
         record.clear();
         return;
     }
-    for (std::size_t i = 0; i < words.size(); i += 4)
-        foundStones.emplace_back(words[i], words[i + 1], words[i + 2], words[i + 3]);
+    std::vector<UniqueId> point;
+    if (!RemoveIds(in, boundShrines) || !RemoveIds(in, point) || point.size() != 1) {
+        in.Fail("bound shrines");
+        record.clear();
+        return;
+    }
+    respawnPoint = point.front();
     if (!in.Read32(attributePoints)) {
         in.Fail("attribute points");
         record.clear();
