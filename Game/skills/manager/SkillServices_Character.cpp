@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "Engine/Engine.h"
 #include "Engine/object/ObjectManager.h"
 #include "Game/characters/Character.h"
 #include "Game/core/util/StringUtil.h"
 #include "Game/items/kinds/Weapon.h"
 #include "Game/skills/manager/SkillCommands.h"
 #include "Game/skills/manager/SkillManager.h"
+#include "Game/skills/manager/SkillSpawnIds.h"
 
 namespace GAME {
 
@@ -71,8 +73,13 @@ void SkillServices_Character::SendCreateProjectile(std::uint32_t skillId, const 
                                                    std::uint32_t seed, std::uint32_t weaponId) {
     if (!mParent)
         return;
-    // Reserved here so that every machine makes the projectile under the same id.
-    const std::uint32_t projectileId = Singleton<ObjectManager>::Get().CreateObjectID();
+    // Reserved here so that every machine makes the projectile under the same id. In a network
+    // game it comes from this host's own part of the spawn band: from the shared counter two
+    // machines launching at once picked the same one, and each made the other's projectile
+    // under another id, so that machines numbered (and sorted) it otherwise.
+    const std::uint32_t projectileId = gEngine && gEngine->IsNetworkEnabled()
+                                           ? CreateSkillSpawnId()
+                                           : Singleton<ObjectManager>::Get().CreateObjectID();
     Send(std::make_unique<CreateProjectileConfigCmd>(
         mParent->GetObjectId(), Reference(skillId), weaponId, origin, targetId, aim, projectileId,
         static_cast<std::uint16_t>(seed), GetHitIteration()));

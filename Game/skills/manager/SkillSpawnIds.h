@@ -1,9 +1,9 @@
 #pragma once
-// Ids for the objects a skill spawns (monsters, pets, actors). Only the deciding machine makes
-// the id and every machine creates the object under it when the spawn command arrives, so the
-// ids come from a band of their own: ids from the shared counter would leave the other machines'
-// counters behind. Each host has its own part of the band, so a client's player and the server
-// never pick the same id.
+// Ids for the objects a skill spawns (monsters, pets, actors) and, in a network game, for its
+// projectiles. Only the deciding machine makes the id and every machine creates the object under
+// it when the command arrives, so the ids come from a band of their own: ids from the shared
+// counter would leave the other machines' counters behind. Each host has its own part of the
+// band, so a client's player and the server never pick the same id.
 #include <cstdint>
 
 namespace GAME {

@@ -1,8 +1,10 @@
 // Spells across a server and two clients: a bolt and a chaos beam of the server's caster strike
 // alike on every machine, and every machine's beam ends. A hostile client's jump of its own
-// player runs only to a place within the skill's reach.
+// player runs only to a place within the skill's reach. Shots two machines launch at once go by
+// the same ids on every machine.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -16,7 +18,9 @@
 #include "Game/items/Item.h"
 #include "Game/items/inventory/Inventory.h"
 #include "Game/skills/manager/SkillCommands.h"
+#include "Game/skills/manager/SkillServicesBase.h"
 #include "Game/skills/spell/Skill_AttackSpellChaos.h"
+#include "Game/world/projectiles/ProjectileBase.h"
 #include "skills/WeaponSkillTestSupport.h"
 #include "support/NetTestGame.h"
 
@@ -43,7 +47,8 @@ const std::pair<const char*, const char*> kRecords[] = {
     {"Records/NetSpell/Mage.dbr", R"({"Class": "Character", "characterLife": 300,
         "characterMana": 200, "combatManagerRecord": "Records/Combat/Standard.dbr",
         "skillName1": "Records/NetSpell/Bolt.dbr", "skillLevel1": 1,
-        "skillName2": "Records/NetSpell/Chaos.dbr", "skillLevel2": 1})"},
+        "skillName2": "Records/NetSpell/Chaos.dbr", "skillLevel2": 1,
+        "skillName3": "Records/NetSpell/Dart.dbr", "skillLevel3": 1})"},
     {"Records/NetSpell/Cleave.dbr", R"({"Class": "Skill_AttackWeapon", "skillMaxLevel": 1})"},
     {"Records/NetSpell/Sword.dbr", R"({"Class": "WeaponMelee_Sword"})"},
     {"Records/NetSpell/Quake.dbr", R"({"Class": "Skill_AttackRadius", "skillMaxLevel": 1,
@@ -285,6 +290,36 @@ TEST_F(SpellsOverNetwork, AClientsWaveShotOrBlowStrikesOnlyWithinItsReach) {
         EXPECT_EQ(game.SendFromClient(*command), row.taken)
             << row.skill << " " << row.mageX << " " << row.placeX;
     }
+}
+
+TEST_F(SpellsOverNetwork, ShotsLaunchedAtOnceOnTwoMachinesGoByOneIdEverywhere) {
+    // Both machines made the same objects so far: their id counters stand alike.
+    const auto launch = [](std::uint32_t caster, std::uint32_t target) {
+        SkillManager& skills = Find(caster)->GetSkillManager();
+        skills.GetSkillServices()->SendCreateProjectile(
+            skills.FindSkillId("Records/NetSpell/Dart.dbr"), Find(caster)->GetCoords(), target,
+            Find(target)->GetPosition(), 5, 0);
+    };
+    ON_MACHINE(game.Server()) {
+        launch(kMage, kHero);
+    }
+    ON_MACHINE(game.Client(0)) {
+        Find(kHero)->GetSkillManager().SetAsControllingManager();
+        launch(kHero, kMage);
+    }
+    game.Pump();
+    const auto shots = game.OnEach([] {
+        std::map<std::uint32_t, std::uint32_t> idOfCasters;
+        ObjectManager& objects = Singleton<ObjectManager>::Get();
+        for (std::uint32_t id : objects.GetObjectIds())
+            if (const auto* shot = objects.GetObject<ProjectileBase>(id); shot && shot->IsInWorld())
+                idOfCasters[shot->GetInfo().casterId] = id;
+        return idOfCasters;
+    });
+    EXPECT_EQ(shots[0].size(), 2u);
+    EXPECT_EQ(shots, std::vector(3, shots[0]));
+    for (TestMachine* tm : game.Machines())
+        EXPECT_EQ(tm->CountLog("is in use here"), 0);
 }
 
 }  // namespace spells_net
