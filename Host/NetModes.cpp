@@ -115,18 +115,21 @@ int RunServer(const NetServerOptions& options) {
     }
     session.EndGame();
     net->SetPacketHandler(PacketType::ChatPacket, nullptr);  // the greeter goes with this call
-    // The clients leave once they have played the last frame.
-    if (code == 0 &&
-        !ReceiveUntil([&] { return transport->GetPeerCount() == 0; }, options.timeoutMs)) {
-        if (transport->GetPeerCount() != 0) {
-            std::fprintf(stderr, "gamehost: the clients did not leave within %d ms\n",
-                         options.timeoutMs);
-            code = 1;
-        }
+    // The clients leave once they have played the last frame. A stopped server marks no more
+    // frames, so its clients wait on and are cut off: none is waited for.
+    if (code == 0 && !StopSignalReceived() &&
+        !ReceiveUntil([&] { return transport->GetPeerCount() == 0; }, options.timeoutMs) &&
+        transport->GetPeerCount() != 0 && !StopSignalReceived()) {
+        std::fprintf(stderr, "gamehost: the clients did not leave within %d ms\n",
+                     options.timeoutMs);
+        code = 1;
     }
     transport->DisconnectAll(1000);
     net->Shutdown();
-    if (code == 0)
+    if (code == 0 && StopSignalReceived())
+        std::printf("gamehost: server stopped by signal %d; its clients are cut off\n",
+                    StopSignalReceived());
+    else if (code == 0)
         std::printf("gamehost: server done, %d frames played; every client left\n", options.frames);
     return code;
 }

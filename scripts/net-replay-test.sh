@@ -258,9 +258,10 @@ lobby_seat() {
 lobby_seat
 
 # Plays an endless game of one client, stops the server with the signal after a second and
-# requires the client to give up with a message and a non-zero exit within its time-out.
+# requires the client to give up with a message and a non-zero exit within its time-out; a
+# server stopped by SIGTERM ends as a stopped run does, exit 0, waiting for no client.
 server_leaves() {
-    local signal="$1" port=$(( 20000 + RANDOM % 20000 )) start code
+    local signal="$1" port=$(( 20000 + RANDOM % 20000 )) start code srvcode
     local endless=(--data data --frames 100000000 --timeout-ms 3000 --no-save)
     timeout 60 "$host" server "${endless[@]}" --port "$port" --clients 1 \
         >"$out/lost-server" 2>"$out/lost-server.err" &
@@ -275,12 +276,19 @@ server_leaves() {
     start=$SECONDS
     code=0
     wait "$cli" || code=$?
-    wait "$srv" 2>/dev/null || true
+    srvcode=0
+    wait "$srv" 2>/dev/null || srvcode=$?
     if [ "$code" -ne 1 ] || [ $(( SECONDS - start )) -gt 10 ] ||
         ! grep -qE "left the game|no word from" "$out/lost-client.err"; then
         cat "$out/lost-client.err" >&2
         echo "net replay test: with the server stopped by SIG$signal the client did not stop" \
              "with a message (exit $code)" >&2
+        status=1
+    fi
+    if [ "$signal" = TERM ] && { [ "$srvcode" -ne 0 ] ||
+        ! grep -q "stopped by signal" "$out/lost-server"; }; then
+        cat "$out/lost-server.err" >&2
+        echo "net replay test: the server stopped by SIGTERM exited $srvcode" >&2
         status=1
     fi
 }
