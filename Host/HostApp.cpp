@@ -99,7 +99,9 @@ bool LoadLevel(const HostOptions& options) {
         std::printf("\n");
     }
     std::printf("gamehost:   navigation meshes %s\n",
-                world.WereNavMeshesCached() ? "read from the cache" : "built and cached");
+                world.WereNavMeshesCached()  ? "read from the cache"
+                : world.WasNavCacheWritten() ? "built and cached"
+                                             : "built (the cache could not be written)");
     QuestRepository& quests = *QuestRepository::Get();
     quests.Reset();
     quests.Load();

@@ -87,6 +87,8 @@ public:
     bool GetInstanceWorldPosition(const UniqueId& id, WorldVec3& out) const;
     // Whether the last load took its navigation meshes from the cache file.
     bool WereNavMeshesCached() const { return mNavFromCache; }
+    // Whether the last load, having built its navigation meshes, wrote them to the cache file.
+    bool WasNavCacheWritten() const { return mNavCacheWritten; }
     // The pathing sizes the loaded level has navigation meshes for.
     const std::vector<int>& GetPathingSizes() const { return mPathingSizes; }
 
@@ -291,6 +293,7 @@ private:
     std::vector<std::uint32_t> mPlacedIds;
     std::vector<int> mPathingSizes;
     bool mNavFromCache = false;
+    bool mNavCacheWritten = false;
     std::vector<Placed> mPlaced;
     std::size_t mRoomFor = 0;  // entities the query lists hold room for
     std::vector<std::uint32_t> mFreeSlots;

@@ -363,6 +363,7 @@ void World::BuildNavMeshes(const std::filesystem::path& cacheFile) {
         expected += region->GetGround() ? mPathingSizes.size() : 0;
     mNavFromCache =
         ReadNavCache(cacheFile, hash.Get(), entries, error) && entries.size() == expected;
+    mNavCacheWritten = false;
     if (!mNavFromCache) {
         gEngine->Log(0, "World: building navigation meshes for %s (%s)",
                      cacheFile.filename().string().c_str(), error.c_str());
@@ -379,7 +380,8 @@ void World::BuildNavMeshes(const std::filesystem::path& cacheFile) {
                 entries.push_back(std::move(data));
             }
         }
-        if (!WriteNavCache(cacheFile, hash.Get(), entries))
+        mNavCacheWritten = WriteNavCache(cacheFile, hash.Get(), entries);
+        if (!mNavCacheWritten)
             gEngine->Log(1, "World: navigation cache %s could not be written",
                          cacheFile.string().c_str());
     }
@@ -458,6 +460,7 @@ void World::UnloadLevel() {
     Singleton<GameInfo>::Get().SetLevelName(std::string());
     Singleton<GameInfo>::Get().SetModName(std::string());
     mNavFromCache = false;
+    mNavCacheWritten = false;
     for (LevelUnloadHook hook : UnloadHooks())
         hook();
 }

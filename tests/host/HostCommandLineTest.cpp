@@ -43,6 +43,22 @@ TEST(HostCommandLine, BadArgumentsAreNamedAndFail) {
     EXPECT_FALSE(Has(noRecords.out, "played")) << noRecords.out;
 }
 
+TEST(HostCommandLine, ANavigationCacheThatCannotBeWrittenIsNotSaidToBeCached) {
+    const std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                       ("gamehost-navcache-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    std::filesystem::copy(TestMachine::SampleDataDir(), data,
+                          std::filesystem::copy_options::recursive);
+    const std::filesystem::path cache = data / "Levels/Sample/Sample.navcache";
+    std::filesystem::remove(cache);
+    std::filesystem::create_directory(cache);
+    const Outcome run = RunHost({"play", "--data", data.string(), "--frames", "0", "--no-save"});
+    std::filesystem::remove_all(data);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(Has(run.out, "navigation meshes built (the cache could not be written)"))
+        << run.out;
+}
+
 TEST(HostCommandLine, HelpShowsTheNetworkWaitAndTheLogLevels) {
     const Outcome help = RunHost({"server", "--help"});
     EXPECT_EQ(help.code, 0);
