@@ -9,6 +9,7 @@
 #include "Game/characters/Player.h"
 #include "Game/characters/actions/AttackAction.h"
 #include "Game/characters/actions/CharacterActionHandler.h"
+#include "Game/rules/death/DeathManager.h"
 #include "ai/monster/states/MonsterCombatTestSupport.h"
 
 namespace GAME::test {
@@ -46,7 +47,8 @@ protected:
             "skillName2": "Records/Test/Smite.dbr", "skillLevel2": 1,
             "unarmedSpellAttackAnim": "Creatures/Anims/Human_Invoke.anm",
             "unarmedSpecialAnim1": "Creatures/Anims/Human_Cast.anm",
-            "unarmedSpecialAnimRef1": "TelkineEmote"})");
+            "unarmedSpecialAnimRef1": "TelkineEmote",
+            "unarmedDieAnim1": "Creatures/Anims/Human_Die.anm"})");
     }
     Monster* SpawnTelkine() {
         auto* telkine =
@@ -117,6 +119,23 @@ TEST_F(TelkineBossTest, ADueThrowWithNobodyInSightWaitsInsteadOfStalling) {
     Run(telkine, 200);
     ASSERT_FALSE(attacks.empty());
     EXPECT_STREQ(attacks.front().first, kLift);
+}
+
+TEST_F(TelkineBossTest, ADyingTelkineStrikesNoMoreAndItsDeathRunsToItsEnd) {
+    Monster* telkine = SpawnTelkine();
+    SpawnPlayer(24, 20);
+    auto* brain =
+        Singleton<ObjectManager>::Get().GetObject<ControllerTelkine>(telkine->GetControllerId());
+    ASSERT_NE(brain, nullptr);
+    Run(telkine, 1);
+    brain->SetState("AttackPhase2", ControllerAIStateData());
+    Run(telkine, 45);  // killed half a second before a strike is due
+    attacks.clear();
+    brain->KillMe();
+    Run(telkine, 40);
+    EXPECT_TRUE(attacks.empty());
+    EXPECT_EQ(telkine->GetLifeState(), Character_LifeState::Dead);
+    EXPECT_FALSE(telkine->GetDeathManager()->IsRunning());
 }
 
 }  // namespace

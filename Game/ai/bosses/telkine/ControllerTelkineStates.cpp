@@ -35,6 +35,10 @@ void ControllerTelkineState::ChooseTargets(std::uint32_t& player, std::uint32_t&
 }
 
 void ControllerTelkineStateAttackPhase1::OnUpdate(int ms) {
+    // No state of its own takes the Telkine's death: an attack would cut the death short.
+    Monster* self = GetCharacter();
+    if (!self || !self->IsAlive())
+        return;
     if (!mAttacking)
         mTimeSinceLastAttack += ms;
     if (mAttackCount >= mAttackLimit) {
@@ -43,8 +47,7 @@ void ControllerTelkineStateAttackPhase1::OnUpdate(int ms) {
     }
     // The action state stays "attack" after the attack ends, until another action begins: only
     // an attack still running counts.
-    Monster* self = GetCharacter();
-    if (self && self->GetActionState() == Character_ActionState::Attack &&
+    if (self->GetActionState() == Character_ActionState::Attack &&
         self->GetActionHandler().IsActive())
         return;
     if (mTimeSinceLastAttack < mAttackInterval || mAttacking)
@@ -77,6 +80,8 @@ void ControllerTelkineStateAttackPhase1::HandleEvent(const Name& name) {
 }
 
 void ControllerTelkineStateAttackPhase2::OnUpdate(int) {
+    if (const Monster* self = GetCharacter(); !self || !self->IsAlive())
+        return;
     if (mTimer.GetTotalElapsedTime() < static_cast<std::uint64_t>(mAttackInterval))
         return;
     mTimer.Reset();
