@@ -236,7 +236,7 @@ void PlaySession::PrintWorn(Player& player) {
             continue;
         std::wstring name;
         item->GetGameDescription(name);
-        worn += (worn.empty() ? "" : ", ") + PrintableText(name);
+        worn += (worn.empty() ? "" : ", ") + PlainItemText(name);
     }
     if (!worn.empty())
         std::fprintf(mOut, "gamehost: %s wears %s\n", PrintableName(player).c_str(), worn.c_str());
