@@ -214,6 +214,8 @@ public:
     // when the reference names no skill of the kind it needs.
     bool StartSkill(std::uint32_t reference, std::uint32_t targetId, const WorldVec3& point,
                     int seed);
+    // Whether the animation event is one of a skill's hits.
+    static bool IsHitEvent(const Name& event);
     bool HandleSkillAnimationCallback(const Name& event, std::uint32_t reference,
                                       std::uint32_t targetId, const WorldVec3& point);
     void CancelSkillAction(std::uint32_t reference);

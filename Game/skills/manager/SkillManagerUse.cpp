@@ -180,6 +180,11 @@ SkillActivated* SkillManager::FindActivated(std::uint32_t reference) const {
     return found;
 }
 
+bool SkillManager::IsHitEvent(const Name& event) {
+    const SkillAnimationEvent kind = ClassifyEvent(event);
+    return kind >= SkillAnimationEvent::Hit && kind < SkillAnimationEvent::Count;
+}
+
 // --- Skill use ---
 
 bool SkillManager::StartSkill(std::uint32_t reference, std::uint32_t targetId,

@@ -5,10 +5,14 @@
 // result names each target once (each entry is a hit of its own) and strikes with no weapon but
 // one the caster holds; a weapon skill's or weapon pool's strike reaches no further than an arm,
 // unless its weapon shoots; a pulse of buffs never turns into its bonus. A projectile from a client
-// is one of a skill of its character, from a weapon it holds, launched near it.
+// is one of a skill of its character, from a weapon it holds, launched near it, and, when the
+// skill costs mana or cools down, paid for: the first projectile of a use pays, the rest of its
+// hit and its later hits ride on that payment, no more of them than the hit launches.
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
+#include "Engine/anim/GraphicsAnim.h"
 #include "Engine/net/NetFaultLog.h"
 #include "Engine/object/ObjectManager.h"
 #include "Game/characters/Character.h"
@@ -17,6 +21,9 @@
 #include "Game/skills/SkillActivated.h"
 #include "Game/skills/manager/SkillCommands.h"
 #include "Game/skills/manager/SkillManager.h"
+#include "Game/skills/profile/SkillProfileModifiers.h"
+#include "Game/skills/projectile/Skill_AttackProjectileAreaEffect.h"
+#include "Game/skills/projectile/Skill_AttackProjectileBurst.h"
 #include "Game/skills/radius/Skill_AttackRadius.h"
 #include "Game/skills/secondary/SkillSecondary_BuffRadius.h"
 
@@ -46,6 +53,64 @@ bool StrikesFromAfar(const SkillManager& manager, std::uint32_t weaponId) {
                  static_cast<std::int32_t>(weapon->GetLeftHandType())) &
                 kShoots) != 0;
     return manager.IsRangedWeapon();
+}
+
+// The paid use the server last saw of each skill of a client's character: the hit it is at and
+// how many more projectiles that hit may launch free.
+struct PaidLaunches {
+    struct Use {
+        int hit = 0;
+        std::size_t freeLeft = 0;
+    };
+    std::unordered_map<std::uint32_t, Use> bySkill;
+};
+
+// The projectiles one hit of the skill launches.
+std::size_t ShotsPerHit(const Skill& skill, const SkillProfile_Modifiers& data) {
+    std::size_t shots = skill.GetSkillProfile().GetNumberOfProjectiles();
+    if (skill.IsA<Skill_AttackProjectileBurst>())
+        shots = data.projectileLaunchNumber;
+    else if (const auto* area = dynamic_cast<const Skill_AttackProjectileAreaEffect*>(&skill))
+        shots = static_cast<std::size_t>(std::max(area->GetNumProjectiles(), 0));
+    return std::max<std::size_t>(shots, 1);
+}
+
+// The hits of the animation the server's copy of the character plays: a later hit of a use comes
+// while it plays it, a step behind the client.
+int HitsOfCurrentAnimation(const Character& caster) {
+    const GraphicsAnim* clip = caster.GetCurrentAnimation();
+    if (!clip)
+        return 0;
+    const auto& events = clip->GetEvents();
+    return static_cast<int>(std::count_if(events.begin(), events.end(), [](const auto& event) {
+        return SkillManager::IsHitEvent(event.name);
+    }));
+}
+
+// Why a client's launch of the skill is not paid for, null when it is. Nothing here draws from
+// the root's generator: the cost is read from the record's values, not worked out.
+const char* UnpaidLaunch(const Skill& skill, const Character& caster, int hitIteration) {
+    SkillProfile_Modifiers data;
+    skill.GetSkillModifierData(data);
+    if (!(data.manaCost > 0.0f) && !(data.cooldownTime > 0.0f))
+        return nullptr;
+    PaidLaunches::Use& use = Singleton<PaidLaunches>::Get().bySkill[skill.GetObjectId()];
+    // The first hit pays even in a cooldown or short of mana: an attack queued behind the last
+    // starts as that one ends, whatever its cooldown then.
+    if (hitIteration == 1) {
+        use = {1, ShotsPerHit(skill, data) - 1};
+        return nullptr;
+    }
+    if (hitIteration > 1) {
+        if (use.hit < 1 || hitIteration <= use.hit || hitIteration > HitsOfCurrentAnimation(caster))
+            return "a later hit of no paid use";
+        use = {hitIteration, ShotsPerHit(skill, data) - 1};
+        return nullptr;
+    }
+    if (use.freeLeft == 0)
+        return "more projectiles than its paid hit launches";
+    --use.freeLeft;
+    return nullptr;
 }
 
 }  // namespace
@@ -101,6 +166,8 @@ bool CreateProjectileConfigCmd::AcceptFromClient(int sourceHost) const {
     // Generous: a burst's later shots leave from where the caster stood at its first.
     else if (!(caster->GetPosition().DistanceTo(origin.GetPosition()) <= Skill::kShotPlaceReach))
         refusal = "a launch away from the character";
+    else
+        refusal = UnpaidLaunch(*skill, *caster, hitIteration);
     if (!refusal)
         return true;
     NetFaultLog::Get().Report(1, sourceHost, NetFault::Refused,

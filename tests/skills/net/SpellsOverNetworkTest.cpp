@@ -63,6 +63,9 @@ const std::pair<const char*, const char*> kRecords[] = {
      R"({"Class": "Skill_WeaponPool_ChargedFinale", "skillMaxLevel": 1})"},
     {"Records/NetSpell/Bite.dbr", R"({"Class": "Skill_AttackInherent", "skillMaxLevel": 1})"},
     {"Records/NetSpell/Bow.dbr", R"({"Class": "WeaponHunting_Bow"})"},
+    {"Records/NetSpell/Javelin.dbr", R"({"Class": "Skill_AttackProjectile", "skillMaxLevel": 1,
+        "skillManaCost": [5], "skillCooldownTime": [2], "skillProjectileNumber": 2,
+        "skillProjectileName": ["Records/NetSpell/Shaft.dbr"]})"},
     {"Records/NetSpell/Hero.dbr", R"({"Class": "Character", "characterLife": 300,
         "combatManagerRecord": "Records/Combat/Standard.dbr",
         "skillName1": "Records/NetSpell/Blink.dbr", "skillLevel1": 1,
@@ -72,7 +75,8 @@ const std::pair<const char*, const char*> kRecords[] = {
         "skillName5": "Records/NetSpell/Echo.dbr", "skillLevel5": 1,
         "skillName6": "Records/NetSpell/Swing.dbr", "skillLevel6": 1,
         "skillName7": "Records/NetSpell/Finale.dbr", "skillLevel7": 1,
-        "skillName8": "Records/NetSpell/Bite.dbr", "skillLevel8": 1})"},
+        "skillName8": "Records/NetSpell/Bite.dbr", "skillLevel8": 1,
+        "skillName9": "Records/NetSpell/Javelin.dbr", "skillLevel9": 1})"},
 };
 constexpr std::uint32_t kLooseSword = 0x0F000200;  // held by no one
 constexpr std::uint32_t kBaggedBow = 0x0F000201;   // in the hero's bag, not in its hands
@@ -95,7 +99,7 @@ protected:
                     continue;
                 c->SetTeam(foe ? TeamManager::DefaultMonsterTeam()
                                : TeamManager::BuildTeam(Team::Human, 5));
-                c->GetSkillManager().LoadSkills(record, 8);
+                c->GetSkillManager().LoadSkills(record, 9);
                 World::Get().AddEntity(c, c->GetCoords(), true);
             }
         }
@@ -320,6 +324,24 @@ TEST_F(SpellsOverNetwork, ShotsLaunchedAtOnceOnTwoMachinesGoByOneIdEverywhere) {
     EXPECT_EQ(shots, std::vector(3, shots[0]));
     for (TestMachine* tm : game.Machines())
         EXPECT_EQ(tm->CountLog("is in use here"), 0);
+}
+
+// A skill that costs mana and cools down: the first projectile of a hit pays, the hit's others go
+// free, none past them; a later hit needs an animation that has one.
+TEST_F(SpellsOverNetwork, AClientsCostlyLaunchesRideOnlyOnAPaidHit) {
+    constexpr std::uint32_t kJavelin = 8;
+    const std::pair<int, bool> rows[] = {{0, false}, {1, true}, {0, true}, {0, false},
+                                         {2, false}, {1, true}, {0, true}};
+    for (const auto& [hitIteration, taken] : rows) {
+        std::unique_ptr<CreateProjectileConfigCmd> command;
+        ON_MACHINE(game.Client(0)) {
+            command = std::make_unique<CreateProjectileConfigCmd>(
+                kHero, kJavelin, 0, At(18), kMage, Find(kMage)->GetPosition(), 0, 7, hitIteration);
+        }
+        EXPECT_EQ(game.SendFromClient(*command), taken) << hitIteration;
+    }
+    EXPECT_EQ(game.Server().CountLog("more projectiles than its paid hit launches"), 2);
+    EXPECT_EQ(game.Server().CountLog("a later hit of no paid use"), 1);
 }
 
 }  // namespace spells_net
