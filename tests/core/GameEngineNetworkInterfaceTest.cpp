@@ -10,18 +10,22 @@
 #include "Engine/streams/IOStream.h"
 #include "Engine/text/LocalizationManager.h"
 #include "Engine/world/World.h"
+#include "Game/characters/CharacterEvents.h"
 #include "Game/characters/Player.h"
+#include "Game/characters/npc/Npc.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/GameEvents.h"
 #include "Game/core/net/GameEngineInboundInterface.h"
 #include "Game/core/net/GameEngineNetworkInterfacePackets.h"
 #include "Game/core/net/GameEngineOutboundInterface.h"
 #include "Game/core/net/GameEngineServicesModules.h"
+#include "Game/core/players/PlayerManagerClient.h"
 #include "Game/core/players/PlayerManagerServer.h"
 #include "Game/core/players/PlayerReport.h"
 #include "Game/items/market/MarketClient.h"
 #include "Game/items/market/MarketServer.h"
 #include "Game/items/market/TradeManager.h"
+#include "Game/quests/actions/EntityActions.h"
 #include "Game/quests/actions/FixedItemActions.h"
 #include "Game/world/fixeditems/FixedItem.h"
 #include "support/NetTestGame.h"
@@ -281,6 +285,42 @@ TEST_F(TwoMachines, TheServersQuestUnlocksAFixedItemOnEveryMachine) {
             ASSERT_NE(chest, nullptr);
             EXPECT_FALSE(chest->IsLocked());
         }
+}
+
+// A client's copy of a quest leaves a character the server decides to the server's own copy:
+// it asks nothing the server refuses of an honest client.
+TEST_F(TwoMachines, AClientsQuestAsksNoQuestCommandOfTheServer) {
+    constexpr std::uint32_t kNpc = 0x600;
+    const std::string npc = "Records/Npcs/Giver.dbr";
+    const auto make = [&](std::unique_ptr<BoundAction> action, std::string key) {
+        IOStream properties;
+        std::string name = npc, skill = "Records/Skills/Buff.dbr";
+        properties.StreamString("skill", skill);
+        properties.StreamString(key.c_str(), name);
+        IOStream read(properties.GetBytes());
+        action->SerializeChildProperties(read);
+        return action;
+    };
+    std::vector<std::unique_ptr<BoundAction>> actions;
+    ON_MACHINE(game.Client(0)) {
+        MakePlayer(kClientPlayer);
+        gGameEngine->GetPlayerManagerClient()->SetMainPlayer(kClientPlayer);
+        ASSERT_NE(Singleton<ObjectManager>::Get().CreateObjectFromFile<Npc>(npc, kNpc), nullptr);
+        actions.push_back(make(std::make_unique<Action_TaskCreatureToLocation>(0), "creature"));
+        actions.push_back(make(std::make_unique<Action_NpcPlayAnimation>(0), "npc"));
+        actions.push_back(make(std::make_unique<Action_FireSkill>(0), "source"));
+        GameEvent_CreatureInitialUpdate update;
+        update.objectName = npc;
+        update.objectId = kNpc;
+        SendGameEvent(update, "CreatureInitialUpdate");
+        for (const auto& action : actions) {
+            ASSERT_EQ(action->GetBound(), std::vector<std::uint32_t>{kNpc}) << action->GetName();
+            action->Fire(0, false);
+            EXPECT_FALSE(action->IsPendingFire()) << action->GetName();
+        }
+    }
+    game.Pump();
+    EXPECT_EQ(game.Server().CountLog("refused QuestCommand"), 0);
 }
 
 TEST_F(TwoMachines, AClientCannotMoveAnotherPlayerBetweenParties) {

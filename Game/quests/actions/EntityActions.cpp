@@ -34,9 +34,10 @@ const char* Interruptions(bool allow) {
     return allow ? "Allow Interruptions" : "Don't Allow Interruptions";
 }
 
-// A character another machine controls is asked through the server's quest commands; this
-// machine's own player it moves itself.
-bool AskServer(std::uint32_t character) {
+// A character the server decides is commanded by the server's own copy of the quest, which the
+// other machines follow; a client's request for it would be refused. A client commands its own
+// player itself.
+bool LeftToServer(std::uint32_t character) {
     return IsNetworkedClient() && character != LocalPlayerId();
 }
 
@@ -80,11 +81,7 @@ void Action_TaskCreatureToLocation::Apply() {
     const WorldVec3 position = destination->GetPosition();
     for (std::uint32_t id : mBound) {
         Character* creature = Objects().GetObject<Character>(id);
-        if (!creature)
-            continue;
-        if (AskServer(id))
-            gGameEngine->QuestCommandMove(id, mLocationId, position, mFight);
-        else
+        if (creature && !LeftToServer(id))
             creature->QuestCommandMove(mLocationId, position, mFight);
     }
     mPending = false;
@@ -204,12 +201,7 @@ std::string Action_NpcPlayAnimation::Describe() const {
 void Action_NpcPlayAnimation::Apply() {
     for (std::uint32_t id : mBound) {
         Character* character = Objects().GetObject<Character>(id);
-        if (!character)
-            continue;
-        if (AskServer(id))
-            gGameEngine->QuestCommandPlayAnimation(id, static_cast<unsigned int>(mAnimation),
-                                                   mLooping, mAllowInterruptions);
-        else
+        if (character && !LeftToServer(id))
             character->QuestCommandPlayAnimation(static_cast<AnimationSet_Type>(mAnimation),
                                                  mLooping, mAllowInterruptions);
     }
@@ -276,14 +268,10 @@ void Action_FireSkill::Apply() {
         return;
     for (std::uint32_t source : mBound) {
         Character* character = Objects().GetObject<Character>(source);
-        if (!character)
+        if (!character || LeftToServer(source))
             continue;
-        for (std::uint32_t target : mTargets) {
-            if (AskServer(source))
-                gGameEngine->QuestCommandUseSkill(source, mSkill, target, mAllowInterruptions);
-            else
-                character->QuestCommandUseSkill(mSkill, target, mAllowInterruptions);
-        }
+        for (std::uint32_t target : mTargets)
+            character->QuestCommandUseSkill(mSkill, target, mAllowInterruptions);
     }
     mPending = false;
 }
