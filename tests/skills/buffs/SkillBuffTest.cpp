@@ -84,6 +84,28 @@ protected:
     }
     void TearDown() override { ShutdownObjects(); }
 
+    // Gives the carrier one toggle of each draining kind, "<prefix><kind>" with the record's extra
+    // keys, at level 1; each is found again with Toggle.
+    void LoadToggles(const std::string& prefix, const std::string& keys) {
+        auto& records = Singleton<RecordDatabase>::Get();
+        std::string owner = R"({"Class": "Character")";
+        int slot = 0;
+        for (const char* kind : kDrainingToggles) {
+            const std::string name = prefix + kind + ".dbr";
+            ASSERT_TRUE(records.AddRecordText(name, std::string(R"({"Class": ")") + kind +
+                                                        R"(", "skillMaxLevel": 3)" + keys + "}"));
+            const std::string n = std::to_string(++slot);
+            owner += ", \"skillName" + n + "\": \"" + name + "\", \"skillLevel" + n + "\": 1";
+        }
+        ASSERT_TRUE(records.AddRecordText(prefix + ".dbr", owner + "}"));
+        carrier->GetSkillManager().LoadSkills(prefix + ".dbr", slot);
+    }
+    SkillActivatedBuffSelf* Toggle(const std::string& prefix, const char* kind) const {
+        return dynamic_cast<SkillActivatedBuffSelf*>(
+            Singleton<ObjectManager>::Get().GetObject<Skill>(
+                carrier->GetSkillManager().FindSkillId(prefix + kind + ".dbr")));
+    }
+
     void Frame(int ms) {
         gEngine->AdvanceGameTime(static_cast<std::uint32_t>(ms));
         for (Character* c : {carrier, caster}) {
@@ -327,25 +349,10 @@ TEST_F(SkillBuffs, AColossusWithoutAScaleTimeGrowsAtOnce) {
 }
 
 TEST_F(SkillBuffs, AToggleThatRanOutOfManaNeedsItsManaToGoOnAgain) {
-    auto& records = Singleton<RecordDatabase>::Get();
-    std::string owner = R"({"Class": "Character")";
-    int slot = 0;
-    for (const char* kind : kDrainingToggles) {
-        const std::string name = std::string("Records/Buffs/Dry") + kind + ".dbr";
-        ASSERT_TRUE(records.AddRecordText(
-            name,
-            std::string(R"({"Class": ")") + kind +
-                R"(", "skillMaxLevel": 3, "skillManaCost": [20], "skillActiveManaCost": [60]})"));
-        const std::string n = std::to_string(++slot);
-        owner += ", \"skillName" + n + "\": \"" + name + "\", \"skillLevel" + n + "\": 1";
-    }
-    ASSERT_TRUE(records.AddRecordText("Records/Buffs/Dry.dbr", owner + "}"));
-    carrier->GetSkillManager().LoadSkills("Records/Buffs/Dry.dbr", slot);
+    LoadToggles("Records/Buffs/Dry", R"(, "skillManaCost": [20], "skillActiveManaCost": [60])");
     for (const char* kind : kDrainingToggles) {
         SCOPED_TRACE(kind);
-        auto* toggle = dynamic_cast<SkillActivatedBuffSelf*>(
-            Singleton<ObjectManager>::Get().GetObject<Skill>(carrier->GetSkillManager().FindSkillId(
-                std::string("Records/Buffs/Dry") + kind + ".dbr")));
+        auto* toggle = Toggle("Records/Buffs/Dry", kind);
         ASSERT_NE(toggle, nullptr);
         Bonus refill;
         refill.manaPoints = 100.0f;
@@ -364,24 +371,11 @@ TEST_F(SkillBuffs, AToggleThatRanOutOfManaNeedsItsManaToGoOnAgain) {
 }
 
 TEST_F(SkillBuffs, ASwitchedSkillGoesOffWithItsLastPoint) {
-    auto& records = Singleton<RecordDatabase>::Get();
-    std::string owner = R"({"Class": "Character")";
-    int slot = 0;
-    for (const char* kind : kDrainingToggles) {
-        const std::string name = std::string("Records/Buffs/Taken") + kind + ".dbr";
-        ASSERT_TRUE(records.AddRecordText(
-            name, std::string(R"({"Class": ")") + kind + R"(", "skillMaxLevel": 3})"));
-        const std::string n = std::to_string(++slot);
-        owner += ", \"skillName" + n + "\": \"" + name + "\", \"skillLevel" + n + "\": 1";
-    }
-    ASSERT_TRUE(records.AddRecordText("Records/Buffs/Taken.dbr", owner + "}"));
-    carrier->GetSkillManager().LoadSkills("Records/Buffs/Taken.dbr", slot);
+    LoadToggles("Records/Buffs/Taken", "");
     Frame(33);
     for (const char* kind : kDrainingToggles) {
         SCOPED_TRACE(kind);
-        auto* toggle = dynamic_cast<SkillActivatedBuffSelf*>(
-            Singleton<ObjectManager>::Get().GetObject<Skill>(carrier->GetSkillManager().FindSkillId(
-                std::string("Records/Buffs/Taken") + kind + ".dbr")));
+        auto* toggle = Toggle("Records/Buffs/Taken", kind);
         ASSERT_NE(toggle, nullptr);
         toggle->ActivateNow(*carrier, Name(), 0, WorldVec3());
         ASSERT_TRUE(toggle->IsOn());
