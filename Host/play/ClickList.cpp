@@ -1,9 +1,9 @@
 #include "Host/play/ClickList.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace GAME {
@@ -21,12 +21,24 @@ bool ParseFinite(const std::string& word, float& value) {
     return ParseWhole(word, value) && std::isfinite(value);
 }
 
+constexpr const char* kBlanks = " \t\r";
+
 // What is wrong with one line, empty when it reads as a click.
 std::string ParseLine(const std::string& text, int previousFrame, HostClick& click) {
-    std::istringstream words(text);
+    // A region's name may hold blanks: it is all that lies between the target and the point.
     std::vector<std::string> fields;
-    for (std::string word; words >> word;)
-        fields.push_back(word);
+    std::vector<std::size_t> starts;
+    for (std::size_t at = text.find_first_not_of(kBlanks); at != std::string::npos;) {
+        const std::size_t end = std::min(text.find_first_of(kBlanks, at), text.size());
+        starts.push_back(at);
+        fields.push_back(text.substr(at, end - at));
+        at = text.find_first_not_of(kBlanks, end);
+    }
+    if (fields.size() > 6) {
+        const std::size_t nameEnd = text.find_last_not_of(kBlanks, starts[fields.size() - 3] - 1);
+        fields[2] = text.substr(starts[2], nameEnd + 1 - starts[2]);
+        fields.erase(fields.begin() + 3, fields.end() - 3);
+    }
     if (fields.size() != 6)
         return "expected 6 fields (frame target region x y z), found " +
                std::to_string(fields.size());

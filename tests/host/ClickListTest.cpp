@@ -47,6 +47,7 @@ TEST_F(ClickListTest, RecordedClicksReadBackBitForBit) {
         // Region names a fixed-size line cut short: a long one and one holding a NUL.
         {91, 4294967295u, std::string(150, 'R'), Vec3(-1.17549435e-38f, 1e-45f, -3e38f), 0},
         {92, 5, std::string("A\0B", 3), Vec3(1, 2, 3), 0},
+        {93, 6, "Old  Mill\tCellar 2", Vec3(4, 5, 6), 0},
     };
     const std::filesystem::path file = folder / "run.clicks";
     {
@@ -97,7 +98,7 @@ TEST_F(ClickListTest, MalformedLinesAreNamedByFileAndLine) {
         const char* says;
     } cases[] = {
         {"6 0 Meadow 1 2", "expected 6 fields"},
-        {"6 0 Meadow 1 2 3 4", "expected 6 fields"},
+        {"6 0", "expected 6 fields"},
         {"six 0 Meadow 1 2 3", "frame is not a whole number"},
         {"-1 0 Meadow 1 2 3", "frame is not a whole number"},
         {"4 0 Meadow 1 2 3", "comes before the previous click's frame 5"},
