@@ -282,13 +282,15 @@ void Action_GiveItem::Fire(std::uint32_t target, bool) {
     if (record.empty() || !gGameEngine)
         return;
     const std::uint32_t receiver = target ? target : LocalPlayerId();
+    // Another player's machine runs its own copy of the quest and asks for that player's item
+    // itself: given from here too, the player would get it twice.
+    if (gEngine->IsNetworkEnabled() && receiver != LocalPlayerId())
+        return;
     const Player* local = LocalPlayer();
     const WorldCoords where = local ? local->GetCoords() : WorldCoords();
     if (IsNetworkedClient()) {
         // The server rolls and makes the item; a client draws nothing and makes no ids, so that
         // its generator and id counter stay with the other machines'.
-        if (receiver != LocalPlayerId())
-            return;
         ItemReplicaInfo request;
         request.baseName = record;
         gGameEngine->CreateItemForCharacter(receiver, where, request, nullptr);
