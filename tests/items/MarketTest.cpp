@@ -161,6 +161,34 @@ TEST_F(Markets, RequestsAgainstAnOldStockAreDenied) {
     ExpectAllAgree(1);
 }
 
+TEST_F(Markets, ALateRequestAgainstAnOldStockLeavesTheNewStockForSale) {
+    BuildStock();
+    unsigned tier = 0, seed = 0;
+    ON_MACHINE(game.Host(1)) {
+        tier = Market().GetTier();
+        seed = Market().GetStockSeed();
+    }
+    ON_MACHINE(game.Server()) {
+        gGameEngine->ForceMarketRefresh(kMerchant);
+    }
+    BuildStock();
+    // Sent before the restock was heard of, it reaches the server once the new stock stands.
+    ON_MACHINE(game.Host(1)) {
+        gGameEngine->GetNetworkInterface()->C2S_MarketPurchaseRequest(kMerchant, tier, seed, 0,
+                                                                      PlayerOf(1));
+    }
+    Frames(1);
+    for (int host : {0, 1, 2})
+        ON_MACHINE(game.Host(host)) {
+            ASSERT_NE(Market().GetStockSeed(), seed);
+            EXPECT_EQ(Market().GetRandomStock().front()->status, MarketItemStatus_Available)
+                << host;
+        }
+    ON_MACHINE(game.Host(1)) {
+        EXPECT_EQ(gGameEngine->GetDialogManager().GetDialogs().back().tag, "tagMarketError03");
+    }
+}
+
 TEST_F(Markets, AnItemSoldFromTheCursorStaysInTheBagUntilTheServerBuysIt) {
     BuildStock();
     static constexpr std::uint32_t kFound = 0x0A910002;

@@ -266,9 +266,12 @@ void MarketClient::S2C_MarketPurchaseDenied(unsigned index, std::uint32_t buyer,
                                             MarketItemStatus status) {
     const bool mine = IsMarketMainPlayer(buyer);
     if (IsRandomStockIndex(index)) {
-        for (const auto& entry : mRandom)
-            if (entry->index == index)
-                entry->status = status;
+        // An unknown status answers a request against another stock: this stock's entry at the
+        // index is not what was asked for.
+        if (status != MarketItemStatus_Unknown)
+            for (const auto& entry : mRandom)
+                if (entry->index == index)
+                    entry->status = status;
     } else if (const std::uint32_t sold = mine ? PendingSale(index) : 0) {
         OnSaleDenied(sold);
         return;
