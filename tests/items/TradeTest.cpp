@@ -267,5 +267,39 @@ TEST_F(TradeTest, ASaveWhileTheOfferLiesInTheWindowKeepsItInTheBag) {
     }
 }
 
+// The server's own player hears at once that a trade cannot complete, before its own acceptance
+// is noted: the next trade must not open as accepted by it.
+TEST_F(TradeTest, TheServersPlayerAcceptingATradeThatCannotCompleteStartsTheNextOneUnaccepted) {
+    const auto open = [this] {
+        trade.On(1,
+                 [] { TradeGame::Trades().HandleInitiateTradeOutbound(TradeGame::IdOf(0), true); });
+        trade.On(0, [] {
+            gGameEngine->GetDialogManager().AddResponse(kDialogPartyTrade, 1);
+            TradeGame::Trades().Update();
+        });
+    };
+    trade.GiveGold(1, 50);
+    open();
+    trade.On(1, [] {
+        TradeGame::Trades().HandleSetGoldAmountOutbound(50);
+        TradeGame::Trades().HandleFinalizeTradeOutbound();
+    });
+    // The offered gold is spent before the server's player accepts.
+    for (int machine = 0; machine <= 2; ++machine)
+        ON_MACHINE(trade.Host(machine)) {
+            TradeGame::PlayerOf(1)->SubtractMoney(50);
+        }
+    trade.On(0, [] { TradeGame::Trades().HandleFinalizeTradeOutbound(); });
+    open();
+    trade.On(1, [] { TradeGame::Trades().HandleFinalizeTradeOutbound(); });
+    ON_MACHINE(trade.Host(0)) {
+        EXPECT_TRUE(TradeGame::Trades().GetIsTradeActive());
+        EXPECT_FALSE(TradeGame::Trades().GetMyTradeState().finalized);
+    }
+    ON_MACHINE(trade.Host(1)) {
+        EXPECT_TRUE(TradeGame::Trades().GetIsTradeActive());
+    }
+}
+
 }  // namespace
 }  // namespace GAME::test

@@ -91,6 +91,9 @@ void TradeManager::HandleFinalizeTradeOutbound() {
         return;
     if (GameEngineNetworkInterface* net = Net())
         net->TradeFinalize(Me(), tradePartner);
+    // On a server its own step may have failed the trade and closed the window already.
+    if (!tradeActive)
+        return;
     myState.finalized = true;
     if (hisState.finalized)
         FinalizeTradeLocally();
