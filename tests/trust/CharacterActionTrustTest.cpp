@@ -285,6 +285,25 @@ TEST_F(CharacterActionTrust, OnlyTheDeadRespawnAndOnlyWhereTheServerSpawnsThem) 
     }
 }
 
+// A respawn already under way: a second would bring the character back again, healed and at
+// its spawn, wherever the first left it.
+TEST_F(CharacterActionTrust, ARespawnWhileComingBackIsRefused) {
+    const WorldCoords left(MakeActionRegion(), Coords::FromOrigin(Vec3(20, 0, 10)));
+    for (TestMachine* tm : game.Machines())
+        ON_MACHINE(*tm) {
+            On(kHostile).SetLifeState(Character_LifeState::Respawning);
+            On(kHostile).SetSpawnPoint(
+                WorldCoords(MakeActionRegion(), Coords::FromOrigin(Vec3(2, 0, 2))));
+        }
+    SendFrom(0, RespawnAction(kHostile, left));
+    for (TestMachine* tm : {&game.Server(), &game.Client(1)})
+        ON_MACHINE(*tm) {
+            EXPECT_EQ(On(kHostile).GetLifeState(), Character_LifeState::Respawning);
+            EXPECT_NE(On(kHostile).GetCoords().coords.origin, Vec3(2, 0, 2));
+        }
+    EXPECT_EQ(game.Server().CountLog("the character is coming back already"), 1);
+}
+
 // The death delay (2 s in the test data) runs on the server from the death it decided: a
 // respawn sooner is refused; one after it comes back everywhere.
 TEST_F(CharacterActionTrust, ARespawnBeforeTheDeathDelayHasRunOutIsRefused) {

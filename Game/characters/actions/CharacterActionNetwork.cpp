@@ -315,6 +315,11 @@ bool VetClientAction(CharacterActionPacketBase& packet, int host, Character& cha
                 Refuse(packet, host, "the character is alive");
                 return false;
             }
+            // A second one would bring it back again, healed, from wherever the first left it.
+            if (character.GetLifeState() == Character_LifeState::Respawning) {
+                Refuse(packet, host, "the character is coming back already");
+                return false;
+            }
             if (OwesDeathDelay(character)) {
                 Refuse(packet, host, "its death delay has not run out");
                 return false;
