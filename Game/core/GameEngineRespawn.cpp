@@ -4,6 +4,7 @@
 #include "Engine/Engine.h"
 #include "Engine/net/FrameStrikes.h"
 #include "Engine/net/NetworkConnectionManager.h"
+#include "Game/characters/Player.h"
 #include "Game/core/ActivityManager.h"
 #include "Game/core/GameConstants.h"
 #include "Game/core/GameEngine.h"
@@ -34,6 +35,9 @@ void GameEngine::InstallTeleportActivity(std::uint32_t player, int x, int y, int
 }
 
 void GameEngine::InitiatePlayerTeleport(int x, int y, int z) {
+    // A yes given after the player fell: his corpse stays, and his fall brings him back.
+    if (const Player* player = GetMainPlayer(); player && !player->IsAlive())
+        return;
     if (!gEngine->IsNetworkEnabled())
         InstallTeleportActivity(GetPlayerId(), x, y, z);
     else if (IsServerOrSingle())

@@ -58,3 +58,39 @@ INSTANTIATE_TEST_SUITE_P(Delays, PlayerDeath, ::testing::Values(2500, 6000));
 
 }  // namespace
 }  // namespace GAME::test
+
+namespace GAME::test {
+namespace {
+
+// A travel question answered yes after the hero fell: the corpse must not set out, nor the hero,
+// once back at his respawn point, be carried off by it.
+TEST(PlayerDeathTravel, AYesAfterTheFallMovesNoCorpse) {
+    PlayerControllerRoot root;
+    TestMachine tm(root.Root());
+    PlayerScene scene;
+    ASSERT_TRUE(scene.Start());
+    const WorldVec3 fell = scene.hero->GetPosition();
+    const Vec3 away = fell.GetWorldPosition() + Vec3(8.0f, 0.0f, 0.0f);
+    test::SetLife(*scene.hero, 0.0f, 200.0f);
+    bool asked = false;
+    for (int frame = 0; frame < 1000; ++frame) {
+        scene.Frame(true);
+        if (!asked && scene.hero->GetLifeState() == Character_LifeState::Dead) {
+            gGameEngine->InitiatePlayerTeleport(static_cast<int>(away.x), static_cast<int>(away.y),
+                                                static_cast<int>(away.z));
+            asked = true;
+        }
+        if (asked && frame > 300)
+            break;
+    }
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(scene.hero->IsAlive());
+    const Vec3 at = scene.hero->GetPosition().GetWorldPosition();
+    const Vec3 back = scene.hero->GetClosestRespawnPoint().GetPosition().GetWorldPosition();
+    EXPECT_NEAR(at.x, back.x, 0.5f);
+    EXPECT_NEAR(at.z, back.z, 0.5f);
+    ShutdownObjects();
+}
+
+}  // namespace
+}  // namespace GAME::test
