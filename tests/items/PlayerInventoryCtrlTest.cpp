@@ -140,18 +140,23 @@ TEST_F(PlayerInventoryCtrlTest, AnItemMadeForAPlayerWhoseBagIsFullFallsBesideHim
     EXPECT_FALSE(player->GetInventory().IsItemInInventory(reward.objectId));
 }
 
-// A dead player's state uses nothing up: gold or a reward made for him then would be carried in
-// no sack, never paid nor saved. It falls beside him, to be picked up once he is back.
-TEST_F(PlayerInventoryCtrlTest, GoldOrARewardMadeForADeadPlayerFallsBesideHim) {
+// A dead player's state uses nothing up: gold, a reward or a sack made for him then would be
+// carried in no sack, never paid nor used (a sack's sack given all the same). It falls beside
+// him, to be picked up once he is back.
+TEST_F(PlayerInventoryCtrlTest, GoldARewardOrASackMadeForADeadPlayerFallsBesideHim) {
     ASSERT_NE(controller, nullptr);
     gGameEngine->GetPlayerManagerClient()->SetMainPlayer(player->GetObjectId());
     player->SetCoords(
         WorldCoords(World::Get().AddRegion(std::make_unique<Region>("Vale")), Coords::Identity()));
     ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
         "Records/Test/Reward.dbr", R"({"Class": "OneShot_InstantReward", "bonusSkillPoints": 1})"));
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText("Records/Test/Sack.dbr",
+                                                               R"({"Class": "OneShot_Sack"})"));
     player->SetLifeState(Character_LifeState::Dying);
     controller->CharacterIsDying();
-    for (const char* record : {"Records/Items/Gold/GoldPile.dbr", "Records/Test/Reward.dbr"}) {
+    const std::uint32_t sacks = controller->GetInventoryCtrl().GetNumberOfSacks();
+    for (const char* record :
+         {"Records/Items/Gold/GoldPile.dbr", "Records/Test/Reward.dbr", "Records/Test/Sack.dbr"}) {
         ItemReplicaInfo made;
         made.baseName = record;
         made.relicLevel = 50;
@@ -162,6 +167,7 @@ TEST_F(PlayerInventoryCtrlTest, GoldOrARewardMadeForADeadPlayerFallsBesideHim) {
         EXPECT_TRUE(item->IsInWorld()) << record;
         EXPECT_FALSE(player->GetInventory().IsItemInInventory(made.objectId)) << record;
     }
+    EXPECT_EQ(controller->GetInventoryCtrl().GetNumberOfSacks(), sacks);
 }
 
 TEST_F(PlayerInventoryCtrlTest, DrinkingTakesHiddenPotionsFirstAndOneCooldownHoldsTheType) {

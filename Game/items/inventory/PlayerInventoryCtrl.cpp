@@ -134,6 +134,10 @@ bool PlayerInventoryCtrl::AddItem(std::uint32_t itemId, bool tryOtherSacks) {
         return false;
     auto* potion = dynamic_cast<OneShot_Potion*>(item);
     if (item->IsA<OneShot_Sack>()) {
+        // Its sack comes with its use: one the player's state refuses would leave the sack given
+        // and the pickup carried in no sack, never used. Not taken, it falls beside him.
+        if (mController && !mController->UsesItems())
+            return false;
         if (!AddSack()) {
             if (mController)
                 mController->SendRemoveItemFromInventory(itemId);

@@ -182,6 +182,11 @@ bool ControllerPlayer::UseItem(std::uint32_t itemId, bool flag) {
     return state && state->RequestUseItem(itemId, flag);
 }
 
+bool ControllerPlayer::UsesItems() const {
+    const ControllerPlayerState* state = GetPlayerState();
+    return state && state->TakesItems();
+}
+
 bool ControllerPlayer::ReleasePet(std::uint32_t petId) {
     ControllerPlayerState* state = GetPlayerState();
     return state && state->RequestReleasePet(petId);

@@ -45,6 +45,8 @@ public:
     void InitializeStates() override;
 
     virtual bool UseItem(std::uint32_t itemId, bool flag);
+    // Whether its state uses items up now: not while dying, dead or coming back.
+    bool UsesItems() const;
     virtual bool ReleasePet(std::uint32_t petId);
     virtual bool UseRelic(std::uint32_t relicId, std::uint32_t itemId);
 

@@ -38,6 +38,7 @@ public:
                                unsigned& target) override;
     bool ActivateSuperSkill(bool inPlace, bool second, const WorldVec3& point,
                             unsigned& target) override;
+    bool TakesItems() const { return mTraits.takesItems; }
     bool RequestUseItem(std::uint32_t id, bool flag) override;
     bool RequestReleasePet(std::uint32_t id) override;
     bool RequestUseRelic(std::uint32_t relicId, std::uint32_t itemId) override;
