@@ -12,6 +12,14 @@
 
 namespace GAME {
 
+namespace {
+bool HasQuestCrc(const std::vector<std::uint8_t>& bytes) {
+    IOStream stream(bytes);
+    std::uint32_t crc = 0;
+    return stream.BeginBlock("quest") && stream.StreamUInt("crcFile", crc);
+}
+}  // namespace
+
 std::string QuestStateFileName(const Quest& quest) {
     // Four words of the handle's text, so that any spelling of a quest's path finds one file.
     const std::string& text = quest.GetHandle().str();
@@ -90,19 +98,28 @@ void QuestRepository::StreamProperties(IOStream& stream) {
 bool QuestRepository::LoadQuestState(const std::filesystem::path& dir, const std::string& file) {
     WaitDone();
     mStateDir = dir;
+    bool damaged = false;
     for (const auto& quest : mQuests) {
         const std::filesystem::path path = dir / QuestStateFileName(*quest);
         auto stream = IOStream::OpenForReading(path);
-        if (!stream || !StreamQuestState(*stream, *quest))
-            BadQuestState(*quest);
-        else
+        if (stream && StreamQuestState(*stream, *quest)) {
             quest->SetSavedState(QuestStateBytes(*quest));
+            continue;
+        }
+        // A state written for another version of the quest file is dropped and the quest begun
+        // anew; one that cannot be read would be saved over as never begun.
+        if (stream && (stream->Failed() || !HasQuestCrc(stream->GetBytes()))) {
+            gEngine->Log(1, "Quest state file %s of \"%s\" is damaged.", path.c_str(),
+                         quest->GetHandle().str().c_str());
+            damaged = true;
+        }
+        BadQuestState(*quest);
     }
     auto stream = IOStream::OpenForReading(dir / file);
     if (!stream)
         return false;
     StreamProperties(*stream);
-    return !stream->Failed();
+    return !stream->Failed() && !damaged;
 }
 
 std::vector<std::uint8_t> QuestRepository::QuestStateBytes(Quest& quest) {

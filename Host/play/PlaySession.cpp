@@ -160,9 +160,9 @@ bool PlaySession::MakePlayer() {
         if (std::filesystem::is_directory(quests, ec) &&
             !QuestRepository::Get()->LoadQuestState(quests, HostSaves::kQuestRepositoryFile)) {
             std::fprintf(stderr,
-                         "gamehost: the quest state %s of character file %s is missing or "
-                         "damaged (see the log above); it is left as it was\n",
-                         (quests / HostSaves::kQuestRepositoryFile).c_str(), file.c_str());
+                         "gamehost: the quest state in %s of character file %s is missing or "
+                         "damaged (the log above names the file); it is left as it was\n",
+                         quests.c_str(), file.c_str());
             return false;
         }
         if (!HostSaves::LoadQuestTokens(*player, file)) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 #include "Engine/Engine.h"
@@ -408,6 +410,28 @@ TEST_F(QuestRepositoryTest, QuestStateSurvivesASaveAndIgnoresAnotherFilesState) 
     EXPECT_FALSE(changed->GetQuestStepAtIndx(0)->IsComplete());
     EXPECT_EQ(QuestRepository::Get()->GetBadQuests().size(), 1u);
     EXPECT_TRUE(QuestRepository::Get()->GetFiredTriggers().empty());
+    std::filesystem::remove_all(dir);
+}
+
+// A state file cut short or emptied fails the load, so the host leaves it as it was rather than
+// save the quest over it as never begun.
+TEST_F(QuestRepositoryTest, ADamagedQuestStateFileFailsTheLoad) {
+    const std::string text =
+        QuestText({StepText("a", "", {TriggerText({}, {R"({"label": "a"})"})}, kNoTrigger)});
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("quest-damaged-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    Quest* quest = Load("Quests/Q.quest", text);
+    QuestRepository::Get()->Update(33);
+    ASSERT_TRUE(QuestRepository::Get()->SaveQuestState(dir, "Quests.rep", false));
+    const std::filesystem::path path = dir / QuestStateFileName(*quest);
+    const auto size = std::filesystem::file_size(path);
+    for (std::uintmax_t cut : {size - 20, std::uintmax_t{0}}) {
+        std::filesystem::resize_file(path, cut);
+        QuestRepository::Destroy();
+        Load("Quests/Q.quest", text);
+        EXPECT_FALSE(QuestRepository::Get()->LoadQuestState(dir, "Quests.rep")) << cut;
+    }
     std::filesystem::remove_all(dir);
 }
 
