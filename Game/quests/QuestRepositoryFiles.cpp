@@ -18,6 +18,15 @@ bool HasQuestCrc(const std::vector<std::uint8_t>& bytes) {
     std::uint32_t crc = 0;
     return stream.BeginBlock("quest") && stream.StreamUInt("crcFile", crc);
 }
+
+// The writer never writes a negative count: read as none, it would have the next save drop
+// every record of the list.
+bool CountIsSound(IOStream& stream, const char* key, int count) {
+    if (count >= 0)
+        return stream.CheckCount(key, count, 16);
+    stream.Fail(key, "a negative count");
+    return false;
+}
 }  // namespace
 
 std::string QuestStateFileName(const Quest& quest) {
@@ -52,7 +61,7 @@ void QuestRepository::StreamProperties(IOStream& stream) {
     int count = static_cast<int>(mFiredTriggers.size());
     stream.StreamInt("numberOfTriggers", count);
     std::vector<FiredTriggerRecord> triggers;
-    if (reading && (count < 0 || !stream.CheckCount("numberOfTriggers", count, 16)))
+    if (reading && !CountIsSound(stream, "numberOfTriggers", count))
         count = 0;
     for (int i = 0; i < count; ++i) {
         FiredTriggerRecord record = reading ? FiredTriggerRecord{} : mFiredTriggers[i];
@@ -73,7 +82,7 @@ void QuestRepository::StreamProperties(IOStream& stream) {
     count = static_cast<int>(mRewards.size());
     stream.StreamInt("numRewards", count);
     std::vector<QuestRepositoryReward> rewards;
-    if (reading && (count < 0 || !stream.CheckCount("numRewards", count, 16)))
+    if (reading && !CountIsSound(stream, "numRewards", count))
         count = 0;
     for (int i = 0; i < count; ++i) {
         QuestRepositoryReward reward = reading ? QuestRepositoryReward{} : mRewards[i];

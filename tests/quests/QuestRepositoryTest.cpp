@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "Engine/Engine.h"
@@ -413,24 +415,37 @@ TEST_F(QuestRepositoryTest, QuestStateSurvivesASaveAndIgnoresAnotherFilesState) 
     std::filesystem::remove_all(dir);
 }
 
-// A state file cut short or emptied fails the load, so the host leaves it as it was rather than
-// save the quest over it as never begun.
-TEST_F(QuestRepositoryTest, ADamagedQuestStateFileFailsTheLoad) {
+// A state file cut short or emptied, or a list count no writer makes, fails the load, so the
+// host leaves the files as they were rather than save the quest over them as never begun.
+TEST_F(QuestRepositoryTest, ADamagedQuestStateFailsTheLoad) {
     const std::string text =
         QuestText({StepText("a", "", {TriggerText({}, {R"({"label": "a"})"})}, kNoTrigger)});
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("quest-damaged-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    Quest* quest = Load("Quests/Q.quest", text);
-    QuestRepository::Get()->Update(33);
-    ASSERT_TRUE(QuestRepository::Get()->SaveQuestState(dir, "Quests.rep", false));
-    const std::filesystem::path path = dir / QuestStateFileName(*quest);
-    const auto size = std::filesystem::file_size(path);
-    for (std::uintmax_t cut : {size - 20, std::uintmax_t{0}}) {
-        std::filesystem::resize_file(path, cut);
+    auto negate = [](std::vector<char>& bytes, const std::string& key) {
+        const auto at = std::search(bytes.begin(), bytes.end(), key.begin(), key.end());
+        std::fill_n(at + static_cast<std::ptrdiff_t>(key.size()), 4, '\xff');
+    };
+    for (const std::string damage : {"cut", "empty", "numberOfTriggers", "numRewards"}) {
+        std::filesystem::remove_all(dir);
+        Quest* quest = Load("Quests/Q.quest", text);
+        QuestRepository::Get()->Update(33);
+        ASSERT_TRUE(QuestRepository::Get()->SaveQuestState(dir, "Quests.rep", false));
+        const bool stateFile = damage == "cut" || damage == "empty";
+        const std::filesystem::path path =
+            stateFile ? dir / QuestStateFileName(*quest) : dir / "Quests.rep";
+        std::vector<char> bytes(std::filesystem::file_size(path));
+        std::ifstream(path, std::ios::binary).read(bytes.data(), std::ssize(bytes));
+        if (stateFile)
+            bytes.resize(damage == "cut" ? bytes.size() - 20 : 0);
+        else
+            negate(bytes, damage);
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), std::ssize(bytes));
         QuestRepository::Destroy();
         Load("Quests/Q.quest", text);
-        EXPECT_FALSE(QuestRepository::Get()->LoadQuestState(dir, "Quests.rep")) << cut;
+        EXPECT_FALSE(QuestRepository::Get()->LoadQuestState(dir, "Quests.rep")) << damage;
+        QuestRepository::Destroy();
     }
     std::filesystem::remove_all(dir);
 }
