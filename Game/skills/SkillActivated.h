@@ -246,6 +246,8 @@ protected:
     SkillServicesBase* Services() const;
     // The controlling machine's new on value, sent to every machine.
     void Publish(bool on);
+    // Off here ahead of the controlling machine's word, which then pays and sounds as ever.
+    virtual void StopAheadOfWord(Character& character);
 
     bool mCooldownAtEnd = true;
     bool mOn = false;

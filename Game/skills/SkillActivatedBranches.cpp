@@ -182,8 +182,18 @@ bool SkillActivatedBuffSelf::GetValidTarget(const Character& caster, std::uint32
 }
 
 void SkillActivatedBuffSelf::DispellSelfBuff(Character& character) {
-    if (!GetSkillProfile().GetNotDispelSetting())
-        StopSkill(character);
+    if (GetSkillProfile().GetNotDispelSetting())
+        return;
+    // A dispel runs on every machine (inside a target result) but only the controlling one
+    // stops the buff, at once there and a step later elsewhere: off here too, so that the
+    // dispel's hit meets the same self buffs everywhere.
+    if (!Services() && GetActiveState().active)
+        StopAheadOfWord(character);
+    StopSkill(character);
+}
+
+void SkillActivatedBuffSelf::StopAheadOfWord(Character& character) {
+    ReceiveActiveUpdate(character, SkillActiveState(), true);
 }
 
 void SkillActivatedBuffSelf::ApplyCost(bool starting) {

@@ -222,6 +222,11 @@ void Skill_BuffSelfColossus::ReceiveActiveUpdate(Character& user, const SkillAct
         ApplyActivatedVisualEffects(user, state.active);
 }
 
+// Its shrinking starts with the controlling machine's word, as it does there.
+void Skill_BuffSelfColossus::StopAheadOfWord(Character& user) {
+    Skill_BuffSelfDuration::ReceiveActiveUpdate(user, SkillActiveState(), true);
+}
+
 void Skill_BuffSelfColossus::Update(Character& user, int ms) {
     Skill_BuffSelfDuration::Update(user, ms);
     if (mSuppressed != mScaling)

@@ -80,6 +80,9 @@ public:
     virtual void Scale(Character& user, int ms, bool atOnce);
     bool IsScaling() const { return mScaling; }
 
+protected:
+    void StopAheadOfWord(Character& user) override;
+
 private:
     bool mScaling = false;
     int mScaleTime = 0;

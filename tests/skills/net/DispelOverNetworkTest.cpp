@@ -39,6 +39,7 @@ constexpr const char* kCurse = "Records/NetHex/CurseBuff.dbr";
 constexpr const char* kBless = "Records/NetHex/Bless.dbr";
 constexpr const char* kDispel = "Records/NetHex/Dispel.dbr";
 constexpr const char* kPlagueBuff = "Records/NetHex/PlagueBuff.dbr";
+constexpr const char* kGuard = "Records/NetHex/Guard.dbr";
 
 const std::pair<const char*, const char*> kRecords[] = {
     {kHex, R"({"Class": "Skill_AttackBuff", "buffSkillName": "Records/NetHex/CurseBuff.dbr"})"},
@@ -64,10 +65,13 @@ const std::pair<const char*, const char*> kRecords[] = {
         "offensivePhysicalMax": [20]})"},
     {kPlagueBuff, R"({"Class": "SkillBuff_Debuf", "skillMaxLevel": 1,
         "skillActiveDuration": [5.0], "skillTargetRadius": [5.0], "debufSkill": true})"},
+    {kGuard, R"({"Class": "Skill_BuffSelfDuration", "skillMaxLevel": 1,
+        "skillActiveDuration": [30.0], "damageAbsorption": [100.0]})"},
     {"Records/NetHex/Hexer.dbr", R"({"Class": "Character", "characterLife": 300,
         "characterMana": 200, "combatManagerRecord": "Records/Combat/Standard.dbr",
         "skillName1": "Records/NetHex/Hex.dbr", "skillLevel1": 1,
-        "skillName2": "Records/NetHex/Bless.dbr", "skillLevel2": 1})"},
+        "skillName2": "Records/NetHex/Bless.dbr", "skillLevel2": 1,
+        "skillName3": "Records/NetHex/Guard.dbr", "skillLevel3": 1})"},
     {"Records/NetHex/Priest.dbr", R"({"Class": "Character", "characterLife": 300,
         "characterMana": 200, "combatManagerRecord": "Records/Combat/Standard.dbr",
         "skillName1": "Records/NetHex/Dispel.dbr", "skillLevel1": 1})"},
@@ -175,6 +179,25 @@ TEST_F(DispelOverNetwork, ADispelStripsAFoesBlessingAndHitsItAlikeEverywhere) {
     EXPECT_EQ(Carries(kHexer, kShamanWardBuff), (std::vector<bool>{true, true, true}));
     Use(kPriest, kDispel, kHexer);
     EXPECT_EQ(Carries(kHexer, kShamanWardBuff), (std::vector<bool>{false, false, false}));
+    const std::vector<float> lives = Lives(kHexer);
+    EXPECT_LT(lives[0], 300.0f);
+    EXPECT_EQ(lives, std::vector<float>(3, lives[0]));
+}
+
+TEST_F(DispelOverNetwork, ADispelStopsAFoesSelfBuffBeforeItsHitEverywhere) {
+    Use(kHexer, kGuard, kHexer);
+    const auto guarded = [&] {
+        return game.OnEach([] {
+            return Singleton<ObjectManager>::Get()
+                .GetObject<Skill>(Find(kHexer)->GetSkillManager().FindSkillId(kGuard))
+                ->GetActiveState()
+                .active;
+        });
+    };
+    EXPECT_EQ(guarded(), (std::vector<bool>{true, true, true}));
+    Use(kPriest, kDispel, kHexer);
+    EXPECT_EQ(guarded(), (std::vector<bool>{false, false, false}));
+    // Its shield is gone before the hit on every machine, not only where the foe is decided.
     const std::vector<float> lives = Lives(kHexer);
     EXPECT_LT(lives[0], 300.0f);
     EXPECT_EQ(lives, std::vector<float>(3, lives[0]));
