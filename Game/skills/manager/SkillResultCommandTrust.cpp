@@ -4,10 +4,11 @@
 // client can neither swap places with anything anywhere nor curse the far side of the map. Every
 // result names each target once (each entry is a hit of its own) and strikes with no weapon but
 // one the caster holds; a weapon skill's or weapon pool's strike reaches no further than an arm,
-// unless its weapon shoots; a pulse of buffs never turns into its bonus. A projectile from a client
-// is one of a skill of its character, from a weapon it holds, launched near it, and, when the
-// skill costs mana or cools down, paid for: the first projectile of a use pays, the rest of its
-// hit and its later hits ride on that payment, no more of them than the hit launches.
+// unless its weapon shoots; an aura pulses only while on and a pulse of buffs never turns into its
+// bonus. A projectile from a client is one of a skill of its character, from a weapon it holds,
+// launched near it, and, when the skill costs mana or cools down, paid for: the first projectile
+// of a use pays, the rest of its hit and its later hits ride on that payment, no more of them
+// than the hit launches.
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "Game/items/kinds/Weapon.h"
 #include "Game/skills/Skill.h"
 #include "Game/skills/SkillActivated.h"
+#include "Game/skills/buffs/Skill_BuffRadius.h"
 #include "Game/skills/manager/SkillCommands.h"
 #include "Game/skills/manager/SkillManager.h"
 #include "Game/skills/profile/SkillProfileModifiers.h"
@@ -135,6 +137,12 @@ bool SkillTargetResultConfigCmd::AcceptFromClient(int sourceHost) const {
                  return skill->IsTargetInRange(*caster, id, kArmsReach + Skill::kClientLeeway);
              }))
         refusal = "a target beyond arm's reach";
+    // An aura pulses only while it is on, as it paid to switch on: off, its pulses would
+    // bless, curse or strike for nothing.
+    else if ((skill->IsA<Skill_BuffRadius>() || skill->IsA<Skill_BuffAttackRadiusToggled>() ||
+              skill->IsA<SkillSecondary_BuffRadius>()) &&
+             !skill->GetActiveState().active)
+        refusal = "a pulse while it is off";
     // Its flag would give every target the bonus; its own pulses never raise it.
     else if (useWeapon && skill->IsA<SkillSecondary_BuffRadius>())
         refusal = "a bonus its pulse never gives";

@@ -151,6 +151,11 @@ protected:
         SkillTargetResultConfigCmd command(kHero, 0, {target}, WorldCoords(), 7, 0, false, 1);
         return game.SendFromClient(command);
     }
+    // The hero's switch of the skill at that place in its list, from the hostile client.
+    bool SendSwitch(std::uint32_t reference, bool on) {
+        SkillActiveStateUpdateConfigCmd command(kHero, reference, SkillActiveState(0, on, false));
+        return game.SendFromClient(command);
+    }
     // The hero's result of the skill at that place in its list, sent by the hostile client.
     bool SendResult(std::uint32_t reference, const std::vector<std::uint32_t>& targets,
                     bool flag = false) {
@@ -238,12 +243,27 @@ TEST_F(DispelOverNetwork, AClientsMeleeRadiusStrikeRunsOnlyOnFoesAroundItsCharac
     EXPECT_TRUE(SendResult(2, {kHexer}));
 }
 
+TEST_F(DispelOverNetwork, AClientsPulsesComeOnlyWhileItsAuraIsOn) {
+    // The pulse of buffs, the curse around and the attacking aura.
+    for (std::uint32_t reference : {3u, 4u, 7u}) {
+        EXPECT_FALSE(SendResult(reference, {kHexer})) << reference;
+        EXPECT_TRUE(SendSwitch(reference, true));
+        EXPECT_TRUE(SendResult(reference, {kHexer})) << reference;
+        EXPECT_TRUE(SendSwitch(reference, false));
+        EXPECT_FALSE(SendResult(reference, {kHexer})) << reference;
+    }
+    EXPECT_GT(game.Server().CountLog("a pulse while it is off"), 0);
+    EXPECT_EQ(Carries(kHexer, kPlagueBuff), (std::vector<bool>{true, true, true}));
+}
+
 TEST_F(DispelOverNetwork, AClientsPulseOfBuffsNeverTurnsIntoItsBonus) {
+    EXPECT_TRUE(SendSwitch(3, true));
     EXPECT_FALSE(SendResult(3, {kPriest}, true));
     EXPECT_TRUE(SendResult(3, {kPriest}, false));
 }
 
 TEST_F(DispelOverNetwork, AClientsPulseOfBuffsNamesOnlyThoseAroundOnePlace) {
+    EXPECT_TRUE(SendSwitch(3, true));
     EXPECT_FALSE(SendResult(3, {kPriest, kFarFoe}));  // 48 m apart, for a radius of 8
     EXPECT_EQ(Carries(kFarFoe, kShamanWardBuff), (std::vector<bool>{false, false, false}));
     // Its place stays where its base began, however far its caster has gone since.
@@ -252,6 +272,7 @@ TEST_F(DispelOverNetwork, AClientsPulseOfBuffsNamesOnlyThoseAroundOnePlace) {
 }
 
 TEST_F(DispelOverNetwork, AClientsCurseAroundRunsOnlyOnFoesWithinItsRadius) {
+    EXPECT_TRUE(SendSwitch(4, true));
     EXPECT_FALSE(SendResult(4, {kHexer, kFarFoe}));
     EXPECT_EQ(Carries(kFarFoe, kPlagueBuff), (std::vector<bool>{false, false, false}));
     EXPECT_TRUE(SendResult(4, {kHexer}));
@@ -271,6 +292,7 @@ TEST_F(DispelOverNetwork, AClientsBlessingOfOthersRunsOnlyOnThoseWithinReach) {
 }
 
 TEST_F(DispelOverNetwork, AClientsAttackingAuraStrikesOnlyFoesWithinItsRadius) {
+    EXPECT_TRUE(SendSwitch(7, true));
     EXPECT_FALSE(SendResult(7, {kHexer, kFarFoe}));
     EXPECT_EQ(Lives(kFarFoe), std::vector<float>(3, 300.0f));
     EXPECT_TRUE(SendResult(7, {kHexer}));
