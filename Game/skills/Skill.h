@@ -237,6 +237,9 @@ public:
                                     const WorldCoords&) const {
         return true;
     }
+    // Whether a result of this skill (a strike with its weapon or not) reports what one of its
+    // projectiles hit: the server takes a client's only while such a projectile flies.
+    virtual bool ResultOfProjectile(bool /*useWeapon*/) const { return false; }
     // A wave stays where its caster stood while the caster moves on.
     static constexpr float kWaveReach = 30.0f;
     // A result around a place: the place within `placeReach` of the caster, each target within

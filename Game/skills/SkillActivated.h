@@ -181,6 +181,8 @@ public:
                         bool flag, float radius) override;
     void TargetInformation(const ProjectileInfo& info, const WorldCoords& at,
                            std::vector<std::uint32_t>& targets) override;
+    // A swing strikes with the weapon; a shot's hits come without it.
+    bool ResultOfProjectile(bool useWeapon) const override { return !useWeapon; }
     bool IsRangedWeapon() const { return HoldsRangedWeapon(); }
 
 protected:
@@ -295,6 +297,7 @@ public:
                             const WorldCoords& origin) const override {
         return ShotResultWithinReach(character, targets, origin);
     }
+    bool ResultOfProjectile(bool useWeapon) const override { return !useWeapon; }
     std::uint32_t GetChosenAttackId() const { return mChosenAttack; }
 
 protected:

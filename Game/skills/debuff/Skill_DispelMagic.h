@@ -29,6 +29,7 @@ public:
     // Cast at once: one character within reach. A projectile's finds may lie along its flight.
     bool AcceptClientResult(const Character& caster, const std::vector<std::uint32_t>& targets,
                             const WorldCoords& origin) const override;
+    bool ResultOfProjectile(bool) const override { return !GetProjectileName().empty(); }
 };
 
 }  // namespace GAME

@@ -8,11 +8,13 @@
 // bonus. A projectile from a client is one of a skill of its character, from a weapon it holds,
 // launched near it, and, when the skill costs mana or cools down, paid for: the first projectile
 // of a use pays, the rest of its hit and its later hits ride on that payment, no more of them
-// than the hit launches.
+// than the hit launches. What a projectile hit comes while the server's copy of one of that
+// skill's projectiles from the character flies, or has just ended.
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
 
+#include "Engine/Engine.h"
 #include "Engine/anim/GraphicsAnim.h"
 #include "Engine/net/NetFaultLog.h"
 #include "Engine/object/ObjectManager.h"
@@ -28,6 +30,7 @@
 #include "Game/skills/projectile/Skill_AttackProjectileBurst.h"
 #include "Game/skills/radius/Skill_AttackRadius.h"
 #include "Game/skills/secondary/SkillSecondary_BuffRadius.h"
+#include "Game/world/projectiles/ProjectileLedger.h"
 
 namespace GAME {
 
@@ -152,6 +155,10 @@ bool SkillTargetResultConfigCmd::AcceptFromClient(int sourceHost) const {
         refusal = "a strike on other than its aimed foe";
     else if (!skill->AcceptClientResult(*caster, targets, origin))
         refusal = "targets or place beyond its reach";
+    else if (skill->ResultOfProjectile(useWeapon) &&
+             !ProjectileLedger::Get().InFlight(caster->GetObjectId(), skill->GetObjectId(),
+                                               gEngine->GetGameTime()))
+        refusal = "no projectile of the skill in flight";
     if (!refusal)
         return true;
     NetFaultLog::Get().Report(1, sourceHost, NetFault::Refused,

@@ -22,6 +22,7 @@ public:
     // Its hits lie around where a projectile of a skill it serves struck.
     bool AcceptClientResult(const Character& character, const std::vector<std::uint32_t>& targets,
                             const WorldCoords& origin) const override;
+    bool ResultOfProjectile(bool) const override { return true; }
 };
 
 }  // namespace GAME

@@ -24,6 +24,7 @@ public:
                             const WorldCoords& origin) const override {
         return ShotResultWithinReach(caster, targets, origin);
     }
+    bool ResultOfProjectile(bool) const override { return true; }
 };
 
 class Skill_AttackProjectileDebuf : public Skill_AttackProjectile {

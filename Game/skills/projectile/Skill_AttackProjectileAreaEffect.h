@@ -27,6 +27,7 @@ public:
     // The record for the projectile of that object id; empty for the skill's own.
     virtual std::string GetSpecialProjectileName(std::uint32_t key) const;
     virtual int GetNumProjectiles() const { return 1; }
+    bool ResultOfProjectile(bool) const override { return true; }
 };
 
 class Skill_DropProjectileTelekinesis : public Skill_AttackProjectileAreaEffect {

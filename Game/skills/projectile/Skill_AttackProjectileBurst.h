@@ -23,6 +23,7 @@ public:
                             const WorldCoords& origin) const override {
         return ShotResultWithinReach(caster, targets, origin);
     }
+    bool ResultOfProjectile(bool) const override { return true; }
 
     int GetShotsLeft() const { return mShotsLeft; }
     int GetNextShotDelay() const { return mNextShotMs; }

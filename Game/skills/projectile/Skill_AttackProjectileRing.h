@@ -25,6 +25,7 @@ public:
                             const WorldCoords& origin) const override {
         return ShotResultWithinReach(caster, targets, origin);
     }
+    bool ResultOfProjectile(bool) const override { return true; }
 };
 
 class Skill_AttackProjectileFan : public Skill_AttackProjectileRing {

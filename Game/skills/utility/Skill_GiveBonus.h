@@ -27,6 +27,7 @@ public:
     // Given at once, the bonus goes to one friend within reach.
     bool AcceptClientResult(const Character& user, const std::vector<std::uint32_t>& targets,
                             const WorldCoords& origin) const override;
+    bool ResultOfProjectile(bool) const override { return !GetProjectileName().empty(); }
 };
 
 }  // namespace GAME

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Engine/Engine.h"
 #include "Engine/media/graphics/EffectEntity.h"
 #include "Engine/media/graphics/WeaponTrail.h"
 #include "Engine/media/physics/CollisionData.h"
@@ -15,6 +16,7 @@
 #include "Game/core/GameEngine.h"
 #include "Game/core/ObjectLookup.h"
 #include "Game/core/players/Team.h"
+#include "Game/world/projectiles/ProjectileLedger.h"
 #include "Game/world/props/Decoration.h"
 
 namespace GAME {
@@ -284,6 +286,8 @@ void ProjectileBase::DeleteProjectile() {
     if (mDeleted)
         return;
     mDeleted = true;
+    if (gEngine->IsServer())
+        ProjectileLedger::Get().Ended(mInfo.casterId, GetObjectId(), gEngine->GetGameTime());
     for (auto& trail : mWeaponTrails)
         if (auto* weaponTrail =
                 Singleton<ObjectManager>::Get().GetObject<WeaponTrail>(trail.GetId()))

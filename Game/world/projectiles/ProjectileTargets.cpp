@@ -11,6 +11,7 @@
 #include "Game/core/GameEngine.h"
 #include "Game/skills/Skill.h"
 #include "Game/world/projectiles/ProjectileBase.h"
+#include "Game/world/projectiles/ProjectileLedger.h"
 
 namespace GAME {
 
@@ -24,6 +25,9 @@ bool Knows(const std::vector<std::uint32_t>& known, std::uint32_t id) {
 
 void ProjectileBase::AddProjectileModifier(const ProjectileModifierStruct& modifier) {
     mModifiers.push_back(modifier);
+    // A client's reports of this projectile's hits name the entry's skill.
+    if (gEngine->IsServer())
+        ProjectileLedger::Get().Launched(mInfo.casterId, GetObjectId(), modifier.skillId);
     mEntries.push_back(std::make_unique<ModifierEntry>(ModifierEntry{modifier, {}}));
     ModifierEntry* entry = mEntries.back().get();
     if (!modifier.fragmentRecord.empty()) {

@@ -78,8 +78,9 @@ const std::pair<const char*, const char*> kRecords[] = {
         "skillName8": "Records/NetSpell/Bite.dbr", "skillLevel8": 1,
         "skillName9": "Records/NetSpell/Javelin.dbr", "skillLevel9": 1})"},
 };
-constexpr std::uint32_t kLooseSword = 0x0F000200;  // held by no one
-constexpr std::uint32_t kBaggedBow = 0x0F000201;   // in the hero's bag, not in its hands
+constexpr std::uint32_t kLooseSword = 0x0F000200;     // held by no one
+constexpr std::uint32_t kBaggedBow = 0x0F000201;      // in the hero's bag, not in its hands
+constexpr std::uint32_t kFirstHeroShot = 0x0C100000;  // the first id of host 1's skill spawns
 
 class SpellsOverNetwork : public ::testing::Test {
 protected:
@@ -162,6 +163,26 @@ protected:
             command = std::make_unique<SkillTargetResultConfigCmd>(
                 kHero, 0, std::vector<std::uint32_t>{},
                 WorldCoords(MakeArena(), Coords::FromOrigin(Vec3(x, 0, 10))), 7, 0, false, 1);
+        }
+        return game.SendFromClient(*command);
+    }
+    // The hostile client's launch of the hero's skill from where the hero stands.
+    bool SendLaunch(std::uint32_t skill, std::uint32_t projectileId, int hitIteration = 0) {
+        std::unique_ptr<CreateProjectileConfigCmd> command;
+        ON_MACHINE(game.Client(0)) {
+            command = std::make_unique<CreateProjectileConfigCmd>(kHero, skill, 0, At(18), kMage,
+                                                                  Find(kMage)->GetPosition(),
+                                                                  projectileId, 7, hitIteration);
+        }
+        return game.SendFromClient(*command);
+    }
+    // Its report of what a shot (or, with `swing`, a blow) of the hero's skill struck.
+    bool SendHit(std::uint32_t skill, float placeX, std::uint32_t weapon, bool swing) {
+        std::unique_ptr<SkillTargetResultConfigCmd> command;
+        ON_MACHINE(game.Client(0)) {
+            command = std::make_unique<SkillTargetResultConfigCmd>(
+                kHero, skill, std::vector<std::uint32_t>{kMage}, At(placeX), 7, weapon, swing,
+                swing ? 1 : 0);
         }
         return game.SendFromClient(*command);
     }
@@ -283,17 +304,37 @@ TEST_F(SpellsOverNetwork, AClientsWaveShotOrBlowStrikesOnlyWithinItsReach) {
         {kBite, 16.0f, 18.0f, 0, true},
         {kBite, 60.0f, 60.0f, kBaggedBow, false},
     };
+    // A dart that stays where it left (it has no speed) carries its modifier's hits too.
+    ASSERT_TRUE(SendLaunch(kDart, kFirstHeroShot));
     for (const Row& row : rows) {
         PlaceMage(row.mageX);
-        std::unique_ptr<SkillTargetResultConfigCmd> command;
-        ON_MACHINE(game.Client(0)) {
-            command = std::make_unique<SkillTargetResultConfigCmd>(
-                kHero, row.skill, std::vector<std::uint32_t>{kMage}, At(row.placeX), 7, row.weapon,
-                false, 1);
-        }
-        EXPECT_EQ(game.SendFromClient(*command), row.taken)
+        const bool swing = row.skill == kSwing || row.skill == kFinale || row.skill == kBite;
+        EXPECT_EQ(SendHit(row.skill, row.placeX, row.weapon, swing), row.taken)
             << row.skill << " " << row.mageX << " " << row.placeX;
     }
+}
+
+// What a shot struck counts only while the server's copy of a shot of that skill from the
+// character flies, or for a moment after it ended.
+TEST_F(SpellsOverNetwork, AClientsShotHitsCountOnlyWhileItsShotFlies) {
+    constexpr std::uint32_t kCleave = 1, kDart = 3, kEcho = 4;
+    PlaceMage(30.0f);
+    const auto hits = [&] {
+        return std::vector<bool>{SendHit(kDart, 18.0f, 0, false), SendHit(kEcho, 30.0f, 0, false),
+                                 SendHit(kCleave, 18.0f, kBaggedBow, false)};
+    };
+    EXPECT_EQ(hits(), std::vector<bool>(3, false)) << "never launched";
+    EXPECT_EQ(game.Server().CountLog("no projectile of the skill in flight"), 3);
+    ASSERT_TRUE(SendLaunch(kDart, kFirstHeroShot));
+    EXPECT_EQ(hits(), (std::vector<bool>{true, true, false})) << "in flight";
+    ON_MACHINE(game.Server()) {
+        Singleton<ObjectManager>::Get()
+            .GetObject<ProjectileBase>(kFirstHeroShot)
+            ->DeleteProjectile();
+    }
+    EXPECT_EQ(hits(), (std::vector<bool>{true, true, false})) << "just ended";
+    Frames(31);
+    EXPECT_EQ(hits(), std::vector<bool>(3, false)) << "a second later";
 }
 
 TEST_F(SpellsOverNetwork, ShotsLaunchedAtOnceOnTwoMachinesGoByOneIdEverywhere) {
