@@ -5,11 +5,11 @@
 // result names each target once (each entry is a hit of its own) and strikes with no weapon but
 // one the caster holds; a weapon skill's or weapon pool's strike reaches no further than an arm,
 // unless its weapon shoots; an aura pulses only while on and a pulse of buffs never turns into its
-// bonus. A projectile from a client is one of a skill of its character, from a weapon it holds,
-// launched near it, and, when the skill costs mana or cools down, paid for: the first projectile
-// of a use pays, the rest of its hit and its later hits ride on that payment, no more of them
-// than the hit launches. What a projectile hit comes while the server's copy of one of that
-// skill's projectiles from the character flies, or has just ended.
+// bonus. A projectile from a client is one of a skill of its character, under an id of the
+// client's own, from a weapon it holds, launched near it, and, when the skill costs mana or cools
+// down, paid for: the first projectile of a use pays, the rest of its hit and its later hits ride
+// on that payment, no more of them than the hit launches. What a projectile hit comes while the
+// server's copy of one of that skill's projectiles from the character flies, or has just ended.
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
@@ -25,6 +25,7 @@
 #include "Game/skills/buffs/Skill_BuffRadius.h"
 #include "Game/skills/manager/SkillCommands.h"
 #include "Game/skills/manager/SkillManager.h"
+#include "Game/skills/manager/SkillSpawnIds.h"
 #include "Game/skills/profile/SkillProfileModifiers.h"
 #include "Game/skills/projectile/Skill_AttackProjectileAreaEffect.h"
 #include "Game/skills/projectile/Skill_AttackProjectileBurst.h"
@@ -176,6 +177,9 @@ bool CreateProjectileConfigCmd::AcceptFromClient(int sourceHost) const {
     const char* refusal = nullptr;
     if (!skill || !caster)
         refusal = "no such skill of the character";
+    // Another host's id would take the place of the projectile that host launches under it.
+    else if (!IsSkillSpawnIdOfHost(projectileId, sourceHost))
+        refusal = "a projectile id not of the client's own";
     else if (!HoldsAnyWeaponNamed(*caster, weaponId))
         refusal = "a weapon the character does not hold";
     // Generous: a burst's later shots leave from where the caster stood at its first.

@@ -260,18 +260,22 @@ TEST_F(SpellsOverNetwork, AClientsStrikeNamesEachFoeOnceInArmsReachWithAWeaponIt
     EXPECT_EQ(game.Server().CountLog("a target beyond arm's reach"), 1);
     EXPECT_EQ(game.Server().CountLog("a target named twice"), 1);
     EXPECT_EQ(game.Server().CountLog("a weapon the character does not hold"), 1);
-    // Its projectiles leave from near it, from a weapon it holds.
-    for (const auto& [origin, weapon, taken] :
-         {std::tuple{far, 0u, false}, std::tuple{here, kLooseSword, false},
-          std::tuple{here, 0u, true}}) {
+    // Its projectiles leave from near it, from a weapon it holds, under ids of its own.
+    constexpr std::uint32_t kSecondHostsShot = 0x0C200000;
+    for (const auto& [origin, weapon, id, taken] :
+         {std::tuple{here, 0u, 0u, false}, std::tuple{here, 0u, kSecondHostsShot, false},
+          std::tuple{far, 0u, kFirstHeroShot, false},
+          std::tuple{here, kLooseSword, kFirstHeroShot, false},
+          std::tuple{here, 0u, kFirstHeroShot, true}}) {
         std::unique_ptr<CreateProjectileConfigCmd> command;
         ON_MACHINE(game.Client(0)) {
             command = std::make_unique<CreateProjectileConfigCmd>(
-                kHero, kCleave, weapon, origin, kMage, Find(kMage)->GetPosition(), 0, 7, 1);
+                kHero, kCleave, weapon, origin, kMage, Find(kMage)->GetPosition(), id, 7, 1);
         }
-        EXPECT_EQ(game.SendFromClient(*command), taken) << weapon;
+        EXPECT_EQ(game.SendFromClient(*command), taken) << weapon << " " << id;
     }
     EXPECT_EQ(game.Server().CountLog("a launch away from the character"), 1);
+    EXPECT_EQ(game.Server().CountLog("a projectile id not of the client's own"), 2);
 }
 
 TEST_F(SpellsOverNetwork, AClientsWaveShotOrBlowStrikesOnlyWithinItsReach) {
@@ -373,14 +377,9 @@ TEST_F(SpellsOverNetwork, AClientsCostlyLaunchesRideOnlyOnAPaidHit) {
     constexpr std::uint32_t kJavelin = 8;
     const std::pair<int, bool> rows[] = {{0, false}, {1, true}, {0, true}, {0, false},
                                          {2, false}, {1, true}, {0, true}};
-    for (const auto& [hitIteration, taken] : rows) {
-        std::unique_ptr<CreateProjectileConfigCmd> command;
-        ON_MACHINE(game.Client(0)) {
-            command = std::make_unique<CreateProjectileConfigCmd>(
-                kHero, kJavelin, 0, At(18), kMage, Find(kMage)->GetPosition(), 0, 7, hitIteration);
-        }
-        EXPECT_EQ(game.SendFromClient(*command), taken) << hitIteration;
-    }
+    std::uint32_t id = kFirstHeroShot;
+    for (const auto& [hitIteration, taken] : rows)
+        EXPECT_EQ(SendLaunch(kJavelin, id++, hitIteration), taken) << hitIteration;
     EXPECT_EQ(game.Server().CountLog("more projectiles than its paid hit launches"), 2);
     EXPECT_EQ(game.Server().CountLog("a later hit of no paid use"), 1);
 }
