@@ -136,7 +136,8 @@ bool SkillTargetResultConfigCmd::AcceptFromClient(int sourceHost) const {
     // pool's finale is a weapon hit too.
     else if ((dynamic_cast<const SkillActivatedWeapon*>(skill) ||
               skill->IsA<SkillActivatedWeaponPool>()) &&
-             !StrikesFromAfar(*manager, weaponId) &&
+             // A swing, with the weapon, never shoots, whatever the weapon named.
+             (useWeapon || !StrikesFromAfar(*manager, weaponId)) &&
              !std::all_of(targets.begin(), targets.end(), [&](std::uint32_t id) {
                  return skill->IsTargetInRange(*caster, id, kArmsReach + Skill::kClientLeeway);
              }))

@@ -245,7 +245,8 @@ TEST_F(SpellsOverNetwork, AClientsStrikeNamesEachFoeOnceInArmsReachWithAWeaponIt
         {16.0f, {kMage, kMage}, 0, false},     // each entry is a hit of its own
         {16.0f, {kMage}, kLooseSword, false},  // a sword no one holds
         {16.0f, {kMage}, 0, true},
-        {10.0f, {kMage}, 0, false},  // 8 m away
+        {10.0f, {kMage}, 0, false},           // 8 m away
+        {60.0f, {kMage}, kBaggedBow, false},  // a swing, though it names a bow
     };
     for (const Row& row : rows) {
         PlaceMage(row.mageX);
