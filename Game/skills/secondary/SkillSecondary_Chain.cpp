@@ -310,4 +310,10 @@ void SkillSecondary_ForkLightning::Update(Character& caster, int ms) {
     });
 }
 
+void SkillSecondary_ForkLightning::StopSkill(Character&) {
+    // A caster's skills stand still while it lies dead: kept, its forks would strike once it
+    // was back.
+    mForks.clear();
+}
+
 }  // namespace GAME

@@ -92,6 +92,7 @@ public:
     SkillSecondary_ForkLightning();
 
     void Update(Character& caster, int ms) override;
+    void StopSkill(Character& caster) override;
     void TargetResult(Character& caster, const std::vector<std::uint32_t>& targets,
                       const WorldCoords& origin, std::uint32_t seed, std::uint32_t weaponId,
                       bool useWeapon) override;

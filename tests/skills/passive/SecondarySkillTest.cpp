@@ -34,6 +34,8 @@ const std::pair<const char*, const char*> kSecondaryRecords[] = {
         "timeMin": 300.0, "timeMax": 500.0, "travelTime": 200.0})"},
     {"Records/Secondary/Zap.dbr", R"({"Class": "SkillSecondary_ChainLightning",
         "skillMaxLevel": 1, "lightningName": "Records/Secondary/Bolt.dbr"})"},
+    {"Records/Secondary/Fork.dbr", R"({"Class": "SkillSecondary_ForkLightning",
+        "skillMaxLevel": 1, "offensivePhysicalMin": [10], "offensivePhysicalMax": [20]})"},
     {"Records/Secondary/Gift.dbr", R"({"Class": "SkillSecondary_Bonus", "skillMaxLevel": 1,
         "skillLifeBonus": [12]})"},
     {"Records/Secondary/Plain.dbr", R"({"Class": "SkillSecondary", "skillMaxLevel": 1})"},
@@ -143,6 +145,18 @@ TEST_F(SecondarySkills, ABoltHeldAtItsTargetEndsWhenItsChainSkillIsDestroyed) {
     objects.DestroyObjectEx(chain, "test", __LINE__);
     frames(20);
     EXPECT_EQ(objects.GetObject<Lightning>(boltId), nullptr);
+}
+
+TEST_F(SecondarySkills, AForkUnderWayWhenItsCasterDiesStrikesNoOneOnceTheCasterIsBack) {
+    auto* fork = Make<SkillSecondary_ForkLightning>("Records/Secondary/Fork.dbr");
+    fork->TargetResult(*caster, {kOthers[0]}, caster->GetCoords(), 5, 0, false);
+    ASSERT_EQ(fork->GetForks().size(), 1u);
+    // The death stops the skill, which the dead caster no longer updates until it is back.
+    fork->StopSkill(*caster);
+    const std::vector<float> before = Lives();
+    fork->Update(*caster, 100);
+    EXPECT_TRUE(fork->GetForks().empty());
+    EXPECT_EQ(Lives(), before);
 }
 
 TEST_F(SecondarySkills, ABonusReachesEachTargetOnceAndABaseSkillRunsItsSecondaries) {
