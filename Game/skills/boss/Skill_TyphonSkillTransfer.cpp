@@ -150,4 +150,14 @@ void Skill_TyphonSkillTransfer::Update(Character& caster, int ms) {
     ApplyBeamProgress(*beam, mProgress);
 }
 
+void Skill_TyphonSkillTransfer::StopSkill(Character&) {
+    // A dead caster updates no skill: the beam would stand half drawn and the end effects
+    // emit for good.
+    if (SkillGodBeam* beam = GetBeam(); beam && mTargetId != 0)
+        beam->SetTopBottomPercent(0.0f, 0.0f);
+    StopEndEffect(mSourceEnd);
+    StopEndEffect(mTargetEnd);
+    mTargetId = 0;
+}
+
 }  // namespace GAME

@@ -228,5 +228,21 @@ TEST_F(BossSkills, TheTransfersEndEffectsGoOnceStoppedAndTheirParticlesHaveDied)
     }
 }
 
+TEST_F(BossSkills, ATransferStoppedMidwayHidesItsBeamAndStopsItsEndEffect) {
+    auto* transfer = Make<Skill_TyphonSkillTransfer>("Records/Boss/Transfer.dbr");
+    auto* statue = Place<Monster>(60, 50);
+    transfer->TargetResult(*ormenos, {statue->GetObjectId()}, ormenos->GetCoords(), 0, 0, false);
+    transfer->Update(*ormenos, 500);
+    const std::uint32_t sourceId = transfer->GetSourceEndEffect()->GetObjectId();
+    // Its caster died: no update follows.
+    transfer->StopSkill(*ormenos);
+    EXPECT_EQ(transfer->GetTargetId(), 0u);
+    EXPECT_EQ(transfer->GetBeam()->GetTopPercent(), 0.0f);
+    gEngine->AdvanceFrame(1100);
+    if (auto* source = Objects().GetObject<EffectEntity>(sourceId))
+        source->UpdateSelf(33);
+    EXPECT_EQ(Objects().GetObject(sourceId), nullptr);
+}
+
 }  // namespace bossskills
 }  // namespace GAME::test
