@@ -75,6 +75,8 @@ bool Skill_OnHitAttackRadius::AcceptClientResult(const Character& owner,
 }
 
 void Skill_OnHitAttackRadius::StopSkill(Character&) {
+    // A dead owner updates no skill: a wave under way would strike once it was back.
+    mPending.clear();
     if (!mOn)
         return;
     mOn = false;

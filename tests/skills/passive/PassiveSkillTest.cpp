@@ -265,6 +265,20 @@ TEST_F(PassiveSkills, TheOnHitWaveStrikesEachFoeOnceWhenItReachesIt) {
     EXPECT_TRUE(quake->IsWavePending());
 }
 
+TEST_F(PassiveSkills, AnOnHitWaveUnderWayWhenItsOwnerDiesStrikesNoOneOnceTheOwnerIsBack) {
+    Silence({kWard, kFury, kLast, kBlink});
+    auto* quake = Get<Skill_OnHitAttackRadius>(kQuake);
+    quake->ActivateNow(*owner, Name(), 0, owner->GetPosition());
+    Hit(10.0f);
+    ASSERT_TRUE(quake->IsWavePending());
+    // The corpse updates no skill; the frames run once the owner is back.
+    owner->GetSkillManager().ImDead();
+    const float foeLife = foe->GetCurrentLife();
+    Frames(25);
+    EXPECT_FLOAT_EQ(foe->GetCurrentLife(), foeLife);
+    EXPECT_FALSE(quake->IsWavePending());
+}
+
 TEST_F(PassiveSkills, AWaveThatFindsNoFoeEndsAtOnceAndStillCoolsDown) {
     Silence({kWard, kFury, kLast, kBlink});
     auto* quake = Get<Skill_OnHitAttackRadius>(kQuake);
