@@ -56,12 +56,6 @@ TEST_P(PlayerDeath, TheRespawnWaitsForTheActivityAndTheDeathDelayThenTheHeroIdle
 
 INSTANTIATE_TEST_SUITE_P(Delays, PlayerDeath, ::testing::Values(2500, 6000));
 
-}  // namespace
-}  // namespace GAME::test
-
-namespace GAME::test {
-namespace {
-
 // A travel question answered yes after the hero fell: the corpse must not set out, nor the hero,
 // once back at his respawn point, be carried off by it.
 TEST(PlayerDeathTravel, AYesAfterTheFallMovesNoCorpse) {
