@@ -277,6 +277,9 @@ void Skill_BuffRadius::UpdateSkillController(SkillServicesBase&, int ms) {
 void Skill_BuffRadius::ReceiveActiveUpdate(Character& user, const SkillActiveState& state,
                                            bool silent) {
     Skill::ReceiveActiveUpdate(user, state, silent);
+    // A silent update restores a state and pays nothing.
+    if (!state.active || !silent)
+        mBonusPulseDue = state.active;
     if (!silent) {
         ApplyCost(state.active);
         PlayActivatedSounds(state.active);

@@ -7,6 +7,7 @@
 // machine applies them.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Game/skills/SkillActivated.h"
@@ -89,6 +90,9 @@ public:
 
     const std::string& GetBuffSkillName() const { return mBuffSkillName; }
     bool IsDebuff() const { return mDebuff; }
+    // Whether a client's pulse with the bonus may pass: one per paid switch-on, as its use
+    // sends; the server's copy keeps the count.
+    bool TakeBonusPulse() { return std::exchange(mBonusPulseDue, false); }
 
 protected:
     // The allies around the user (the user among them), or its foes for a debuff, published
@@ -102,6 +106,7 @@ protected:
     int mPulseTimer = 0;
     std::string mBuffSkillName;
     bool mDebuff = false;
+    bool mBonusPulseDue = false;
     std::vector<std::uint32_t> mTargets;  // reused by every pulse
 };
 

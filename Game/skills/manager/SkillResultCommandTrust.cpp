@@ -5,11 +5,12 @@
 // result names each target once (each entry is a hit of its own) and strikes with no weapon but
 // one the caster holds; a weapon skill's or weapon pool's strike reaches no further than an arm,
 // unless its weapon shoots; an aura pulses only while on and a pulse of buffs never turns into its
-// bonus. A projectile from a client is one of a skill of its character, under an id of the
-// client's own, from a weapon it holds, launched near it, and, when the skill costs mana or cools
-// down, paid for: the first projectile of a use pays, the rest of its hit and its later hits ride
-// on that payment, no more of them than the hit launches. What a projectile hit comes while the
-// server's copy of one of that skill's projectiles from the character flies, or has just ended.
+// bonus, which a blessing around gives once per switch-on. A projectile from a client is one of
+// a skill of its character, under an id of the client's own, from a weapon it holds, launched
+// near it, and, when the skill costs mana or cools down, paid for: the first projectile of a use
+// pays, the rest of its hit and its later hits ride on that payment, no more of them than the
+// hit launches. What a projectile hit comes while the server's copy of one of that skill's
+// projectiles from the character flies, or has just ended.
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
@@ -157,6 +158,12 @@ bool SkillTargetResultConfigCmd::AcceptFromClient(int sourceHost) const {
         refusal = "a strike on other than its aimed foe";
     else if (!skill->AcceptClientResult(*caster, targets, origin))
         refusal = "targets or place beyond its reach";
+    // The bonus heals everyone it names: once per switch-on, which paid for it.
+    else if (useWeapon && skill->IsA<Skill_BuffRadius>() &&
+             !Singleton<ObjectManager>::Get()
+                  .GetObject<Skill_BuffRadius>(skill->GetObjectId())
+                  ->TakeBonusPulse())
+        refusal = "a second bonus of one switch-on";
     else if (skill->ResultOfProjectile(useWeapon) &&
              !ProjectileLedger::Get().InFlight(caster->GetObjectId(), skill->GetObjectId(),
                                                gEngine->GetGameTime()))

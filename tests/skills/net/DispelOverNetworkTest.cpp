@@ -3,7 +3,8 @@
 // hit everywhere. A hostile client's teleport result about its own player runs only when the
 // target stands within the skill's reach; so do its instant bonus, its melee radius strike, its
 // curse around, its blessing of others, its attacking aura and its dispel; its pulse of buffs
-// names those around one place and never gives the pulse's bonus.
+// names those around one place and never gives the pulse's bonus; a blessing around gives its
+// bonus once per switch-on.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -63,6 +64,8 @@ const std::pair<const char*, const char*> kRecords[] = {
     {"Records/NetHex/Storm.dbr", R"({"Class": "Skill_BuffAttackRadiusToggled",
         "skillMaxLevel": 1, "skillTargetRadius": [5.0], "offensivePhysicalMin": [10],
         "offensivePhysicalMax": [20]})"},
+    {"Records/NetHex/Halo.dbr", R"({"Class": "Skill_BuffRadius", "skillLifeBonus": [50],
+        "buffSkillName": "Records/Creatures/Skills/Buffs/ShamanWardBuff.dbr"})"},
     {kPlagueBuff, R"({"Class": "SkillBuff_Debuf", "skillMaxLevel": 1,
         "skillActiveDuration": [5.0], "skillTargetRadius": [5.0], "debufSkill": true})"},
     {kGuard, R"({"Class": "Skill_BuffSelfDuration", "skillMaxLevel": 1,
@@ -85,7 +88,8 @@ const std::pair<const char*, const char*> kRecords[] = {
         "skillName6": "Records/NetHex/Bless.dbr", "skillLevel6": 1,
         "skillName7": "Records/NetHex/Gift.dbr", "skillLevel7": 1,
         "skillName8": "Records/NetHex/Storm.dbr", "skillLevel8": 1,
-        "skillName9": "Records/NetHex/Dispel.dbr", "skillLevel9": 1})"},
+        "skillName9": "Records/NetHex/Dispel.dbr", "skillLevel9": 1,
+        "skillName10": "Records/NetHex/Halo.dbr", "skillLevel10": 1})"},
 };
 
 class DispelOverNetwork : public ::testing::Test {
@@ -109,7 +113,7 @@ protected:
                     continue;
                 c->SetTeam(foe ? TeamManager::DefaultMonsterTeam()
                                : TeamManager::BuildTeam(Team::Human, 5));
-                c->GetSkillManager().LoadSkills(record, 9);
+                c->GetSkillManager().LoadSkills(record, 10);
                 World::Get().AddEntity(c, c->GetCoords(), true);
             }
         }
@@ -260,6 +264,17 @@ TEST_F(DispelOverNetwork, AClientsPulseOfBuffsNeverTurnsIntoItsBonus) {
     EXPECT_TRUE(SendSwitch(3, true));
     EXPECT_FALSE(SendResult(3, {kPriest}, true));
     EXPECT_TRUE(SendResult(3, {kPriest}, false));
+}
+
+TEST_F(DispelOverNetwork, AClientsBlessingAroundGivesItsBonusOncePerSwitchOn) {
+    EXPECT_TRUE(SendSwitch(9, true));
+    EXPECT_TRUE(SendResult(9, {kPriest, kHero}, true));
+    EXPECT_FALSE(SendResult(9, {kPriest, kHero}, true));
+    EXPECT_EQ(game.Server().CountLog("a second bonus"), 1);
+    EXPECT_TRUE(SendResult(9, {kPriest, kHero}));  // its pulses of buffs go on
+    EXPECT_TRUE(SendSwitch(9, false));
+    EXPECT_TRUE(SendSwitch(9, true));
+    EXPECT_TRUE(SendResult(9, {kPriest, kHero}, true));
 }
 
 TEST_F(DispelOverNetwork, AClientsPulseOfBuffsNamesOnlyThoseAroundOnePlace) {
