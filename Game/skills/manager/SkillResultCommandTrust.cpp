@@ -156,6 +156,9 @@ bool SkillTargetResultConfigCmd::AcceptFromClient(int sourceHost) const {
     else if (skill->IsA<Skill_AttackRadiusLightning>() &&
              (targets.empty() || weaponId != targets.front()))
         refusal = "a strike on other than its aimed foe";
+    // Only a hit's result pays its mana and cooldown: one of no hit would bless for free.
+    else if (skill->IsA<Skill_BuffOther>() && hitIteration < 1)
+        refusal = "a blessing of no hit";
     else if (!skill->AcceptClientResult(*caster, targets, origin))
         refusal = "targets or place beyond its reach";
     // The bonus heals everyone it names: once per switch-on, which paid for it.

@@ -162,8 +162,9 @@ protected:
     }
     // The hero's result of the skill at that place in its list, sent by the hostile client.
     bool SendResult(std::uint32_t reference, const std::vector<std::uint32_t>& targets,
-                    bool flag = false) {
-        SkillTargetResultConfigCmd command(kHero, reference, targets, WorldCoords(), 7, 0, flag, 1);
+                    bool flag = false, int hit = 1) {
+        SkillTargetResultConfigCmd command(kHero, reference, targets, WorldCoords(), 7, 0, flag,
+                                           hit);
         return game.SendFromClient(command);
     }
 
@@ -304,6 +305,15 @@ TEST_F(DispelOverNetwork, AClientsBlessingOfOthersRunsOnlyOnThoseWithinReach) {
           Case{6, {kFarFoe}, false}, Case{6, {kPriest, kHexer}, false}, Case{6, {kPriest}, true}})
         EXPECT_EQ(SendResult(c.reference, c.targets), c.runs)
             << c.reference << " " << c.targets.size() << " " << c.targets[0];
+}
+
+TEST_F(DispelOverNetwork, AClientsBlessingOfAnotherComesOnlyFromAHitThatPays) {
+    // The blessing of one friend, then of allies around.
+    for (std::uint32_t reference : {6u, 5u}) {
+        EXPECT_FALSE(SendResult(reference, {kPriest}, false, 0)) << reference;
+        EXPECT_TRUE(SendResult(reference, {kPriest})) << reference;
+    }
+    EXPECT_EQ(game.Server().CountLog("a blessing of no hit"), 2);
 }
 
 TEST_F(DispelOverNetwork, AClientsAttackingAuraStrikesOnlyFoesWithinItsRadius) {
