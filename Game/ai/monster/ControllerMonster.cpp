@@ -278,7 +278,8 @@ void ControllerMonster::Update(int ms) {
     }
     if (mHealCountdown > 0) {
         mHealCountdown -= ms;
-        if (mHealCountdown < 0)
+        // Exactly used up counts: a countdown left at 0 would never look again.
+        if (mHealCountdown <= 0)
             TryToHealAlly();
     }
     if (!mRandomAngerDone) {

@@ -185,6 +185,20 @@ TEST_F(MonsterController, RandomAngerFiresOnceAndTheLifetimeEndsTheMonster) {
     EXPECT_FALSE(me->IsAlive());
 }
 
+// Frames that use the heal delay up exactly still look for a wounded friend.
+TEST_F(MonsterController, AHealDelayUsedUpExactlyLooksForAWoundedFriend) {
+    MakeController(R"({"Class": "ControllerMonster", "healAllyHealthPercentage": 50})");
+    Character* wounded = Place("Records/AI/Foe.dbr", Team::Monster, 12);
+    test::SetLife(*wounded, 10.0f, 100.0f);
+    controller->SetHealSkill(MakeSkill(), 300);
+    controller->StartHealDelay();
+    controller->Update(150);
+    EXPECT_STREQ(controller->GetExecutingStateName(), "Idle");
+    controller->Update(150);
+    EXPECT_STREQ(controller->GetExecutingStateName(), "UseSkillOnAlly");
+    EXPECT_EQ(controller->GetCurrentAlly(), wounded->GetObjectId());
+}
+
 // The "Dead" state's placed treasure outlives the controller; an unplaced one goes with it.
 TEST_F(MonsterController, ATreasureProxyNeverPlacedGoesWithItsController) {
     ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText("Records/AI/Treasure.dbr",
