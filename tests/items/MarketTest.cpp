@@ -3,9 +3,11 @@
 // server's, with gold and goods the same on all machines afterwards.
 #include "items/MarketTestSupport.h"
 
+#include "Engine/records/RecordDatabase.h"
 #include "Engine/sys/RandomUniform.h"
 #include "Game/items/cursor/CursorHandlerItemMove.h"
 #include "Game/items/inventory/PlayerInventoryCtrl.h"
+#include "Game/items/market/MarketMiniMart.h"
 #include "Game/items/market/MarketTypes.h"
 #include "Game/quests/DialogManager.h"
 
@@ -437,6 +439,31 @@ TEST_F(Markets, AnAdjustmentPastEveryPriceHoldsThePriceAtAnEndOfItsRange) {
             EXPECT_EQ(settings.SaleValue(*sword, false), c.value) << c.percent;
         }
     }
+}
+
+// A kind draws one item at a time: a record asking for far more than a stock sells draws as one
+// asking for the whole stock, and says so, rather than stalling every restock.
+TEST(MarketKinds, ACountPastTheStockDrawsAsTheWholeStockAndIsLogged) {
+    TestMachine tm(TestMachine::SampleDataDir());
+    ObjectManager& objects = Singleton<ObjectManager>::Get();
+    std::vector<int> next;
+    for (const char* count : {"600", "100000"}) {
+        const std::string name = std::string("Records/Test/Stall") + count + ".dbr";
+        Singleton<RecordDatabase>::Get().AddRecordText(
+            name,
+            std::string(R"({"marketSwordTable1": "Records/Markets/Tables/MeadowBlades.dbr",)") +
+                R"("marketNumSwordMin": )" + count + R"(, "marketNumSwordMax": )" + count + "}");
+        objects.LoadTableFile(name);
+        MarketUploadQueues queues;
+        MarketWeapon_Sword kind;
+        kind.SetMarket(&queues);
+        RandomUniform rng;
+        rng.Seed(7);
+        kind.Refresh(objects.GetLoadTable(name), 1, rng);
+        next.push_back(rng.IGenerate(1, 32767));
+    }
+    EXPECT_EQ(next[0], next[1]);
+    EXPECT_EQ(tm.CountLog("Stall100000.dbr): \"marketNumSwordMax\" is 100000"), 1);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <string_view>
 
+#include "Engine/Engine.h"
 #include "Engine/records/LoadTable.h"
 #include "Engine/sys/RandomUniform.h"
 #include "Game/items/loot/LootBase.h"
+#include "Game/items/market/MarketTypes.h"
 
 namespace GAME {
 
@@ -18,8 +20,16 @@ constexpr bool IsStaticKind(std::string_view kind) {
     return kind == "MarketMisc_Static";
 }
 
+// A kind draws one item at a time, so a record asking for billions would stall every restock;
+// no stock sells more than its entries.
 int ReadCount(const LoadTable& record, const char* field) {
-    return *field ? record.GetInt(field, 0) : 0;
+    const int count = *field ? record.GetInt(field, 0) : 0;
+    constexpr int kMost = static_cast<int>(kMarketMaxEntries);
+    if (count <= kMost)
+        return count;
+    gEngine->Log(1, "Market (%s): \"%s\" is %d, past the %d entries of a stock; taken as %d",
+                 record.GetRecordName().c_str(), field, count, kMost, kMost);
+    return kMost;
 }
 
 std::string TableName(const LoadTable& record, const char* stem, unsigned tier) {
