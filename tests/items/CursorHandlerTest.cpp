@@ -8,6 +8,7 @@
 
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/RecordDatabase.h"
+#include "Engine/streams/IOStream.h"
 #include "Engine/sys/Options.h"
 #include "Game/ai/controllers/CharacterController.h"
 #include "Game/ai/controllers/player/ControllerPlayer.h"
@@ -15,6 +16,7 @@
 #include "Game/core/GameConstants.h"
 #include "Game/core/GameEngine.h"
 #include "Game/items/Item.h"
+#include "Game/items/ItemReplicaInfo.h"
 #include "Game/items/cursor/CursorHandlerHotSlotOption.h"
 #include "Game/items/cursor/CursorHandlerItemMove.h"
 #include "Game/items/cursor/CursorHandlerOneShotUse.h"
@@ -258,6 +260,47 @@ TEST_F(CursorHandlerTest, ARelicWaitsForTheAnswerAndACancelWithdrawsTheQuestion)
     later->Update();
     EXPECT_FALSE(later->IsComplete());
     EXPECT_EQ(later->GetTargetId(), sword);
+}
+
+// What the cursor carries is still the player's: a save meanwhile (an autosave, a level-up's)
+// keeps it in the bag, a potion with its pile behind it, and once it is put down, once.
+TEST_F(CursorHandlerTest, ASaveWhileTheCursorCarriesKeepsWhatItCarriesInTheBag) {
+    ASSERT_NE(controller, nullptr);
+    const auto saved = [&] {  // the main sack's records
+        IOStream out;
+        Bag().StreamProperties(out);
+        IOStream in(out.GetBytes());
+        in.BeginBlock("playerInventoryCtrl");
+        in.BeginBlock("inventorySack");
+        std::int32_t size = 0;
+        in.StreamInt("size", size);
+        std::vector<std::string> records;
+        for (std::int32_t i = 0; i < size && in.BeginBlock("inventoryItem"); ++i) {
+            ItemReplicaInfo info;
+            info.StreamProperties(in);
+            std::uint32_t x = 0;
+            in.StreamUInt("pointX", x);
+            in.EndBlock();
+            records.push_back(info.baseName + (x == PlayerInventoryCtrl::kHiddenPoint ? "+" : ""));
+        }
+        return records;
+    };
+    auto cursor = Holding<CursorHandlerItemMove>(Give(kCursorRing, {0, 0}));
+    EXPECT_EQ(saved(), std::vector<std::string>{kCursorRing});
+    cursor->SetRelativePosition({208.0f, 80.0f});
+    ASSERT_TRUE(cursor->PrimaryInventoryActivate());
+    EXPECT_EQ(saved(), std::vector<std::string>{kCursorRing});
+    const std::uint32_t visible = Give(kCursorDraught, {0, 0});
+    for (int i = 0; i < 2; ++i) {
+        ItemReplicaInfo info;
+        info.baseName = kCursorDraught;
+        Item* item = Item::CreateItem(info);
+        player->GetInventory().AddItemToInventory(item->GetObjectId(), false);
+        Bag().AddItem(item->GetObjectId(), true);
+    }
+    cursor = Holding<CursorHandlerItemMove>(visible);
+    const std::string pile = std::string(kCursorDraught) + "+";
+    EXPECT_EQ(saved(), (std::vector<std::string>{kCursorRing, kCursorDraught, pile, pile}));
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ bool CursorHandlerItemMove::Cancel() {
             // It stays on the cursor, the rest behind it: with nothing carried the cursor would
             // be done with and the pile lost from the bag.
             carried = next;
+            NoteCarried();
             return false;
         }
     }
@@ -64,6 +65,12 @@ void CursorHandlerItemMove::SetId(std::uint32_t id) {
     if (id != 0)
         if (PlayerInventoryCtrl* bag = GetInventoryCtrl())
             bag->RemoveItem(id, stack);
+    NoteCarried();
+}
+
+void CursorHandlerItemMove::NoteCarried() {
+    if (PlayerInventoryCtrl* bag = GetInventoryCtrl())
+        bag->SetCarriedOnCursor(carried, stack);
 }
 
 void CursorHandlerItemMove::GetInventoryHighlights(std::vector<Rect>& placeRects,
@@ -121,6 +128,7 @@ void CursorHandlerItemMove::SetEquipId(EquipmentCtrlLocation, std::uint32_t id) 
     stack.clear();
     if (EquipmentCtrl* equipment = GetEquipmentCtrl())
         equipment->RemoveItem(id);
+    NoteCarried();
 }
 
 bool CursorHandlerItemMove::IsEquipConflict(EquipmentCtrlLocation location, bool& flag) {
@@ -138,6 +146,7 @@ bool CursorHandlerItemMove::PrimaryEquipActivate(EquipmentCtrlLocation location)
     equipment->PlaceItem(location, id);
     carried = id;
     stack.clear();
+    NoteCarried();
     return true;
 }
 

@@ -49,6 +49,8 @@ private:
     void KeepUnsold(std::uint32_t id);
     // With a merchant's window open and option 0 on, sells what is carried; false otherwise.
     bool TryQuickSale();
+    // Tells the bag what is carried, which a save keeps there.
+    void NoteCarried();
 
     std::uint32_t carried = 0;
     std::vector<std::uint32_t> stack;

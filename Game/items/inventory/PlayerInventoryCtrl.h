@@ -84,6 +84,9 @@ public:
     // first of them takes its place with the others behind it.
     void RemoveItemKeepingPile(std::uint32_t itemId);
     void UseOneShot(std::uint32_t itemId);
+    // What the cursor carries out of the bag or off the body, a potion's pile behind it: still
+    // the player's, so a save meanwhile keeps it in the bag.
+    void SetCarriedOnCursor(std::uint32_t itemId, const std::vector<std::uint32_t>& pile);
 
     // The potion book (PlayerInventoryCtrlPotions.cpp). Kinds are named by their normalized
     // record names; an unknown kind gives 0, empty texts and false.
@@ -124,9 +127,14 @@ private:
     bool UseFromSack(std::uint32_t itemId);
     // Sack 0, then the selected sack, then the others; `elsewhere` names a sack of the last try.
     bool PlaceInSacks(Item& item, bool tryOtherSacks, InventorySack*& elsewhere);
-    // The sacks as saved: with the player's offer lying in the trade window put back in them.
+    // The sacks as saved: with the player's offer lying in the trade window and what the cursor
+    // carries put back in them.
     void WriteSacks(IOStream& stream);
-    void WriteSack(IOStream& stream, InventorySack& sack);
+    // The cursor's items that are still the player's and lie nowhere else: none once the first
+    // is placed, worn, in a pile or gone.
+    std::vector<std::uint32_t> StillOnCursor(const std::vector<InventorySack>& saved) const;
+    void WriteSack(IOStream& stream, InventorySack& sack,
+                   const std::vector<std::uint32_t>& onCursor);
     void ReadSack(IOStream& stream, InventorySack& sack, bool gridCoords,
                   std::uint32_t& lastPotion);
 
@@ -136,6 +144,7 @@ private:
     std::uint32_t mSelectedSack = 0;
     std::vector<std::unique_ptr<InventorySack>> mSacks;
     std::map<std::string, PotionKind> mPotionBook;
+    std::vector<std::uint32_t> mOnCursor;
 };
 
 }  // namespace GAME

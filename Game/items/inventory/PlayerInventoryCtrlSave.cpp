@@ -1,15 +1,18 @@
 // The bag's section of the character file: the sacks, and in each its items by id with their
 // cells; a potion's hidden pile follows it as records without a cell.
+#include <algorithm>
 #include <cmath>
 
 #include "Engine/Engine.h"
 #include "Engine/object/ObjectManager.h"
 #include "Engine/streams/IOStream.h"
 #include "Engine/sys/Machine.h"
+#include "Game/ai/controllers/player/ControllerPlayer.h"
 #include "Game/characters/Player.h"
 #include "Game/core/GameEngine.h"
 #include "Game/items/Item.h"
 #include "Game/items/ItemReplicaInfo.h"
+#include "Game/items/equipment/EquipmentCtrl.h"
 #include "Game/items/inventory/Inventory.h"
 #include "Game/items/inventory/InventorySack.h"
 #include "Game/items/inventory/PlayerInventoryCtrl.h"
@@ -93,34 +96,84 @@ void PlayerInventoryCtrl::StreamProperties(IOStream& stream) {
     stream.EndBlock();
 }
 
+void PlayerInventoryCtrl::SetCarriedOnCursor(std::uint32_t itemId,
+                                             const std::vector<std::uint32_t>& pile) {
+    mOnCursor.assign(1, itemId);
+    mOnCursor.insert(mOnCursor.end(), pile.begin(), pile.end());
+}
+
 void PlayerInventoryCtrl::WriteSacks(IOStream& stream) {
     std::vector<InventorySack> saved;
     for (const auto& sack : mSacks)
         saved.push_back(*sack);
-    for (Item* item : OfferInTheWindow(mPlayer)) {
-        // Where the bag takes an item given back: sack 0, the selected sack, the others; with
-        // room nowhere, over the main sack's top-left corner rather than not at all.
-        bool placed = saved[0].AddItem(*item, true) || saved[mSelectedSack].AddItem(*item, true);
+    // Where the bag takes an item given back: sack 0, the selected sack, the others; with room
+    // nowhere, over the main sack's top-left corner rather than not at all.
+    const auto putBack = [&](Item& item) {
+        bool placed = saved[0].AddItem(item, true) || saved[mSelectedSack].AddItem(item, true);
         for (std::size_t i = 1; !placed && i < saved.size(); ++i)
-            placed = saved[i].AddItem(*item, true);
+            placed = saved[i].AddItem(item, true);
         if (!placed)
-            saved[0].AddItem(Vec2(0.0f, 0.0f), *item, true);
-    }
+            saved[0].AddItem(Vec2(0.0f, 0.0f), item, true);
+    };
+    for (Item* item : OfferInTheWindow(mPlayer))
+        putBack(*item);
+    const std::vector<std::uint32_t> onCursor = StillOnCursor(saved);
+    if (!onCursor.empty())
+        putBack(*Singleton<ObjectManager>::Get().GetObject<Item>(onCursor.front()));
     for (InventorySack& sack : saved)
-        WriteSack(stream, sack);
+        WriteSack(stream, sack, onCursor);
 }
 
-void PlayerInventoryCtrl::WriteSack(IOStream& stream, InventorySack& sack) {
+std::vector<std::uint32_t> PlayerInventoryCtrl::StillOnCursor(
+    const std::vector<InventorySack>& saved) const {
     ObjectManager& objects = Singleton<ObjectManager>::Get();
+    const auto loose = [&](std::uint32_t id) {
+        if (!objects.GetObject<Item>(id) || !mPlayer ||
+            !mPlayer->GetInventory().IsItemInInventory(id) ||
+            (mController && mController->GetEquipmentCtrl().Holds(id)))
+            return false;
+        for (const InventorySack& sack : saved)
+            if (sack.GetInventory().count(id) != 0)
+                return false;
+        for (const auto& [name, kind] : mPotionBook)
+            for (const PotionStack& stack : kind.stacks) {
+                std::uint32_t visible = 0;
+                std::vector<std::uint32_t> hidden;
+                stack.GetPotions(visible, hidden);
+                if (std::find(hidden.begin(), hidden.end(), id) != hidden.end())
+                    return false;
+            }
+        return true;
+    };
+    std::vector<std::uint32_t> held;
+    for (std::uint32_t id : mOnCursor)
+        if (loose(id))
+            held.push_back(id);
+        else if (held.empty())
+            break;
+    return held;
+}
+
+void PlayerInventoryCtrl::WriteSack(IOStream& stream, InventorySack& sack,
+                                    const std::vector<std::uint32_t>& onCursor) {
+    ObjectManager& objects = Singleton<ObjectManager>::Get();
+    // A potion's hidden pile: its book's, or for the one the cursor carries, what it carries.
+    const auto hiddenBehind = [&](std::uint32_t id) {
+        std::vector<std::uint32_t> hidden;
+        std::uint32_t visible = 0;
+        if (const PotionStack* stack = FindStackOf(id))
+            stack->GetPotions(visible, hidden);
+        else if (!onCursor.empty() && id == onCursor.front())
+            hidden.assign(onCursor.begin() + 1, onCursor.end());
+        return hidden;
+    };
     stream.BeginBlock(kSackBlock);
     bool added = sack.IsNewItemAdded();
     stream.StreamBool("tempBool", added);
     std::int32_t size = 0;
     for (const auto& [id, rect] : sack.GetInventory())
-        if (objects.GetObject<Item>(id)) {
-            const PotionStack* stack = FindStackOf(id);
-            size += static_cast<std::int32_t>(stack ? stack->GetTotalPotions() : 1);
-        }
+        if (objects.GetObject<Item>(id))
+            size += 1 + static_cast<std::int32_t>(hiddenBehind(id).size());
     stream.StreamInt("size", size);
     for (const auto& [id, rect] : sack.GetInventory()) {
         const Item* item = objects.GetObject<Item>(id);
@@ -128,13 +181,7 @@ void PlayerInventoryCtrl::WriteSack(IOStream& stream, InventorySack& sack) {
             continue;
         const Vec2 cell = sack.PixelsToGrid(Vec2(rect.left, rect.top));
         WriteItem(stream, *item, CellOf(cell.x), CellOf(cell.y));
-        const PotionStack* stack = FindStackOf(id);
-        if (!stack)
-            continue;
-        std::uint32_t visible = 0;
-        std::vector<std::uint32_t> hidden;
-        stack->GetPotions(visible, hidden);
-        for (std::uint32_t hiddenId : hidden)
+        for (std::uint32_t hiddenId : hiddenBehind(id))
             if (const Item* potion = objects.GetObject<Item>(hiddenId))
                 WriteItem(stream, *potion, kHiddenPoint, kHiddenPoint);
     }
