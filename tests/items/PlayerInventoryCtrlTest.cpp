@@ -355,5 +355,48 @@ TEST_F(PlayerInventoryCtrlTest, OldPixelPointsAndAHiddenPotionWithoutItsPileAreR
     EXPECT_EQ(Bag().GetTotalPotions(PotionType::Health), 1u);
 }
 
+// A bag whose counts fall short of its blocks (no writer makes one) fails its load, naming the
+// count: read as far as the count, the next save would leave the rest out for good.
+TEST_F(PlayerInventoryCtrlTest, ABagWithMoreSacksOrRecordsThanItCountsFailsItsLoad) {
+    ASSERT_NE(controller, nullptr);
+    struct Case {
+        std::int32_t sacks;
+        int sacksWritten;
+        std::int32_t size;
+        int recordsWritten;
+        const char* key;
+    };
+    for (const Case& c : {Case{1, 1, 1, 2, "size"}, Case{1, 2, 1, 1, "numberOfSacks"},
+                          Case{5, 5, 1, 1, "numberOfSacks"}}) {
+        IOStream file;
+        file.BeginBlock("playerInventoryCtrl");
+        std::int32_t sacks = c.sacks;
+        file.StreamInt("numberOfSacks", sacks);
+        for (int sack = 0; sack < c.sacksWritten; ++sack) {
+            file.BeginBlock("inventorySack");
+            std::int32_t size = c.size;
+            file.StreamInt("size", size);
+            for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(c.recordsWritten); ++i) {
+                ItemReplicaInfo info;
+                info.baseName = kDraught;
+                std::uint32_t cell = 2 * i;
+                file.BeginBlock("inventoryItem");
+                info.StreamProperties(file);
+                file.StreamUInt("pointX", cell);
+                file.StreamUInt("pointY", cell);
+                file.EndBlock();
+            }
+            file.EndBlock();
+        }
+        file.EndBlock();
+        IOStream in(file.GetBytes());
+        in.SetName("bag.chr");
+        Bag().StreamProperties(in);
+        EXPECT_TRUE(in.Failed()) << c.key;
+        EXPECT_EQ(tm.CountLog(std::string("IOStream bag.chr: \"") + c.key + "\""), 1) << c.key;
+        tm.ClearLog();
+    }
+}
+
 }  // namespace
 }  // namespace GAME::test

@@ -47,6 +47,14 @@ void WriteItem(IOStream& stream, const Item& item, std::uint32_t x, std::uint32_
     StreamRecord(stream, replica, x, y);
 }
 
+// The writer counts every block it writes: one more is a damaged file, and read as far as its
+// count it would have the next save leave the rest out for good.
+void FailOnMore(IOStream& stream, const char* block, const char* countKey, const char* reason) {
+    if (stream.BeginBlock(block))
+        stream.Fail(countKey, reason);
+    stream.EndBlock();
+}
+
 std::uint32_t CellOf(float value) {
     const float cell = std::floor(value);
     return cell > 0.0f ? static_cast<std::uint32_t>(cell) : 0u;
@@ -90,6 +98,7 @@ void PlayerInventoryCtrl::StreamProperties(IOStream& stream) {
     if (reading) {
         for (const auto& sack : mSacks)
             ReadSack(stream, *sack, gridCoords, lastPotion);
+        FailOnMore(stream, kSackBlock, "numberOfSacks", "more sacks follow than the bag reads");
     } else {
         WriteSacks(stream);
     }
@@ -196,8 +205,8 @@ void PlayerInventoryCtrl::ReadSack(IOStream& stream, InventorySack& sack, bool g
     sack.SetNewItemAdded(added);
     std::int32_t size = 0;
     stream.StreamInt("size", size);
-    // The count only bounds the records read: the section was checked whole before (a load's
-    // trial read passes over it), so a bad count must not fail the stream half-way.
+    // A count past the records stops at the last of them (the section was checked whole before:
+    // a load's trial read passes over it); one short of them fails below.
     for (std::int32_t i = 0; i < size && !stream.Failed(); ++i) {
         ItemReplicaInfo replica;
         std::uint32_t x = 0;
@@ -233,6 +242,7 @@ void PlayerInventoryCtrl::ReadSack(IOStream& stream, InventorySack& sack, bool g
             lastPotion = id;
         }
     }
+    FailOnMore(stream, kItemBlock, "size", "more item records follow than it counts");
     stream.EndBlock();
 }
 
