@@ -236,6 +236,8 @@ void GameEngine::RemovePlayerFromGame(int host) {
     // A trade with a player who left could never complete.
     if (tradeManager)
         tradeManager->HandleHostLeft(host);
+    if (partyManager)
+        partyManager->HandleHostLeft(host);
 }
 
 void GameEngine::CreateMarketClient(std::uint32_t merchant) {

@@ -173,6 +173,26 @@ TEST_F(PartiesOnThreeMachines, DecliningOpensTheNextInvitationAndAcceptingThatOn
     EXPECT_EQ(Refusals(), 0);
 }
 
+TEST_F(PartiesOnThreeMachines, AnInvitationFromAPlayerWhoLeftIsWithdrawnForTheNext) {
+    Invite(1, 2);
+    Invite(0, 2);
+    // The inviter's host leaves while his question waits: every other machine takes him out.
+    for (int host : {0, 2})
+        ON_MACHINE(game.Host(host)) {
+            gGameEngine->RemovePlayerFromGame(1);
+        }
+    game.Pump();
+    EXPECT_TRUE(PartiesOn(2).IsInvitationOpen());
+    EXPECT_EQ(PartiesOn(2).GetCurrentInviter(), IdOf(0));
+    ON_MACHINE(game.Client(1)) {
+        EXPECT_EQ(gGameEngine->GetDialogManager().GetDialogs().size(), 1u);
+    }
+    Answer(2, kAccept);
+    EXPECT_EQ(PartyOn(2, 2), IdOf(0));
+    EXPECT_EQ(ServerRecordParty(2), IdOf(0));
+    EXPECT_EQ(Refusals(), 0);
+}
+
 TEST_F(PartiesOnThreeMachines, AcceptingOneInvitationDropsTheOthersOnBothSides) {
     Invite(1, 2);
     Invite(0, 2);

@@ -284,6 +284,24 @@ void PartyManager::CleanUpForPlayerLeave(std::uint32_t leaver) {
     HandOverParty(leaver);
 }
 
+void PartyManager::HandleHostLeft(int host) {
+    const auto fromHost = [host](const GameEvent_InviteToParty& invitation) {
+        return HostOfPlayer(static_cast<std::uint32_t>(invitation.inviter)) == host;
+    };
+    std::erase_if(mPending, fromHost);
+    if (!mInvitationOpen || !fromHost(mCurrentInvitation))
+        return;
+    // A yes would join a party nobody leads, and drop the invitations still waiting.
+    mInvitationOpen = false;
+    if (gGameEngine)
+        gGameEngine->GetDialogManager().WithdrawDialogsFor(kInviteDialogParty);
+    if (mPending.empty())
+        return;
+    const GameEvent_InviteToParty next = mPending.front();
+    mPending.erase(mPending.begin());
+    OpenInvitation(next);
+}
+
 void PartyManager::NoteInvitation(std::uint32_t invitee, std::uint32_t inviter) {
     if (invitee != 0 && inviter != 0 && invitee != inviter)
         mInvitationsPassedOn.emplace(invitee, inviter);

@@ -45,6 +45,8 @@ public:
     void OnInviteToParty(const GameEvent_InviteToParty& event);
     void AttemptToKickFromLocalParty(std::uint32_t player);
     void CleanUpForPlayerLeave(std::uint32_t leaver);
+    // The invitations of a host that left go unanswered; the next one waiting opens.
+    void HandleHostLeft(int host);
     void ReassignRemainingParty();
     // Whether moving that player to that party takes the local player away from the party he
     // leads (ask before the move reaches the cache).
