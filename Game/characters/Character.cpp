@@ -72,6 +72,19 @@ std::uint32_t IdOf(const SoundPak* sound) {
     return sound ? sound->GetObjectId() : 0;
 }
 
+// Every request lays the ring out afresh: past this a count buys only time and memory (two
+// billion asked for more than the machine has).
+constexpr int kMostSlots = 256;
+
+int SlotCount(const LoadTable& table, const char* key) {
+    const int count = table.GetInt(key, 4);
+    if (count <= kMostSlots)
+        return count;
+    gEngine->Log(1, "Record %s: \"%s\" is %d; held at %d", table.GetRecordName().c_str(), key,
+                 count, kMostSlots);
+    return kMostSlots;
+}
+
 }  // namespace
 
 Character::Character() {
@@ -203,8 +216,8 @@ void Character::Load(const LoadTable& table) {
     mInventory->SetOwner(GetObjectId());
     mInventory->SetGender(GetGender());
 
-    mNumAttackSlots = table.GetInt("numAttackSlots", 4);
-    mNumDefenseSlots = table.GetInt("numDefenseSlots", 4);
+    mNumAttackSlots = SlotCount(table, "numAttackSlots");
+    mNumDefenseSlots = SlotCount(table, "numDefenseSlots");
     mAttackSlots->SetNumSlots(static_cast<unsigned int>(std::max(mNumAttackSlots, 0)));
     mDefenseSlots->SetNumSlots(static_cast<unsigned int>(std::max(mNumDefenseSlots, 0)));
     mTweakSpineOnTurn = table.GetBool("tweakSpineOnTurn", false);

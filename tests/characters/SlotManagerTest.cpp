@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Engine/records/RecordDatabase.h"
 #include "Engine/world/World.h"
 #include "Engine/world/nav/PathFinder.h"
 #include "Game/characters/movement/SightDigest.h"
@@ -337,6 +338,26 @@ TEST_F(Slots, ASlotInsideAWallIsNeverGiven) {
     EXPECT_TRUE(World::Get().GetPathFinder().TestPointCollide(ring.GetSlotPosition(2), 0));
     EXPECT_NE(ring.GetOccupant(2), west->GetObjectId());
     EXPECT_GE(out.local.x, 22.0f);
+}
+
+TEST_F(Slots, ARecordsSlotCountsAreHeldWithinReason) {
+    // Two billion asked the allocator for more memory than the machine has.
+    const struct {
+        const char* count;
+        std::size_t slots;
+    } cases[] = {{"-3", 0}, {"6", 6}, {"256", 256}, {"2e9", 256}};
+    ObjectManager& objects = Singleton<ObjectManager>::Get();
+    for (const auto& c : cases) {
+        const std::string name = std::string("T/Ring") + c.count + ".dbr";
+        ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+            name, std::string(R"({"Class": "Character", "numAttackSlots": )") + c.count +
+                      R"(, "numDefenseSlots": )" + c.count + "}"));
+        auto* ringed = objects.CreateObjectFromFile<Character>(name);
+        ASSERT_NE(ringed, nullptr);
+        EXPECT_EQ(ringed->GetAttackSlots().GetNumSlots(), c.slots) << c.count;
+        EXPECT_EQ(ringed->GetDefenseSlots().GetNumSlots(), c.slots) << c.count;
+        objects.DestroyObjectEx(ringed, __FILE__, __LINE__);
+    }
 }
 
 }  // namespace
