@@ -211,6 +211,14 @@ bool World::ReadLevel(const std::filesystem::path& file) {
                          what.c_str());
             continue;
         }
+        // Each corner finite, the span between them may still overflow: the region's grid
+        // would divide by it.
+        if (const Vec3 span = boundsMax - boundsMin;
+            !IsFinite(span.x) || !IsFinite(span.y) || !IsFinite(span.z)) {
+            gEngine->Log(1, "Level %s: %s: from \"boundsMin\" to \"boundsMax\" is too far",
+                         name.c_str(), what.c_str());
+            continue;
+        }
         auto region = std::make_unique<Region>(regionName, offset, boundsMin, boundsMax);
         region->SetUnderground(ReadBool(item, "underground", false));
         region->SetBossMusicZone(ReadBool(item, "bossMusicZone", false));

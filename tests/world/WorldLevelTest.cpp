@@ -209,6 +209,7 @@ TEST(LevelFiles, BadInputIsReportedByFileAndField) {
         { "name": "Good", "boundsMin": [0, -1, 0], "boundsMax": [10, 5, 10], "ground": "Flat.obj" },
         { "name": "NoBounds" },
         { "name": "Inverted", "boundsMin": [5, 0, 0], "boundsMax": [1, 5, 5] },
+        { "name": "Vast", "boundsMin": [-3e38, 0, 0], "boundsMax": [3e38, 5, 5] },
         { "name": "BadGround", "boundsMin": [0, 0, 20], "boundsMax": [5, 5, 25], "ground": "Bad.obj" }
       ],
       "pathingSizes": ["Small", "Huge"],
@@ -224,6 +225,7 @@ TEST(LevelFiles, BadInputIsReportedByFileAndField) {
     EXPECT_EQ(world.GetRegion("BadGround")->GetGround(), nullptr);
     EXPECT_EQ(tm.CountLog("region \"NoBounds\" has no \"boundsMin\""), 1);
     EXPECT_EQ(tm.CountLog("region \"Inverted\": \"boundsMin\" is not below"), 1);
+    EXPECT_EQ(tm.CountLog("region \"Vast\": from \"boundsMin\" to \"boundsMax\" is too far"), 1);
     EXPECT_EQ(tm.CountLog("Bad.obj:2: bad face index 2"), 1);
     EXPECT_EQ(tm.CountLog("unknown size \"Huge\""), 1);
     EXPECT_EQ(tm.CountLog("spawn point \"Lost\" names no region"), 1);
