@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 
+#include "Engine/Engine.h"
 #include "Engine/records/RecordData.h"
 
 namespace GAME {
@@ -215,8 +216,21 @@ void RecordFiles::AddFile(std::uint32_t folder, std::string_view leaf, bool link
     mScratch.append(leaf);
     NormalizeRecordName(mScratch, mKey);
     const std::string_view key = mKey;
-    if (Find(key))
+    if (File* taken = Find(key)) {
+        // Which spelling a listing meets first is the file system's choice, and machines differ:
+        // the one whose path sorts first is read everywhere.
+        const std::string kept = mFolders[taken->folder].mRelative + taken->leaf;
+        const bool replaces = mScratch < kept;
+        gEngine->Log(1, "Records %s and %s share a record name; %s is read.", kept.c_str(),
+                     mScratch.c_str(), replaces ? mScratch.c_str() : kept.c_str());
+        if (replaces) {
+            taken->folder = folder;
+            taken->linked = linked;
+            taken->leaf = Intern(std::string_view(leaf.data(), leaf.size() + 1)).data();
+            mFolders[folder].mHasFiles = true;
+        }
         return;
+    }
     Reserve(mCount + 1);
     const std::uint64_t hash = std::hash<std::string_view>{}(key);
     const std::size_t mask = mSlots.size() - 1;

@@ -35,7 +35,7 @@ public:
     RecordFiles& operator=(const RecordFiles&) = delete;
 
     // Lists every regular file (or link to one) below the root, in the order of a recursive
-    // directory walk; of names that differ only in case the first one found wins.
+    // directory walk; of paths that differ only in case the one that sorts first wins (logged).
     void Scan(const std::filesystem::path& root);
     void Clear();
 

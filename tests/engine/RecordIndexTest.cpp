@@ -63,5 +63,19 @@ TEST_F(RecordIndexTest, FilesAreReadWholeAndAnEmptyOneIsReportedByName) {
     EXPECT_EQ(tm.CountLog("Records/Empty.dbr"), 1);
 }
 
+// Paths that differ only in case name one record: whatever order the file system lists them in,
+// the one that sorts first is read, and each sharing is logged.
+TEST_F(RecordIndexTest, PathsThatDifferOnlyInCaseReadTheOneThatSortsFirst) {
+    fs::create_directories(root / "records");
+    const char* spellings[] = {"Records/twin.dbr", "records/Twin.dbr", "Records/TWIN.dbr",
+                               "Records/Twin.dbr"};
+    for (int i = 0; i < 4; ++i)
+        Write(spellings[i], R"({"level": )" + std::to_string(i) + "}");
+    auto& db = Singleton<RecordDatabase>::Get();
+    db.SetDataRoot(root);
+    EXPECT_EQ(db.Get("Records/Twin.dbr").GetInt("level"), 2);
+    EXPECT_EQ(tm.CountLog("share a record name"), 3);
+}
+
 }  // namespace
 }  // namespace GAME
