@@ -55,14 +55,40 @@ std::string ReadString(const Json& item, const char* field) {
     return it != item.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-float ReadFloat(const Json& item, const char* field, float fallback) {
+// The field when it holds the kind of value `fits` takes; one of another kind is logged with file,
+// item and field, not passed over (a "yaw" in quotes would leave the entity unturned unsaid).
+template <class Fits>
+const Json* Field(const Json& item, const char* field, Fits fits, const char* kind,
+                  const std::string& file, const std::string& what) {
     const auto it = item.find(field);
-    return it != item.end() && it->is_number() ? it->get<float>() : fallback;
+    if (it == item.end())
+        return nullptr;
+    if (fits(*it))
+        return &*it;
+    gEngine->Log(1, "Level %s: %s: \"%s\" is %s, not %s; it is ignored", file.c_str(), what.c_str(),
+                 field, it->type_name(), kind);
+    return nullptr;
 }
 
-bool ReadBool(const Json& item, const char* field, bool fallback) {
-    const auto it = item.find(field);
-    return it != item.end() && it->is_boolean() ? it->get<bool>() : fallback;
+std::string ReadString(const Json& item, const char* field, const std::string& file,
+                       const std::string& what) {
+    const Json* value = Field(
+        item, field, [](const Json& j) { return j.is_string(); }, "a text", file, what);
+    return value ? value->get<std::string>() : std::string();
+}
+
+float ReadFloat(const Json& item, const char* field, float fallback, const std::string& file,
+                const std::string& what) {
+    const Json* value = Field(
+        item, field, [](const Json& j) { return j.is_number(); }, "a number", file, what);
+    return value ? value->get<float>() : fallback;
+}
+
+bool ReadBool(const Json& item, const char* field, bool fallback, const std::string& file,
+              const std::string& what) {
+    const Json* value = Field(
+        item, field, [](const Json& j) { return j.is_boolean(); }, "true or false", file, what);
+    return value ? value->get<bool>() : fallback;
 }
 
 // The list under `key`; null when it is absent, and logged as well when it is something else
@@ -92,7 +118,7 @@ bool ReadPlace(const Json& item, const World& world, const std::string& file,
     Vec3 position;
     if (!ReadVec3(item, "position", position, file, what, true))
         return false;
-    const float yaw = DegreesToRadians(ReadFloat(item, "yaw", 0.0f));
+    const float yaw = DegreesToRadians(ReadFloat(item, "yaw", 0.0f, file, what));
     Coords coords = Coords::FromAxisAngle(Vec3(0, 1, 0), yaw);
     coords.origin = position;
     out = WorldCoords(region, coords);
@@ -111,7 +137,8 @@ void ReadGroup(const Json& item, const std::string& file, InstanceGroup* parent,
                      file.c_str());
         return;
     }
-    InstanceGroup* group = groups.AddGroup(groupName, ReadString(item, "type"), parent);
+    InstanceGroup* group = groups.AddGroup(
+        groupName, ReadString(item, "type", file, "group \"" + groupName + "\""), parent);
     if (!group) {
         gEngine->Log(1, "Level %s: group \"%s\" is named twice; the second is skipped",
                      file.c_str(), groupName.c_str());
@@ -220,12 +247,14 @@ bool World::ReadLevel(const std::filesystem::path& file) {
             continue;
         }
         auto region = std::make_unique<Region>(regionName, offset, boundsMin, boundsMax);
-        region->SetUnderground(ReadBool(item, "underground", false));
-        region->SetBossMusicZone(ReadBool(item, "bossMusicZone", false));
-        region->SetCinematicText(ReadString(item, "text"));
-        if (const auto act = item.find("act"); act != item.end() && act->is_number_integer())
+        region->SetUnderground(ReadBool(item, "underground", false, name, what));
+        region->SetBossMusicZone(ReadBool(item, "bossMusicZone", false, name, what));
+        region->SetCinematicText(ReadString(item, "text", name, what));
+        if (const Json* act = Field(
+                item, "act", [](const Json& j) { return j.is_number_integer(); }, "a whole number",
+                name, what))
             region->SetAct(act->get<int>());
-        if (const std::string ground = ReadString(item, "ground"); !ground.empty()) {
+        if (const std::string ground = ReadString(item, "ground", name, what); !ground.empty()) {
             auto mesh = std::make_unique<GroundMesh>();
             std::string error;
             const GroundBounds bounds{boundsMin, boundsMax};
@@ -243,7 +272,7 @@ bool World::ReadLevel(const std::filesystem::path& file) {
         return false;
     }
 
-    mModName = ReadString(level, "mod");
+    mModName = ReadString(level, "mod", name, "the level");
     mPathingSizes.clear();
     if (const Json* sizes = FindList(level, "pathingSizes", name)) {
         for (const Json& size : *sizes) {
@@ -264,7 +293,7 @@ bool World::ReadLevel(const std::filesystem::path& file) {
     if (const Json* spawns = FindList(level, "spawnPoints", name))
         for (const Json& item : *spawns) {
             SpawnPoint spawn;
-            spawn.name = item.is_object() ? ReadString(item, "name") : "";
+            spawn.name = item.is_object() ? ReadString(item, "name", name, "a spawn point") : "";
             if (!item.is_object())
                 gEngine->Log(1, "Level %s: \"spawnPoints\" holds %s, not a spawn point",
                              name.c_str(), item.type_name());
@@ -302,13 +331,13 @@ bool World::ReadLevel(const std::filesystem::path& file) {
                                  name.c_str());
                 continue;
             }
-            if (ReadBool(item, "onFloor", true)) {
+            if (ReadBool(item, "onFloor", true, name, what)) {
                 WorldVec3 at = coords.GetPosition();
                 if (at.PutOnFloor())
                     coords.SetPosition(at);
             }
             UniqueId uniqueId;
-            if (const std::string text = ReadString(item, "uniqueId");
+            if (const std::string text = ReadString(item, "uniqueId", name, what);
                 !text.empty() && (!uniqueId.FromString(text) || uniqueId.IsNull())) {
                 gEngine->Log(1, "Level %s: %s: \"uniqueId\" is not 32 hexadecimal digits",
                              name.c_str(), what.c_str());

@@ -253,6 +253,22 @@ TEST(LevelFiles, BadInputIsReportedByFileAndField) {
           "\"groups\" is object, not a list", "\"spawnPoints\" holds string, not a spawn point",
           "Lists.level: \"entities\" is object, not a list"})
         EXPECT_EQ(tm.CountLog(logged), 1) << logged;
+
+    // So is a field of another kind than it takes, which would leave its default unsaid.
+    tm.ClearLog();
+    ASSERT_TRUE(world.LoadLevel(write("Kinds.level", R"({
+      "regions": [ { "name": "Good", "boundsMin": [0, -1, 0], "boundsMax": [10, 5, 10],
+                     "underground": "yes", "ground": 7 } ],
+      "spawnPoints": [ { "name": "Start", "region": "Good", "position": [1, 0, 1], "yaw": "90" } ],
+      "entities": [ { "record": "Levels/Sample/Records/Signpost.dbr", "region": "Good",
+                      "position": [2, 1, 2], "uniqueId": 12, "onFloor": 0 } ]
+    })")));
+    for (const char* logged : {"region \"Good\": \"underground\" is string, not true or false",
+                               "region \"Good\": \"ground\" is number, not a text",
+                               "spawn point \"Start\": \"yaw\" is string, not a number",
+                               "Signpost.dbr\": \"uniqueId\" is number, not a text",
+                               "Signpost.dbr\": \"onFloor\" is number, not true or false"})
+        EXPECT_EQ(tm.CountLog(logged), 1) << logged;
 }
 
 }  // namespace
