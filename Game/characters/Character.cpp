@@ -37,6 +37,17 @@
 
 namespace GAME {
 
+namespace {
+// A creature made after the level's load in a network game (a trap's, a summoner's) is made on
+// every machine by one command, when their generators no longer stand alike: its loot comes from
+// its id, which they share, so every copy wears the same.
+std::uint16_t LootSeedOf(std::uint32_t id) {
+    if (gEngine->IsNetworkEnabled() && !World::Get().IsLoadingLevel())
+        return static_cast<std::uint16_t>(id ^ (id >> 16));
+    return gGameEngine->GetRandomSeed();
+}
+}  // namespace
+
 RTTI_IMPLEMENT(Character, Actor)
 
 namespace {
@@ -176,7 +187,7 @@ void Character::Load(const LoadTable& table) {
     if (ShouldLoadLoot() && gGameEngine) {
         PlayerInfo players;
         gGameEngine->GetPlayerInfo(players);
-        LoadLootFromSeed(gGameEngine->GetRandomSeed(),
+        LoadLootFromSeed(LootSeedOf(GetObjectId()),
                          static_cast<std::uint16_t>(players.averageLevel));
     } else {
         AllocateAnimSets();

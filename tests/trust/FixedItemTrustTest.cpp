@@ -19,6 +19,7 @@
 #include "Game/core/net/packets/CharacterActionPackets.h"
 #include "Game/core/players/PlayerManagerClient.h"
 #include "Game/items/Item.h"
+#include "Game/items/equipment/EquipManager.h"
 #include "Game/items/inventory/Inventory.h"
 #include "Game/quests/QuestRepository.h"
 #include "Game/world/fixeditems/FixedItemContainer.h"
@@ -39,6 +40,7 @@ constexpr std::uint32_t kDoor = 0x0A000005;
 constexpr std::uint32_t kFarDoor = 0x0A000006;
 constexpr std::uint32_t kRespawnShrine = 0x0A000007;
 constexpr std::uint32_t kFarRespawnShrine = 0x0A000008;
+constexpr std::uint32_t kArmedTrap = 0x0A00000A;
 
 class FixedItemTrust : public ::testing::Test {
 protected:
@@ -89,6 +91,36 @@ protected:
         packet.instigator = IdOf(host);
         packet.doSound = true;
         SendFromHostile(packet, host);
+    }
+    // A chest whose skill releases a monster wearing a sword, placed last (an id the chests
+    // placed before hand out is not taken from under its skill).
+    void PlaceArmedTrap() {
+        for (TestMachine* tm : game.Machines())
+            ON_MACHINE(*tm) {
+                RecordDatabase& records = Singleton<RecordDatabase>::Get();
+                ASSERT_TRUE(
+                    records.AddRecordText("Records/Fixed/ArmedWolf.dbr",
+                                          R"({"Class": "Monster", "chanceToEquipRightHand": 100.0,
+                        "lootRightHandItem1": "Records/Items/EpicSword.dbr",
+                        "chanceToEquipRightHandItem1": 1})"));
+                ASSERT_TRUE(records.AddRecordText("Records/Fixed/ArmedTrapSkill.dbr",
+                                                  R"({"Class": "FixedItemSkill_SpawnMonster",
+                        "monsterName": "Records/Fixed/ArmedWolf.dbr"})"));
+                ASSERT_TRUE(records.AddRecordText("Records/Fixed/ArmedTrap.dbr",
+                                                  R"({"Class": "FixedItemContainer",
+                        "skillName": "Records/Fixed/ArmedTrapSkill.dbr"})"));
+                Place("Records/Fixed/ArmedTrap.dbr", kArmedTrap, Vec3());
+            }
+    }
+    // The opened trap's delay runs out on the server.
+    void SpringArmedTrap() {
+        ON_MACHINE(game.Server()) {
+            Singleton<ObjectManager>::Get()
+                .GetObject<FixedItem>(kArmedTrap)
+                ->GetController()
+                ->Update(1);
+        }
+        game.Pump();
     }
     // The state of a chest on every machine, server first.
     std::vector<FixedItem_State> StatesOf(std::uint32_t id) {
@@ -229,6 +261,32 @@ TEST_F(FixedItemTrust, AClientCannotNameTheTargetsOfAChestsSkill) {
             EXPECT_EQ(Singleton<ObjectManager>::Get().GetObject(0x7777), nullptr);
         }
     EXPECT_EQ(game.Server().CountLog("refused FixedItemSkillTargetConfigCmdPacket from host 1"), 1);
+}
+
+TEST_F(FixedItemTrust, ATrappedChestsMonsterWearsTheSameLootOnEveryMachine) {
+    // Made on every machine after the level loaded: a copy without the server's sword would
+    // strike otherwise there.
+    PlaceArmedTrap();
+    HostileStateChange(kArmedTrap, kOpen);
+    SpringArmedTrap();
+    // Each machine's monsters, by id, and the items they wear (this harness's machines number
+    // their own objects apart).
+    const auto worn = [](TestMachine& tm) {
+        std::map<std::uint32_t, std::vector<std::string>> items;
+        ON_MACHINE(tm) {
+            ObjectManager& objects = Singleton<ObjectManager>::Get();
+            for (const std::uint32_t id : objects.GetObjectIds())
+                if (const Monster* monster = objects.GetObject<Monster>(id))
+                    for (const EquipManagerContainer& entry :
+                         monster->GetEquipManager().GetAttachedItems())
+                        items[id].push_back(objects.GetObject<Item>(entry.itemId)->GetObjectName());
+        }
+        return items;
+    };
+    const std::map<std::uint32_t, std::vector<std::string>> onServer = worn(game.Server());
+    ASSERT_EQ(onServer.size(), 1u);
+    EXPECT_EQ(worn(game.Client(0)), onServer);
+    EXPECT_EQ(worn(game.Client(1)), onServer);
 }
 
 TEST_F(FixedItemTrust, APetSentAheadUsesNoFixedItemForItsPlayer) {

@@ -158,9 +158,9 @@ void Monster::CharacterHasDied() {
 }
 
 bool Monster::ShouldLoadLoot() const {
-    // A client takes the loot of a monster a server sends from its loot record; the level's own
-    // monsters every machine makes alike, loot and all, from generators in the same state.
-    return !mRestored && (!gEngine->IsClient() || World::Get().IsLoadingLevel());
+    // Every machine makes a monster alike, loot and all: the level's from generators in the same
+    // state, a later one from its id (LootSeedOf in Character.cpp).
+    return !mRestored;
 }
 
 }  // namespace GAME

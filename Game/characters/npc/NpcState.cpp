@@ -23,8 +23,8 @@ Player* MainPlayer() {
 }  // namespace
 
 bool Npc::ShouldLoadLoot() const {
-    // As a monster: the level's own are made alike on every machine, loot and all.
-    return !gEngine->IsClient() || World::Get().IsLoadingLevel();
+    // As a monster: made alike on every machine, loot and all.
+    return true;
 }
 
 void Npc::SaveState(BinaryWriter& writer) {
