@@ -287,6 +287,36 @@ TEST_F(TwoMachines, TheServersQuestUnlocksAFixedItemOnEveryMachine) {
         }
 }
 
+// A client's copy of the quest leaves the lock to the server's own, which every machine follows:
+// it asks nothing the server refuses of an honest client, and changes nothing itself.
+TEST_F(TwoMachines, AClientsQuestLeavesAFixedItemsLockToTheServer) {
+    constexpr std::uint32_t kChest = 0x600;
+    std::string record = "Records/Fixed/LockedChest.dbr";
+    for (TestMachine* tm : game.Machines())
+        ON_MACHINE(*tm) {
+            Singleton<ObjectManager>::Get().CreateObjectFromFile<FixedItem>(record, kChest);
+        }
+    ON_MACHINE(game.Client(0)) {
+        IOStream properties;
+        properties.StreamString("fixedItem", record);
+        IOStream read(properties.GetBytes());
+        Action_UnlockFixedItem unlock(0);
+        unlock.SerializeChildProperties(read);
+        GameEvent_FixedItemSpawn spawn;
+        spawn.objectName = record;
+        spawn.itemId = kChest;
+        SendGameEvent(spawn, "FixedItemSpawn");
+        unlock.Fire(0, false);
+        EXPECT_FALSE(unlock.IsPendingFire());
+    }
+    game.Pump();
+    EXPECT_EQ(game.Server().CountLog("refused QuestCommandLockFixedItem"), 0);
+    for (TestMachine* tm : game.Machines())
+        ON_MACHINE(*tm) {
+            EXPECT_TRUE(Singleton<ObjectManager>::Get().GetObject<FixedItem>(kChest)->IsLocked());
+        }
+}
+
 // A client's copy of a quest leaves a character the server decides to the server's own copy:
 // it asks nothing the server refuses of an honest client.
 TEST_F(TwoMachines, AClientsQuestAsksNoQuestCommandOfTheServer) {

@@ -107,15 +107,14 @@ void LockAction::BindProxyObjects(const QuestNetMsg_ProxySpawn& message) {
 }
 
 void LockAction::Apply() {
-    // A client's copy asks the server (whose own quest decides); the lock changes where the
-    // world is decided, and the server's quest command carries it to the others, where it lands
-    // at the same meeting point as here (a locked chest makes its lock effect in the next step).
-    const bool client = IsNetworkedClient();
-    for (std::uint32_t id : mBound) {
-        if (client) {
-            if (gGameEngine)
-                gGameEngine->QuestCommandLockFixedItem(id, Lock());
-        } else if (Objects().GetObject<FixedItem>(id)) {
+    // The lock changes where the world is decided, and the server's quest command carries it to
+    // the others, where it lands at the same meeting point as here (a locked chest makes its lock
+    // effect in the next step). A client's copy leaves it to the server's own copy, which fires
+    // too: the server would refuse its request.
+    if (!IsNetworkedClient())
+        for (std::uint32_t id : mBound) {
+            if (!Objects().GetObject<FixedItem>(id))
+                continue;
             if (gEngine->IsNetworkEnabled() && gGameEngine)
                 gGameEngine->QuestCommandLockFixedItem(id, Lock());
             FrameStrikes::RunOrHold(id, [id, lock = Lock()] {
@@ -123,7 +122,6 @@ void LockAction::Apply() {
                     item->SetLock(lock);
             });
         }
-    }
     if (!mBound.empty())
         mPending = false;
 }
