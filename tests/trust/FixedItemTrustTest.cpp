@@ -4,6 +4,7 @@
 // the same items under the same ids.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <tuple>
@@ -287,6 +288,29 @@ TEST_F(FixedItemTrust, ATrappedChestsMonsterWearsTheSameLootOnEveryMachine) {
     ASSERT_EQ(onServer.size(), 1u);
     EXPECT_EQ(worn(game.Client(0)), onServer);
     EXPECT_EQ(worn(game.Client(1)), onServer);
+}
+
+TEST_F(FixedItemTrust, ATrappedChestsMonsterComesEverywhereThoughItsToucherLeft) {
+    PlaceArmedTrap();
+    HostileStateChange(kArmedTrap, kOpen);
+    // The toucher's machine leaves before the delay runs out: its player is taken out elsewhere.
+    for (TestMachine* tm : {&game.Server(), &game.Client(1)})
+        ON_MACHINE(*tm) {
+            auto* gone = Singleton<ObjectManager>::Get().GetObject<Player>(IdOf(1));
+            World::Get().RemoveEntity(gone);
+            Singleton<ObjectManager>::Get().DestroyObjectEx(gone, __FILE__, __LINE__);
+        }
+    SpringArmedTrap();
+    for (TestMachine* tm : {&game.Server(), &game.Client(1)})
+        ON_MACHINE(*tm) {
+            ObjectManager& objects = Singleton<ObjectManager>::Get();
+            const std::vector<std::uint32_t> ids = objects.GetObjectIds();
+            EXPECT_EQ(std::count_if(ids.begin(), ids.end(),
+                                    [&](std::uint32_t id) {
+                                        return objects.GetObject<Monster>(id) != nullptr;
+                                    }),
+                      1);
+        }
 }
 
 TEST_F(FixedItemTrust, APetSentAheadUsesNoFixedItemForItsPlayer) {

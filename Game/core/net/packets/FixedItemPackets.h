@@ -57,12 +57,14 @@ class FixedItemStateChangeConfigCmdPacket : public ObjectInteractionPacket {
     }
 };
 
-// The use and skill kinds share their body; only the heading of their targets differs.
+// The use and skill kinds share their body; only the heading of their targets differs. The user
+// may be gone by the time they arrive (its machine left while a trap's delay ran): what the
+// deciding machine did with it must still happen on every machine.
 template <PACKET_TYPE Type>
 class FixedItemTargetsPacket : public ObjectInteractionPacket {
     GAME_PACKET_LAYOUT_OPERATIONS(FixedItemTargetsPacket, ObjectInteractionPacket)
     SmartObjectId parent{this};
-    SmartObjectId primaryTarget{this};
+    SmartObjectIdNullable primaryTarget{this};
     SmartObjectIdList targets{this};
 
     template <class V>
