@@ -77,6 +77,22 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Drops,
                          ::testing::Values(DropCase{"Records/Test/Boulder.dbr", true},
                                            DropCase{"Records/Test/Pot.dbr", false}));
 
+TEST_F(Telekinesis, AnObjectThatLeavesTheWorldWithoutHittingAnythingIsGone) {
+    // Thrown level over the field's edge, and dropped beside the field where no ground is.
+    ProjectileTelekinesis* thrown = Make("Records/Test/Boulder.dbr", 60, 5, 30);
+    thrown->LoadInfo(Info(60, 5, 30, WorldVec3(field, Vec3(70, 5, 30))), 11);
+    ProjectileTelekinesis* dropped = Make("Records/Test/Boulder.dbr", 110, 4, 30);
+    const std::uint32_t ids[] = {thrown->GetObjectId(), dropped->GetObjectId()};
+    thrown->ProjectileGo();
+    dropped->ProjectileFall();
+    Frames(20);
+    EXPECT_TRUE(Alive(ids[0]) && Alive(ids[1])) << "still on its way";
+    Frames(200);
+    EXPECT_FALSE(Alive(ids[0]));
+    EXPECT_FALSE(Alive(ids[1]));
+    EXPECT_TRUE(skill->Hits().empty());
+}
+
 TEST_F(Telekinesis, ASummonedObjectIsLetGoAfterItsComeTimeEvenWithoutItsSkill) {
     ProjectileTelekinesis* boulder = Make("Records/Test/Boulder.dbr", 20, 0.5f, 20);
     World::Get().AddEntity(boulder, At(20, 0.5f, 20), true);

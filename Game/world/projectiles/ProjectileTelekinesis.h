@@ -50,6 +50,7 @@ public:
 private:
     void MoveToTarget(const WorldVec3& aim);
     void FindAndProcessTargets(bool thrown);
+    bool LeftTheWorld() const;
     void CreateExplosionEffect();
     void CreatePathObstacle();
     void RemovePathObstacle();
