@@ -220,6 +220,11 @@ void Skill_BuffSelfColossus::ReceiveActiveUpdate(Character& user, const SkillAct
         Scale(user, 0, true);
     else
         ApplyActivatedVisualEffects(user, state.active);
+    // Switched off with its last point it is updated no more: it arrives at once, as it would.
+    if (mScaling && !IsItemSkill() && GetSkillLevel() == 0) {
+        mScaleTime = 0;
+        Scale(user, 0, false);
+    }
 }
 
 // Its shrinking starts with the controlling machine's word, as it does there.

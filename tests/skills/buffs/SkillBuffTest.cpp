@@ -348,6 +348,22 @@ TEST_F(SkillBuffs, AColossusWithoutAScaleTimeGrowsAtOnce) {
     EXPECT_FLOAT_EQ(carrier->GetScale(), 1.0f);
 }
 
+TEST_F(SkillBuffs, AColossusThatLosesItsLastPointShrinksBack) {
+    auto* grow =
+        static_cast<Skill_BuffSelfColossus*>(Singleton<ObjectManager>::Get().GetObject<Skill>(
+            carrier->GetSkillManager().FindSkillId(kGrow)));
+    ASSERT_NE(grow, nullptr);
+    grow->ActivateNow(*carrier, Name(), 0, WorldVec3());
+    Frame(33);
+    ASSERT_FLOAT_EQ(carrier->GetScale(), 1.5f);
+    ASSERT_FLOAT_EQ(carrier->GetExtents(), 1.75f);
+    EXPECT_TRUE(grow->DecrementSkillLevel());
+    Frame(33);
+    EXPECT_FLOAT_EQ(carrier->GetScale(), 1.0f);
+    EXPECT_FLOAT_EQ(carrier->GetExtents(), 0.5f);
+    EXPECT_FALSE(grow->IsScaling());
+}
+
 TEST_F(SkillBuffs, AToggleThatRanOutOfManaNeedsItsManaToGoOnAgain) {
     LoadToggles("Records/Buffs/Dry", R"(, "skillManaCost": [20], "skillActiveManaCost": [60])");
     for (const char* kind : kDrainingToggles) {
