@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Engine/text/LocalizationManager.h"
+#include "Game/core/GameConstants.h"
 #include "Game/core/GameEngine.h"
 
 namespace GAME {
@@ -16,12 +17,23 @@ void DialogManager::AddDialog(DialogType type, bool second, InterestedParty part
         text = texts.Format(tag, gGameEngine->GetPlayerName(playerId));
     else
         text = texts.Format("SimpleStringFormat", texts.GetText(tag));
-    mDialogs.push_back(Dialog{std::move(text), party, type, fifth, last, second, tag});
+    Push(Dialog{std::move(text), party, type, fifth, last, second, tag});
 }
 
 void DialogManager::AddDialog(DialogType type, bool second, InterestedParty party,
                               const std::wstring& text, bool fifth, bool last) {
-    mDialogs.push_back(Dialog{text, party, type, fifth, last, second, {}});
+    Push(Dialog{text, party, type, fifth, last, second, {}});
+}
+
+void DialogManager::Push(Dialog dialog) {
+    const auto isMessage = [](const Dialog& d) {
+        return d.type == static_cast<DialogType>(kDialogTypeMessage);
+    };
+    const bool message = isMessage(dialog);
+    mDialogs.push_back(std::move(dialog));
+    if (message && static_cast<std::size_t>(
+                       std::count_if(mDialogs.begin(), mDialogs.end(), isMessage)) > kMaxMessages)
+        mDialogs.erase(std::find_if(mDialogs.begin(), mDialogs.end(), isMessage));
 }
 
 void DialogManager::RemoveTopDialog() {

@@ -1,6 +1,7 @@
 #pragma once
 // The dialog queue of the user interface: the game queues yes/no dialogs and messages, the UI
 // shows the oldest, removes it, and hands back the answers, which the interested party collects.
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -12,6 +13,9 @@ class DialogManager {
 public:
     using DialogType = std::uint32_t;
     using InterestedParty = std::uint32_t;
+    // A UI that never drains the queue keeps only the newest this many messages; questions
+    // wait for their answers and are all kept.
+    static constexpr std::size_t kMaxMessages = 64;
 
     struct YesNoResponse {
         InterestedParty party = 0;
@@ -55,6 +59,8 @@ public:
     void WithdrawDialogsFor(InterestedParty party);
 
 private:
+    void Push(Dialog dialog);
+
     std::deque<Dialog> mDialogs;
     std::deque<YesNoResponse> mResponses;
 };

@@ -183,5 +183,17 @@ TEST_F(Conversations, TheDialogQueueHandsOutTheOldestAndNothingWhenEmpty) {
     EXPECT_FALSE(none.answer);
 }
 
+TEST_F(Conversations, AnUndrainedQueueKeepsItsQuestionsAndOnlyTheNewestMessages) {
+    DialogManager dialogs;
+    dialogs.AddDialog(1, false, 3, std::wstring(L"Trade?"), false, false);
+    const int sent = static_cast<int>(DialogManager::kMaxMessages) + 10;
+    for (int i = 0; i < sent; ++i)
+        dialogs.AddDialog(0, false, 12, std::to_wstring(i), true, true);
+    ASSERT_EQ(dialogs.GetNumDialog(), static_cast<int>(DialogManager::kMaxMessages) + 1);
+    EXPECT_EQ(dialogs.PeekTopDialog()->text, L"Trade?");
+    EXPECT_EQ(dialogs.GetDialogs()[1].text, L"10");
+    EXPECT_EQ(dialogs.GetDialogs().back().text, std::to_wstring(sent - 1));
+}
+
 }  // namespace
 }  // namespace GAME::test
