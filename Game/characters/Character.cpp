@@ -40,11 +40,14 @@ namespace GAME {
 namespace {
 // A creature made after the level's load in a network game (a trap's, a summoner's) is made on
 // every machine by one command, when their generators no longer stand alike: its loot comes from
-// its id, which they share, so every copy wears the same.
+// its id, which they share, so every copy wears the same. The deciding machine still takes its
+// draw, so its later draws come as they would.
 std::uint16_t LootSeedOf(std::uint32_t id) {
-    if (gEngine->IsNetworkEnabled() && !World::Get().IsLoadingLevel())
-        return static_cast<std::uint16_t>(id ^ (id >> 16));
-    return gGameEngine->GetRandomSeed();
+    if (!gEngine->IsNetworkEnabled() || World::Get().IsLoadingLevel())
+        return gGameEngine->GetRandomSeed();
+    if (!gEngine->IsClient())
+        static_cast<void>(gGameEngine->GetRandomSeed());
+    return static_cast<std::uint16_t>(id ^ (id >> 16));
 }
 }  // namespace
 
