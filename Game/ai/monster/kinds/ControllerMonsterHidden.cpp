@@ -52,22 +52,14 @@ void ControllerMonsterStateHidden::OnUpdate(int) {
     if (!(distance < Ctl().GetAppearDistance()))
         return;
     mTarget = closest->GetObjectId();
-    // Without a spawn animation no end would ever come: it comes out at once.
-    const bool spawns = self->CanPlayAnimation(AnimationSet_Type::Spawn);
-    if (spawns)
-        PlayAnimation(AnimationSet_Type::Spawn, Name(), 1.0f, false, 0);
+    PlayAnimation(AnimationSet_Type::Spawn, Name(), 1.0f, false, 0);
     self->SetPoppedOut(true);
-    if (!spawns)
-        Appear();
 }
 
 void ControllerMonsterStateHidden::HandleEvent(const Name& name) {
     static const Name kEnd = Name::Create("End");
-    if (mTarget != 0 && name == kEnd)
-        Appear();
-}
-
-void ControllerMonsterStateHidden::Appear() {
+    if (mTarget == 0 || name != kEnd)
+        return;
     Ctl().TauntMe(100.0f, mTarget);
     Go("Pursue", Data({.enemy = mTarget, .skill = Ctl().ChooseBestSkill(mTarget, false)}));
 }

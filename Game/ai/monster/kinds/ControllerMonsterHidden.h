@@ -36,8 +36,6 @@ public:
     std::uint32_t GetTarget() const { return mTarget; }
 
 private:
-    void Appear();
-
     std::uint32_t mTarget = 0;
 };
 

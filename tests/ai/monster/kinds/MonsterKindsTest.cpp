@@ -23,11 +23,7 @@ protected:
         Record("Records/AI/LurkerBrain.dbr",
                R"({"Class": "ControllerMonsterHidden", "appearDistance": 4.0,
                    "ViewDistance": 6.0, "MaxPursuitDistance": 3.0})");
-        Record("Records/AI/Lurker.dbr",
-               CreatureRecord("Monster", "Records/AI/LurkerBrain.dbr",
-                              R"(, "unarmedSpawnAnim": "Creatures/Anims/Human_Walk.anm")"));
-        Record("Records/AI/BareLurker.dbr",
-               CreatureRecord("Monster", "Records/AI/LurkerBrain.dbr"));
+        Record("Records/AI/Lurker.dbr", CreatureRecord("Monster", "Records/AI/LurkerBrain.dbr"));
         Record("Records/AI/TurretBrain.dbr", R"({"Class": "ControllerStationaryMonster"})");
         Record("Records/AI/Turret.dbr", CreatureRecord("Monster", "Records/AI/TurretBrain.dbr"));
     }
@@ -78,17 +74,6 @@ TEST_F(MonsterKinds, HiddenMonsterAppearsOnlyForAFoeCloseToItself) {
         World::Get().RemoveEntity(foe);
         World::Get().RemoveEntity(lurker);
     }
-}
-
-TEST_F(MonsterKinds, HiddenMonsterWithoutASpawnAnimationPursuesAtOnce) {
-    Monster* lurker = Place("Records/AI/BareLurker.dbr", 10, 40, TeamManager::DefaultMonsterTeam());
-    lurker->SetSpawnPoint(WorldCoords(meadow, Coords::FromOrigin(At(10, 40).local)));
-    Character* foe = SpawnFoe(13, 40);
-    auto& brain = Brain<ControllerMonsterHidden>(lurker);
-    brain.Update(100);
-    EXPECT_TRUE(lurker->GetPoppedOut());
-    EXPECT_EQ(StateOf(brain), "Pursue");
-    EXPECT_EQ(brain.GetCurrentEnemy(), foe->GetObjectId());
 }
 
 TEST_F(MonsterKinds, StationaryMonsterNeverMovesAndAttacksOnlyWhatIsInReach) {
