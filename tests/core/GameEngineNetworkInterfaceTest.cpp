@@ -61,6 +61,31 @@ protected:
     Player* MakePlayer(std::uint32_t id) {
         return static_cast<Player*>(Singleton<ObjectManager>::Get().CreateObject("Player", id));
     }
+    // A locked chest on every machine, then the unlock of a quest's copy on `quest`; whether the
+    // action is still waiting to fire there.
+    bool UnlockFromQuestOn(TestMachine& quest, std::uint32_t chest) {
+        std::string record = "Records/Fixed/LockedChest.dbr";
+        for (TestMachine* tm : game.Machines())
+            ON_MACHINE(*tm) {
+                Singleton<ObjectManager>::Get().CreateObjectFromFile<FixedItem>(record, chest);
+            }
+        bool pending = false;
+        ON_MACHINE(quest) {
+            IOStream properties;
+            properties.StreamString("fixedItem", record);
+            IOStream read(properties.GetBytes());
+            Action_UnlockFixedItem unlock(0);
+            unlock.SerializeChildProperties(read);
+            GameEvent_FixedItemSpawn spawn;
+            spawn.objectName = record;
+            spawn.itemId = chest;
+            SendGameEvent(spawn, "FixedItemSpawn");
+            unlock.Fire(0, false);
+            pending = unlock.IsPendingFire();
+        }
+        game.Pump();
+        return pending;
+    }
     NetTestGame game{1};
 };
 
@@ -261,24 +286,7 @@ TEST_F(TwoMachines, AClientCannotSetTheBalanceLevelOrCommandQuests) {
 // A lock the server's own quest changes reaches the clients' copies of the fixed item.
 TEST_F(TwoMachines, TheServersQuestUnlocksAFixedItemOnEveryMachine) {
     constexpr std::uint32_t kChest = 0x600;
-    std::string record = "Records/Fixed/LockedChest.dbr";
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            Singleton<ObjectManager>::Get().CreateObjectFromFile<FixedItem>(record, kChest);
-        }
-    ON_MACHINE(game.Server()) {
-        IOStream properties;
-        properties.StreamString("fixedItem", record);
-        IOStream read(properties.GetBytes());
-        Action_UnlockFixedItem unlock(0);
-        unlock.SerializeChildProperties(read);
-        GameEvent_FixedItemSpawn spawn;
-        spawn.objectName = record;
-        spawn.itemId = kChest;
-        SendGameEvent(spawn, "FixedItemSpawn");
-        unlock.Fire(0, false);
-    }
-    game.Pump();
+    UnlockFromQuestOn(game.Server(), kChest);
     for (TestMachine* tm : game.Machines())
         ON_MACHINE(*tm) {
             const auto* chest = Singleton<ObjectManager>::Get().GetObject<FixedItem>(kChest);
@@ -291,25 +299,7 @@ TEST_F(TwoMachines, TheServersQuestUnlocksAFixedItemOnEveryMachine) {
 // it asks nothing the server refuses of an honest client, and changes nothing itself.
 TEST_F(TwoMachines, AClientsQuestLeavesAFixedItemsLockToTheServer) {
     constexpr std::uint32_t kChest = 0x600;
-    std::string record = "Records/Fixed/LockedChest.dbr";
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            Singleton<ObjectManager>::Get().CreateObjectFromFile<FixedItem>(record, kChest);
-        }
-    ON_MACHINE(game.Client(0)) {
-        IOStream properties;
-        properties.StreamString("fixedItem", record);
-        IOStream read(properties.GetBytes());
-        Action_UnlockFixedItem unlock(0);
-        unlock.SerializeChildProperties(read);
-        GameEvent_FixedItemSpawn spawn;
-        spawn.objectName = record;
-        spawn.itemId = kChest;
-        SendGameEvent(spawn, "FixedItemSpawn");
-        unlock.Fire(0, false);
-        EXPECT_FALSE(unlock.IsPendingFire());
-    }
-    game.Pump();
+    EXPECT_FALSE(UnlockFromQuestOn(game.Client(0), kChest));
     EXPECT_EQ(game.Server().CountLog("refused QuestCommandLockFixedItem"), 0);
     for (TestMachine* tm : game.Machines())
         ON_MACHINE(*tm) {
