@@ -64,6 +64,18 @@ protected:
         EXPECT_TRUE(Bag().AddItem(at, item->GetObjectId(), 0)) << record;
         return item->GetObjectId();
     }
+    // A draught at the top-left point with two more hidden behind it; the visible one's id.
+    std::uint32_t GiveDraughts() {
+        const std::uint32_t visible = Give(kCursorDraught, {0, 0});
+        for (int i = 0; i < 2; ++i) {
+            ItemReplicaInfo info;
+            info.baseName = kCursorDraught;
+            Item* item = Item::CreateItem(info);
+            player->GetInventory().AddItemToInventory(item->GetObjectId(), false);
+            Bag().AddItem(item->GetObjectId(), true);
+        }
+        return visible;
+    }
     template <class Handler>
     std::unique_ptr<Handler> Holding(std::uint32_t id) {
         auto handler = std::make_unique<Handler>();
@@ -81,14 +93,7 @@ protected:
 
 TEST_F(CursorHandlerTest, APotionDroppedOnAnEmptyPlaceTakesItsHiddenPileAlong) {
     ASSERT_NE(controller, nullptr);
-    const std::uint32_t visible = Give(kCursorDraught, {0, 0});
-    for (int i = 0; i < 2; ++i) {
-        ItemReplicaInfo info;
-        info.baseName = kCursorDraught;
-        Item* item = Item::CreateItem(info);
-        player->GetInventory().AddItemToInventory(item->GetObjectId(), false);
-        Bag().AddItem(item->GetObjectId(), true);
-    }
+    const std::uint32_t visible = GiveDraughts();
     auto cursor = Holding<CursorHandlerItemMove>(visible);
     EXPECT_EQ(cursor->GetCarriedStack().size(), 2u);
     EXPECT_FALSE(InSack(visible));
@@ -290,14 +295,7 @@ TEST_F(CursorHandlerTest, ASaveWhileTheCursorCarriesKeepsWhatItCarriesInTheBag) 
     cursor->SetRelativePosition({208.0f, 80.0f});
     ASSERT_TRUE(cursor->PrimaryInventoryActivate());
     EXPECT_EQ(saved(), std::vector<std::string>{kCursorRing});
-    const std::uint32_t visible = Give(kCursorDraught, {0, 0});
-    for (int i = 0; i < 2; ++i) {
-        ItemReplicaInfo info;
-        info.baseName = kCursorDraught;
-        Item* item = Item::CreateItem(info);
-        player->GetInventory().AddItemToInventory(item->GetObjectId(), false);
-        Bag().AddItem(item->GetObjectId(), true);
-    }
+    const std::uint32_t visible = GiveDraughts();
     cursor = Holding<CursorHandlerItemMove>(visible);
     const std::string pile = std::string(kCursorDraught) + "+";
     EXPECT_EQ(saved(), (std::vector<std::string>{kCursorRing, kCursorDraught, pile, pile}));

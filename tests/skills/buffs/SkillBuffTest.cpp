@@ -125,6 +125,17 @@ protected:
         carrier->ControllerAddSkillBuff(transfer, {}, false);
     }
     static std::size_t Objects() { return Singleton<ObjectManager>::Get().GetObjectCount(); }
+    // The carrier's colossus, switched on a frame ago.
+    Skill_BuffSelfColossus* Grown() {
+        auto* grow =
+            static_cast<Skill_BuffSelfColossus*>(Singleton<ObjectManager>::Get().GetObject<Skill>(
+                carrier->GetSkillManager().FindSkillId(kGrow)));
+        if (grow) {
+            grow->ActivateNow(*carrier, Name(), 0, WorldVec3());
+            Frame(33);
+        }
+        return grow;
+    }
 
     TestMachine tm;
     Character* carrier = nullptr;
@@ -334,12 +345,8 @@ TEST_F(SkillBuffs, DispelsRemoveTheirOwnFamilyAndStopTheSelfBuffsThatAllowIt) {
 }
 
 TEST_F(SkillBuffs, AColossusWithoutAScaleTimeGrowsAtOnce) {
-    auto* grow =
-        static_cast<Skill_BuffSelfColossus*>(Singleton<ObjectManager>::Get().GetObject<Skill>(
-            carrier->GetSkillManager().FindSkillId(kGrow)));
+    Skill_BuffSelfColossus* grow = Grown();
     ASSERT_NE(grow, nullptr);
-    grow->ActivateNow(*carrier, Name(), 0, WorldVec3());
-    Frame(33);
     EXPECT_FLOAT_EQ(carrier->GetScale(), 1.5f);
     EXPECT_FALSE(grow->IsScaling());
     Frame(6000);
@@ -349,12 +356,8 @@ TEST_F(SkillBuffs, AColossusWithoutAScaleTimeGrowsAtOnce) {
 }
 
 TEST_F(SkillBuffs, AColossusThatLosesItsLastPointShrinksBack) {
-    auto* grow =
-        static_cast<Skill_BuffSelfColossus*>(Singleton<ObjectManager>::Get().GetObject<Skill>(
-            carrier->GetSkillManager().FindSkillId(kGrow)));
+    Skill_BuffSelfColossus* grow = Grown();
     ASSERT_NE(grow, nullptr);
-    grow->ActivateNow(*carrier, Name(), 0, WorldVec3());
-    Frame(33);
     ASSERT_FLOAT_EQ(carrier->GetScale(), 1.5f);
     ASSERT_FLOAT_EQ(carrier->GetExtents(), 1.75f);
     EXPECT_TRUE(grow->DecrementSkillLevel());
