@@ -145,6 +145,15 @@ int LoadTable::GetInt(const char* key, int defaultValue) const {
     return v && ScalarNumber(*mData, key, *v, out) ? ClampInt(ToInteger(out)) : defaultValue;
 }
 
+int LoadTable::GetIntAtMost(const char* key, int defaultValue, int most) const {
+    const int value = GetInt(key, defaultValue);
+    if (value <= most)
+        return value;
+    gEngine->Log(1, "Record (%s): \"%s\" is %d; held at %d", GetRecordName().c_str(), key, value,
+                 most);
+    return most;
+}
+
 unsigned int LoadTable::GetUInt(const char* key, unsigned int defaultValue) const {
     const RecordValue* v = Find(mData, key);
     double out;

@@ -24,6 +24,9 @@ public:
     bool HasKey(const char* key) const;
 
     int GetInt(const char* key, int defaultValue = 0) const;
+    // A count past `most` only buys time and memory (an author's billions would hang or exhaust
+    // the game): held there and logged with the record and key.
+    int GetIntAtMost(const char* key, int defaultValue, int most) const;
     unsigned int GetUInt(const char* key, unsigned int defaultValue = 0) const;
     float GetFloat(const char* key, float defaultValue = 0.0f) const;
     double GetDouble(const char* key, double defaultValue = 0.0) const;

@@ -90,15 +90,6 @@ std::uint32_t IdOf(const SoundPak* sound) {
 // billion asked for more than the machine has).
 constexpr int kMostSlots = 256;
 
-int SlotCount(const LoadTable& table, const char* key) {
-    const int count = table.GetInt(key, 4);
-    if (count <= kMostSlots)
-        return count;
-    gEngine->Log(1, "Record %s: \"%s\" is %d; held at %d", table.GetRecordName().c_str(), key,
-                 count, kMostSlots);
-    return kMostSlots;
-}
-
 }  // namespace
 
 Character::Character() {
@@ -230,8 +221,8 @@ void Character::Load(const LoadTable& table) {
     mInventory->SetOwner(GetObjectId());
     mInventory->SetGender(GetGender());
 
-    mNumAttackSlots = SlotCount(table, "numAttackSlots");
-    mNumDefenseSlots = SlotCount(table, "numDefenseSlots");
+    mNumAttackSlots = table.GetIntAtMost("numAttackSlots", 4, kMostSlots);
+    mNumDefenseSlots = table.GetIntAtMost("numDefenseSlots", 4, kMostSlots);
     mAttackSlots->SetNumSlots(static_cast<unsigned int>(std::max(mNumAttackSlots, 0)));
     mDefenseSlots->SetNumSlots(static_cast<unsigned int>(std::max(mNumDefenseSlots, 0)));
     mTweakSpineOnTurn = table.GetBool("tweakSpineOnTurn", false);

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string_view>
 
-#include "Engine/Engine.h"
 #include "Engine/records/LoadTable.h"
 #include "Engine/sys/RandomUniform.h"
 #include "Game/items/loot/LootBase.h"
@@ -23,13 +22,7 @@ constexpr bool IsStaticKind(std::string_view kind) {
 // A kind draws one item at a time, so a record asking for billions would stall every restock;
 // no stock sells more than its entries.
 int ReadCount(const LoadTable& record, const char* field) {
-    const int count = *field ? record.GetInt(field, 0) : 0;
-    constexpr int kMost = static_cast<int>(kMarketMaxEntries);
-    if (count <= kMost)
-        return count;
-    gEngine->Log(1, "Market (%s): \"%s\" is %d, past the %d entries of a stock; taken as %d",
-                 record.GetRecordName().c_str(), field, count, kMost, kMost);
-    return kMost;
+    return *field ? record.GetIntAtMost(field, 0, static_cast<int>(kMarketMaxEntries)) : 0;
 }
 
 std::string TableName(const LoadTable& record, const char* stem, unsigned tier) {
