@@ -1,6 +1,6 @@
 // Loot draws from fixed seeds against sequences worked out by hand from the three draw forms
 // (the generator's recurrence and rounding, then the table's walk); the dynamic table's bell,
-// its empty-slope case, the loader's slot fields, gold records and the potion stack rule.
+// its slope-less draw, the loader's slot fields, gold records and the potion stack rule.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -87,21 +87,25 @@ TEST(LootTables, EachDrawFormMatchesItsHandWorkedSequence) {
     }
 }
 
-TEST(LootTables, DynamicTableWithoutSlopeYieldsNothingAndDrawsNothing) {
+// Without a slope the total stays 0, yet the table draws r = IGenerate(0, -1), which is 0, and
+// takes its first valid item: level 10, as the absent level equations make the range [10, 10].
+TEST(LootTables, DynamicTableWithoutSlopeDrawsItsFirstValidItem) {
     TestMachine tm;
     ON_MACHINE(tm) {
         auto* table = Singleton<ObjectManager>::Get().CreateObjectFromFile<LootItemTable_DynWeight>(
             "Records/Loot/NoSlope.dbr");
         ASSERT_NE(table, nullptr);
-        RandomUniform random;
+        RandomUniform random, expected;
         random.Seed(5);
-        const std::uint32_t before = random.GetState();
+        expected.Seed(5);
         std::string name, prefix, suffix;
         int depth = 5;
         table->GetLootName(name, prefix, suffix, random, depth);
-        EXPECT_EQ(name, "");
+        EXPECT_EQ(Short(name), "10");
         EXPECT_EQ(table->GetTotalWeight(), 0u);
-        EXPECT_EQ(random.GetState(), before);
+        expected.IGenerate(0, -1);
+        expected.IGenerate(0, 0);  // the randomizer's outcome
+        EXPECT_EQ(random.GetState(), expected.GetState());
         Singleton<ObjectManager>::Get().DestroyObjectEx(table, "LootTablesTest", __LINE__);
     }
 }

@@ -219,10 +219,12 @@ void LootItemTable_DynWeight::GetLootName(std::string& name, std::string& prefix
                                           std::string& suffix, RandomUniform& random, int&) {
     if (!processed)
         ProcessTableData();
-    // A table whose weights were never set (no "bellSlope") weighs nothing and yields nothing.
-    if (entries.empty() || totalWeight == 0)
+    if (entries.empty())
         return;
-    const auto roll = static_cast<std::uint32_t>(random.IGenerate(0, DrawBound(totalWeight - 1)));
+    // A total of 0 (no "bellSlope": the weights stay the default) still draws, over (0, -1),
+    // and the walk then takes the first valid entry that weighs anything.
+    const int top = totalWeight == 0 ? -1 : DrawBound(totalWeight - 1);
+    const auto roll = static_cast<std::uint32_t>(random.IGenerate(0, top));
     std::uint32_t sum = 0;
     const Entry* chosen = nullptr;
     for (const Entry& entry : entries) {
