@@ -222,6 +222,31 @@ TEST(LootTables, GoldRecordsWithBadBoundsAreRefusedAndSplitsKeepTheTotal) {
     }
 }
 
+// Prefix weights summing to the top of 32 bits round past it as the float total: the draw is
+// held at the largest int, where the first weight already reaches every roll.
+TEST(LootTables, APlainTablesRandomizerTotalAtTheTopOf32BitsStillDraws) {
+    TestMachine tm;
+    ON_MACHINE(tm) {
+        ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText("Records/Loot/Heavy.dbr", R"({
+            "Class": "LootTable", "lootName1": "Records/Loot/ItemA.dbr", "lootWeight1": 1,
+            "prefixRandomizerChance": 100.0, "bothPrefixSuffix": 1,
+            "prefixRandomizerName1": "Records/Loot/ItemA.dbr",
+            "prefixRandomizerWeight1": 2147483647,
+            "prefixRandomizerName2": "Records/Loot/ItemB.dbr",
+            "prefixRandomizerWeight2": 2147483647,
+            "prefixRandomizerName3": "Records/Loot/ItemB.dbr", "prefixRandomizerWeight3": 1})"));
+        LootTable table;
+        ASSERT_TRUE(table.ManualLoad("Records/Loot/Heavy.dbr"));
+        RandomUniform random;
+        random.Seed(7);
+        for (int i = 0; i < 4; ++i) {
+            std::string name, prefix, suffix;
+            table.GetLootName(name, prefix, suffix, random);
+            EXPECT_EQ(prefix, "Records/Loot/ItemA.dbr");
+        }
+    }
+}
+
 TEST(OneShotPotion, StackFullAndAddToStackAgreeOnTheLimit) {
     TestMachine tm;
     ON_MACHINE(tm) {

@@ -2,6 +2,7 @@
 
 #include "Engine/Engine.h"
 #include "Engine/object/ObjectManager.h"
+#include "Engine/world/Math.h"
 #include "Game/items/loot/LootBase.h"
 #include "Game/items/loot/LootRandomizerTable.h"
 #include "Game/items/loot/LootRecordCache.h"
@@ -82,7 +83,9 @@ void LootTable::GetRandomizerName(const std::vector<Entry>& list, float chance, 
     // Strictly below the chance: a chance of 0 never draws.
     if (!(random.FGenerate(0.0f, 100.0f) < chance))
         return;
-    const Entry* chosen = PlainDraw(list, static_cast<std::uint32_t>(total), random);
+    // The total came through a float: a sum near the top of 32 bits rounds past it, where it is
+    // held rather than converted undefined.
+    const Entry* chosen = PlainDraw(list, SaturatedUInt32(total), random);
     if (!chosen)
         return;
     out = chosen->name;
