@@ -10,6 +10,8 @@
 #include "Engine/records/LoadTable.h"
 #include "Engine/records/RecordDatabase.h"
 #include "Engine/sys/RandomUniform.h"
+#include "Game/core/GameEngine.h"
+#include "Game/items/ItemReplicaInfo.h"
 #include "Game/items/loot/GoldGenerator.h"
 #include "Game/items/loot/LootItemTables.h"
 #include "Game/items/loot/LootLoader.h"
@@ -245,6 +247,33 @@ TEST(LootTables, APlainTablesRandomizerTotalAtTheTopOf32BitsStillDraws) {
             EXPECT_EQ(prefix, "Records/Loot/ItemA.dbr");
         }
     }
+}
+
+// With no split size minimum a piece may be drawn as 0: it makes no pile, and the rest still
+// hold the whole amount.
+TEST(LootTables, GoldSplitIntoPiecesOfNothingMakesNoEmptyPile) {
+    TestMachine tm;
+    MachineScope scope(tm.machine());
+    InitializeObjects();
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText("Records/Loot/Crumbs.dbr", R"({
+        "Class": "GoldGenerator", "goldAmountEquation": "generatorLevel*1", "goldValueMin": 1,
+        "goldValueMax": 400, "goldSplitMin": 12, "goldSplitMax": 12, "goldSplitSizeMin": 0,
+        "goldActors": ["Records/Loot/GoldPile.dbr"]})"));
+    GoldGenerator generator;
+    ASSERT_TRUE(generator.LoadFromDatabase("Records/Loot/Crumbs.dbr"));
+    generator.SetGeneratorLevel(6.0f);
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        gGameEngine->GetRandomGen().Seed(seed);
+        std::vector<ItemReplicaInfo> piles;
+        generator.RunGenerator(piles);
+        std::uint32_t sum = 0;
+        for (const ItemReplicaInfo& pile : piles) {
+            EXPECT_GT(pile.relicLevel, 0u) << "seed " << seed;
+            sum += pile.relicLevel;
+        }
+        EXPECT_EQ(sum, 6u) << "seed " << seed;
+    }
+    ShutdownObjects();
 }
 
 TEST(OneShotPotion, StackFullAndAddToStackAgreeOnTheLimit) {

@@ -119,6 +119,10 @@ void GoldGenerator::RunGenerator(std::vector<ItemReplicaInfo>& piles) {
             gEngine->Log(1, "GoldGenerator:  Unable to resolve gold actor name");
             continue;
         }
+        // A piece drawn as 0 (a split size minimum of 0) holds no gold and makes no pile; its
+        // actor is drawn all the same, so the draws after it stay where they were.
+        if (amount < 1)
+            continue;
         ItemReplicaInfo pile;
         pile.baseName = name;
         pile.relicLevel = static_cast<std::uint32_t>(amount);
