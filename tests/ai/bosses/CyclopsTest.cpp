@@ -117,6 +117,18 @@ TEST_F(Cyclops, RoarPanicsFoesAndTheChargeTramplesThoseInItsPath) {
     EXPECT_EQ(tm->CountLog("but not found"), 2);
 }
 
+// The player it charges stands where no path leads (in another region, as a server's player
+// may while a client wakes the boss): the walk cannot set out, and the boss fights on from where
+// it stands instead of waiting in the charge for good, deaf to everything.
+TEST_F(Cyclops, AChargeThatCannotSetOutEndsWhereItStands) {
+    player->SetPathPosition(InCave());
+    Ctl().SetState("BullRun", ControllerAIStateData({.enemy = player->GetObjectId()}));
+    FinishRoar();
+    EXPECT_FALSE(boss->IsMoving());
+    EXPECT_NE(StateOf(Ctl()), "BullRun");
+    EXPECT_FALSE(Ctl().IsPlayerFocused());
+}
+
 TEST_F(Cyclops, ReturnTurnsOnThePlayerOnlyWhileItCanFightThem) {
     Ctl().SetState("Return", ControllerAIStateData());
     EXPECT_EQ(StateOf(Ctl()), "Attack");

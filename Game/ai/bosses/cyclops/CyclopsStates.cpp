@@ -7,6 +7,7 @@
 #include "Engine/world/World.h"
 #include "Game/ai/controllers/CharacterController.h"
 #include "Game/characters/CharacterRagDoll.h"
+#include "Game/characters/actions/CharacterActionHandler.h"
 #include "Game/core/ObjectLookup.h"
 
 namespace GAME {
@@ -66,10 +67,18 @@ void ControllerCyclopsStateBullRun::OnBegin() {
     const WorldVec3 point =
         self && target ? self->GetMoveToPoint(enemy, GetCurrentSkillID(), target->GetPathPosition())
                        : WorldVec3();
-    if (point.GetRegion())
-        WalkTo(point, enemy);
-    else
+    if (!point.GetRegion()) {
         Go("Idle");
+        return;
+    }
+    WalkTo(point, enemy);
+    // No path leads to the point (a foe standing where none goes): the walk stands unstarted,
+    // and a charge that never ends hears nothing. It ends where it stands, as a run that
+    // cannot start does.
+    const CharacterAction* walk = self->GetActionHandler().GetCurrentAction();
+    if (Ctl().GetExecutingState() == this && !self->IsMoving() && walk &&
+        walk->GetType() == CharacterActionType_Walk)
+        EndOfPathReached();
 }
 
 void ControllerCyclopsStateBullRun::OnUpdate(int) {
