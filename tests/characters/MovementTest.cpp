@@ -15,6 +15,7 @@
 #include "Engine/world/nav/DynamicObstacle.h"
 #include "Engine/world/nav/Path.h"
 #include "Engine/world/nav/PathFinder.h"
+#include "Game/ai/controllers/ControllerCharacter.h"
 #include "Game/ai/monster/states/MonsterStateHelpers.h"
 #include "Game/characters/actions/CharacterActionHandler.h"
 #include "Game/characters/movement/CharacterMovementManager.h"
@@ -206,6 +207,27 @@ TEST_F(Movement, TeleportStopsAndPlacesOnTheFloor) {
     for (int i = 0; i < 3; ++i)
         Frame(*hero, kFrameMs);
     EXPECT_EQ(hero->GetCoords().coords.origin, ground.local);
+}
+
+// A character its controller teleports while it runs (a swap with a skill's caster, a follower
+// sent to its leader) stays where it was put: the rest of its old path does not carry it back.
+TEST_F(Movement, AControlledRunnerTeleportedStaysWhereItWasPut) {
+    Character* hero = SpawnRunner(10, 25);
+    auto* controller = Singleton<ObjectManager>::Get().CreateObject<ControllerCharacter>();
+    hero->SetControllerId(controller->GetObjectId());
+    controller->AttachParent(hero->GetObjectId());
+    PlayRun(*hero);
+    hero->MoveTo(At(32, 25), 0.0f);
+    Frame(*hero, kFrameMs);
+    ASSERT_EQ(hero->GetActionState(), AS::Move);
+
+    const WorldVec3 there = At(40, 58);
+    hero->TeleportToLocation(WorldCoords(meadow, Coords::FromOrigin(Vec3(40, 9, 58))));
+    EXPECT_EQ(hero->GetPathPosition(), there);
+    for (int i = 0; i < 3; ++i) {
+        Frame(*hero, kFrameMs);
+        EXPECT_LT(Flat(hero->GetCoords().coords.origin, there.local), 1.0f) << i;
+    }
 }
 
 // A standing character is put back where its movement holds it every frame, facing as it did:

@@ -9,6 +9,7 @@
 #include "Engine/sys/RandomUniform.h"
 #include "Game/characters/Character.h"
 #include "Game/characters/Player.h"
+#include "Game/characters/movement/CharacterMovementManager.h"
 #include "Game/core/net/commands/CharacterCommands.h"
 #include "Game/core/net/commands/ItemCommands.h"
 #include "Game/core/net/packets/WorldPackets.h"
@@ -62,6 +63,15 @@ void ControllerCharacter::Teleport(const WorldCoords& coords) {
         position = coords.GetPosition();
     }
     character->SetPathPosition(position);
+    // A run or walk under way goes on from here: the rest of its old path would carry the
+    // character straight back to where it was.
+    if (character->IsMoving()) {
+        CharacterMovementManager& movement = character->GetMovementManager();
+        bool alreadyThere = false;
+        if (!movement.SetNewPathTarget(position, movement.GetPathTarget(), alreadyThere) ||
+            alreadyThere)
+            character->CharacterStopMoving();
+    }
 }
 
 Item* ControllerCharacter::CreateItemInInventory(const std::string& recordName) {
