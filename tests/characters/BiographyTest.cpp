@@ -83,6 +83,29 @@ TEST(CharacterBio, NegativeRegenerationNeverKillsAndTheDeadDoNotRegenerate) {
     EXPECT_FLOAT_EQ(hero->GetCurrentLife(), 0.0f);
 }
 
+// A regeneration formula of 0 / 0 (per level, for a creature of level 0 without regeneration)
+// is not a number: it regenerates nothing instead of leaving life and mana not a number for good.
+TEST(CharacterBio, ARegenerationThatIsNotANumberRegeneratesNothing) {
+    TestMachine tm;
+    auto& records = Singleton<RecordDatabase>::Get();
+    ASSERT_TRUE(records.AddRecordText(CharacterBio::kRegenRecord,
+                                      R"({"lifeRegenEquation": "lifeRegen*[elapsedTime/charLevel]",
+            "manaRegenEquation": "manaRegen*[elapsedTime/charLevel]"})"));
+    ASSERT_TRUE(records.AddRecordText(
+        "Records/Test/Unlevelled.dbr",
+        R"({"Class": "Character", "characterLife": 100, "characterMana": 50, "charLevel": 0})"));
+    Character* creature = MakeCharacter("Records/Test/Unlevelled.dbr");
+    ASSERT_NE(creature, nullptr);
+    RunFrame(*creature, 100);
+    creature->SubtractLife(30.0f, {});
+    creature->SubtractMana(20.0f);
+    for (int i = 0; i < 20; ++i)
+        RunFrame(*creature, 100);
+    EXPECT_FLOAT_EQ(creature->GetCurrentLife(), 70.0f);
+    EXPECT_FLOAT_EQ(creature->GetCurrentMana(), 30.0f);
+    EXPECT_TRUE(std::isfinite(creature->GetCharacterBio().GetLifePotential()));
+}
+
 // Placed and brought to life, a character may be touched in its first frame before its first
 // update: it starts from its totals, not from nothing.
 TEST(CharacterBio, ATouchBeforeTheFirstUpdateStartsFromTheTotals) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -593,8 +594,8 @@ void CharacterBio::UpdateFully(Character& character, int ms) {
 
     float regen = GetLifeRegenValue(GetAttribute(CharAttributeType::LifeRegen),
                                     GetModifier(CharAttributeType::LifeRegen), seconds);
-    // Regeneration never kills.
-    if (regen < 0.0f && !(-regen < mLife && mLife > 1.0f))
+    // Regeneration never kills; one that is not a number (a formula's 0 / 0) gives nothing.
+    if (std::isnan(regen) || (regen < 0.0f && !(-regen < mLife && mLife > 1.0f)))
         regen = 0.0f;
     const float feed = FlowStep(mSlowLife, lifeTotal, mHealthFeedRate, ms);
     mSlowLife = std::max(mSlowLife - feed, 0.0f);
@@ -608,8 +609,10 @@ void CharacterBio::UpdateFully(Character& character, int ms) {
 
     const float usable = std::max(manaTotal - GetManaReserve(), 0.0f);
     mManaTotal = usable;
-    const float manaRegen = GetManaRegenValue(GetAttribute(CharAttributeType::ManaRegen),
-                                              GetModifier(CharAttributeType::ManaRegen), seconds);
+    float manaRegen = GetManaRegenValue(GetAttribute(CharAttributeType::ManaRegen),
+                                        GetModifier(CharAttributeType::ManaRegen), seconds);
+    if (std::isnan(manaRegen))
+        manaRegen = 0.0f;
     const float manaFeed = FlowStep(mSlowMana, usable, mManaFeedRate, ms);
     mSlowMana = std::max(mSlowMana - manaFeed, 0.0f);
     const float drain = FlowStep(mManaDrain, usable, mManaDrainRate, ms);
