@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "CharacterTestSupport.h"
 #include "Engine/records/RecordDatabase.h"
@@ -104,6 +105,29 @@ TEST(CharacterBio, ARegenerationThatIsNotANumberRegeneratesNothing) {
     EXPECT_FLOAT_EQ(creature->GetCurrentLife(), 70.0f);
     EXPECT_FLOAT_EQ(creature->GetCurrentMana(), 30.0f);
     EXPECT_TRUE(std::isfinite(creature->GetCharacterBio().GetLifePotential()));
+}
+
+// Reductions of the mana reserve that add up past 100 % free the whole reserve and no more: the
+// reserve does not turn into mana above the total.
+class ReservingHero : public Character {
+public:
+    void GetEquipCharAttributes(CharAttributeAccumulator& accumulator) override {
+        accumulator.AddValue(CharAttributeType::ManaLimitReserve, 20.0f);
+        accumulator.AddValue(CharAttributeType::ManaLimitReserveReduction, 150.0f);
+    }
+};
+
+TEST(CharacterBio, AReserveReducedPastItsWholeFreesNoManaAboveTheTotal) {
+    TestMachine tm;
+    auto hero = std::make_unique<ReservingHero>();
+    hero->Load(Singleton<ObjectManager>::Get().GetLoadTable(kHeroRecord));
+    hero->InitialUpdate();
+    RunFrame(*hero, 10);
+    hero->SubtractMana(0.0f);
+    for (int i = 0; i < 10; ++i)
+        RunFrame(*hero, 1000);
+    EXPECT_FLOAT_EQ(hero->GetCharacterBio().GetManaReserve(), 0.0f);
+    EXPECT_FLOAT_EQ(hero->GetCurrentMana(), hero->GetManaLimit());
 }
 
 // Placed and brought to life, a character may be touched in its first frame before its first

@@ -637,8 +637,10 @@ float CharacterBio::GetManaPotential() const {
 }
 
 float CharacterBio::GetManaReserve() const {
-    return GetAttribute(CharAttributeType::ManaLimitReserve) *
-           (1.0f - GetAttribute(CharAttributeType::ManaLimitReserveReduction) * 0.01f);
+    // Reduced past its whole (or negative itself), a reserve holds nothing back; it never adds.
+    return std::max(GetAttribute(CharAttributeType::ManaLimitReserve) *
+                        (1.0f - GetAttribute(CharAttributeType::ManaLimitReserveReduction) * 0.01f),
+                    0.0f);
 }
 
 void CharacterBio::SubtractLife(float amount) {
