@@ -1,5 +1,6 @@
 #include "Game/skills/buffs/SkillBuff.h"
 
+#include "Engine/world/Math.h"
 #include "Game/characters/Character.h"
 #include "Game/rules/duration/DurationDamageManager.h"
 #include "Game/skills/buffs/ShieldRule.h"
@@ -58,7 +59,8 @@ void SkillBuff::Install(Character* carrier) {
         return;
     carrier->AddCombatFilter(this);
     const float enhancement = GetSkillProfile().GetSkillEnhancement(GetCurrentLevel());
-    mSkillEnhancement = enhancement > 0.0f ? static_cast<std::uint32_t>(enhancement) : 0u;
+    // A record's count past the top comes back as 2^32 in a float: held at the top, not cast.
+    mSkillEnhancement = SaturatedUInt32(enhancement);
     if (mSkillEnhancement > 0)
         carrier->SetAllSkillLevelAugment(mSkillEnhancement, GetObjectName());
     ApplyBuffOtherEffects(*carrier, true);

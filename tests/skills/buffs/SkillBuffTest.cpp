@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Engine/Engine.h"
@@ -208,6 +209,25 @@ TEST_F(SkillBuffs, TheTableHoldsOneEntryPerNameAndANewLevelReplacesTheOld) {
     table.CreateRemoveSkillBuff(0, kShield, 0, "", 0, "", 0, 0, 0);
     EXPECT_EQ(Objects(), count - 1);
     EXPECT_TRUE(table.GetUITempSkillList().empty());
+}
+
+// A buff's all-skills levels reach every skill of its carrier and leave with it; a count past
+// what a level holds stays at the top.
+TEST_F(SkillBuffs, AllSkillsLevelsComeAndGoWithTheBuffEvenPastTheTop) {
+    constexpr const char* kEnhance = "Records/Buffs/Enhance.dbr";
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+        kEnhance, R"({"Class": "SkillBuff", "skillMaxLevel": 3,
+            "allSkillEnhancement": [2, 5000000000]})"));
+    SkillManager& table = carrier->GetSkillManager();
+    const Skill* toggle =
+        Singleton<ObjectManager>::Get().GetObject<Skill>(table.FindSkillId(kToggle));
+    ASSERT_NE(toggle, nullptr);
+    for (const auto& [level, levels] : {std::pair{1u, 2u}, std::pair{2u, UINT32_MAX}}) {
+        table.CreateRemoveSkillBuff(0, kEnhance, level, "", 0, "", 0, 0, kCaster);
+        EXPECT_EQ(toggle->GetAugmentedLevel(), levels);
+        table.CreateRemoveSkillBuff(0, kEnhance, 0, "", 0, "", 0, 0, 0);
+        EXPECT_EQ(toggle->GetAugmentedLevel(), 0u);
+    }
 }
 
 TEST_F(SkillBuffs, ReplicasRebuildTheBuffsWithTheirCasterAndNeverLeakADuplicate) {
