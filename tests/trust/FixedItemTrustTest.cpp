@@ -402,5 +402,39 @@ TEST_F(FixedItemTrust, ADropTheClientsOwnQuestSetReachesItsPlayerFromTheServer) 
     EXPECT_EQ(bag(game.Client(1), 2), made);
 }
 
+// Both the server's copy of the quest and the client's set the chest's drop: the server's chest
+// drops one for each member of the opener's party, the client's among them, and the client's ask
+// for its share makes no second.
+TEST_F(FixedItemTrust, AQuestDropBothCopiesSetComesOncePerMember) {
+    constexpr const char* kPebble = "Records/Items/Pebble.dbr";
+    ON_MACHINE(game.Server()) {
+        ASSERT_NE(
+            QuestRepository::Get()->LoadQuest(
+                "Quests/Q.quest", OneActionQuest(R"({"name": "Action_DispenseItemFromChest"},)"
+                                                 R"( {"chest": "Records/Fixed/Chest.dbr"},)"
+                                                 R"( {"item[0]": "Records/Items/Pebble.dbr"})")),
+            nullptr);
+    }
+    ItemReplicaInfo drop;
+    drop.baseName = kPebble;
+    for (TestMachine* tm : {&game.Server(), &game.Client(1)})
+        ON_MACHINE(*tm) {
+            Singleton<ObjectManager>::Get().GetObject<FixedItem>(kChest)->SetDropPerPartyMemberItem(
+                drop);
+        }
+    HostileStateChange(kChest, kOpen, 2);
+    ON_MACHINE(game.Server()) {
+        Singleton<ObjectManager>::Get().GetObject<FixedItem>(kChest)->AnimationCallback(
+            0, Name::Create("lootGen"));
+    }
+    game.Pump();
+    for (TestMachine* tm : {&game.Server(), &game.Client(1)}) {
+        const std::map<std::uint32_t, std::string> items = ItemsOn(*tm);
+        EXPECT_EQ(std::count_if(items.begin(), items.end(),
+                                [](const auto& item) { return item.second == kPebble; }),
+                  1);
+    }
+}
+
 }  // namespace
 }  // namespace GAME::test

@@ -153,13 +153,14 @@ void GameEngineInboundInterface::GiveGoldToPlayer(std::uint32_t player, int amou
 void GameEngineInboundInterface::CreateItem(std::uint32_t character, const WorldCoords& where,
                                             const ItemReplicaInfo& item, std::wstring* nameOut) {
     if (FromRemoteClient()) {
-        CreateQuestItemForClient(character, item);
+        CreateQuestItemForClient(character, where, item);
         return;
     }
     CreateItemFromRequest(character, where, item, nameOut);
 }
 
 void GameEngineInboundInterface::CreateQuestItemForClient(std::uint32_t character,
+                                                          const WorldCoords& where,
                                                           const ItemReplicaInfo& item) {
     // Every machine runs its own player's quests, so a client asks for what its quests give:
     // only for its own listed player, only a record a quest of this world gives, rolled here and
@@ -172,6 +173,10 @@ void GameEngineInboundInterface::CreateQuestItemForClient(std::uint32_t characte
         Refuse("CreateItem (no quest gives it)", character);
         return;
     }
+    // Its share of a chest's drop this machine's own quest set as well lies there already: the
+    // chest dropped one for each member of the opener's party.
+    if (FixedItem::DropsShareOf(character, where, item.baseName))
+        return;
     if (!TakeQuestItemBudget()) {
         Refuse("CreateItem (too many)", character);
         return;

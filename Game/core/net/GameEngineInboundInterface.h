@@ -82,7 +82,8 @@ private:
     // Counts a client's request for a quest's item against its host's share; false past it.
     bool TakeQuestItemBudget();
     // On a server: makes the item a quest of a client's player gives it (see the .cpp).
-    void CreateQuestItemForClient(std::uint32_t character, const ItemReplicaInfo& item);
+    void CreateQuestItemForClient(std::uint32_t character, const WorldCoords& where,
+                                  const ItemReplicaInfo& item);
 
     int sourceHost = -1;
     PACKET_TYPE sourceType = 0;

@@ -7,6 +7,7 @@
 #include "Engine/records/LoadTable.h"
 #include "Engine/streams/BinaryStream.h"
 #include "Engine/sys/Machine.h"
+#include "Engine/world/World.h"
 #include "Engine/world/nav/DynamicObstacle.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/GameEvents.h"
@@ -209,6 +210,29 @@ void FixedItem::AskForQuestDrop(unsigned int user) const {
     ItemReplicaInfo item;
     item.baseName = drop;
     gGameEngine->CreateItemForCharacter(player, GetLootDropCoords(), item, nullptr);
+}
+
+bool FixedItem::DropsShareOf(unsigned int player, const WorldCoords& where,
+                             const std::string& record) {
+    constexpr float kLootPointReach = 1.0f;
+    if (!where.region || record.empty() || !gGameEngine || !IsDecidingMachine())
+        return false;
+    World& world = World::Get();
+    std::vector<Entity*> near;
+    world.GetEntitiesInSphere(near, where.region, Sphere{where.coords.origin, kLootPointReach});
+    const PartyManager* parties = gGameEngine->GetPartyManager();
+    for (Entity* entity : near) {
+        const auto* chest = dynamic_cast<const FixedItem*>(entity);
+        const unsigned int toucher =
+            chest && chest->mController ? chest->mController->GetToucherId() : 0;
+        if (toucher == 0 || !RecordNamesEqual(chest->mDropPerPartyMemberItem.baseName, record) ||
+            world.GetDistanceSquared(chest->GetLootDropCoords(), where) >
+                kLootPointReach * kLootPointReach)
+            continue;
+        if (toucher == player || (parties && parties->AreInPartyTogether(toucher, player)))
+            return true;
+    }
+    return false;
 }
 
 void FixedItem::DropAdditionalItems(const ItemReplicaInfo& item, unsigned int count) {

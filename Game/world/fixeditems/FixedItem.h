@@ -96,6 +96,10 @@ public:
     ItemReplicaInfo GetDropPerPartyMemberItem() const { return mDropPerPartyMemberItem; }
     void DropAdditionalItems(const ItemReplicaInfo& item, unsigned int count);
     WorldCoords GetLootDropCoords() const;
+    // On the deciding machine: whether a chest with its loot point at `where`, opened by `player`
+    // or a member of its party, drops `record` for each member of that party itself.
+    static bool DropsShareOf(unsigned int player, const WorldCoords& where,
+                             const std::string& record);
     void PlayLockedSound();
     void PlaySkillWarningFx();
     void NotifyAllies(unsigned int user);
