@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Engine/Engine.h"
 #include "Engine/net/NetFaultLog.h"
@@ -16,6 +17,7 @@
 #include "Game/items/Item.h"
 #include "Game/items/inventory/Inventory.h"
 #include "Game/quests/QuestRepository.h"
+#include "Game/quests/actions/RewardActions.h"
 #include "characters/CharacterActionTestSupport.h"
 #include "support/NetTestGame.h"
 #include "support/QuestText.h"
@@ -75,6 +77,14 @@ protected:
         return items;
     }
 
+    static std::vector<std::uint32_t> BagOf(TestMachine& tm, std::uint32_t player) {
+        MachineScope scope(tm.machine());
+        return Singleton<ObjectManager>::Get()
+            .GetObject<Player>(player)
+            ->GetInventory()
+            .GetInventoryItems();
+    }
+
     NetTestGame game;
 };
 
@@ -129,17 +139,39 @@ TEST_F(NpcTrust, AnItemTheClientsOwnQuestSetReachesItsPlayer) {
         npc->OnPlayerInteract(player, false, false);
     }
     game.Pump();
-    auto bag = [=](TestMachine& tm) {
-        MachineScope scope(tm.machine());
-        return Singleton<ObjectManager>::Get()
-            .GetObject<Player>(player)
-            ->GetInventory()
-            .GetInventoryItems();
-    };
-    const std::vector<std::uint32_t> made = bag(game.Server());
+    const std::vector<std::uint32_t> made = BagOf(game.Server(), player);
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(ItemsOn(game.Server())[made[0]], kPebble);
-    EXPECT_EQ(bag(game.Client(1)), made);
+    EXPECT_EQ(BagOf(game.Client(1), player), made);
+}
+
+// Only the client's own quest drops an item from an NPC: the server makes it for the client's
+// player, into its bag on every machine.
+TEST_F(NpcTrust, AnItemTheClientsOwnQuestDropsReachesItsPlayer) {
+    constexpr std::uint32_t kDropper = 0x0A800004;
+    const std::uint32_t player = PlayerId(2, 0x33);
+    JoinPlayer(game, 2, player, 4, {}, true);
+    for (TestMachine* tm : {&game.Server(), &game.Client(1)})
+        ON_MACHINE(*tm) {
+            ASSERT_NE(QuestRepository::Get()->LoadQuest(
+                          "Quests/Q.quest",
+                          OneActionQuest(R"({"name": "Action_DropItemFromNpc"},)"
+                                         R"( {"npc": "Records/Npcs/Giver.dbr"},)"
+                                         R"( {"item[0]": "Records/Items/Pebble.dbr"})")),
+                      nullptr);
+        }
+    for (TestMachine* tm : game.Machines())
+        ON_MACHINE(*tm) {
+            Place(kDropper, 14);
+        }
+    ON_MACHINE(game.Client(1)) {
+        FindQuestAction([](TriggerAction&) { return true; })->Fire(0, false);
+    }
+    game.Pump();
+    const std::vector<std::uint32_t> made = BagOf(game.Server(), player);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(ItemsOn(game.Server())[made[0]], kPebble);
+    EXPECT_EQ(BagOf(game.Client(1), player), made);
 }
 
 }  // namespace

@@ -148,9 +148,22 @@ void Action_DispenseItemFromNpc::Apply() {
 }
 
 void Action_DropItemFromNpc::Apply() {
-    // What falls into the world is the server's to make.
-    if (Item().empty() || mBound.empty() || !DecidesGame())
+    if (Item().empty() || mBound.empty() || !gGameEngine)
         return;
+    if (IsNetworkedClient()) {
+        // Only the server makes items, and its copy of the quest is its own player's: the client
+        // asks for its player's drop, as for any quest's item.
+        for (std::uint32_t id : mBound) {
+            if (const Character* character = Objects().GetObject<Character>(id)) {
+                ItemReplicaInfo request;
+                request.baseName = Item();
+                gGameEngine->CreateItemForCharacter(LocalPlayerId(), character->GetCoords(),
+                                                    request, nullptr);
+            }
+            mPending = false;
+        }
+        return;
+    }
     const bool network = gEngine->IsNetworkEnabled();
     for (std::uint32_t id : mBound) {
         Character* character = Objects().GetObject<Character>(id);

@@ -169,6 +169,7 @@ public:
     using NpcItemAction::NpcItemAction;
     const char* GetName() const override { return "Action_DropItemFromNpc"; }
     std::uint32_t GetLastItemId() const { return mLastItemId; }
+    const PerDifficulty<std::string>& GetItems() const { return mItem; }
 
 protected:
     std::string Describe() const override {

@@ -129,10 +129,12 @@ bool IsQuestGivenItem(const std::string& record) {
     return FindQuestAction([&names](TriggerAction& action) {
                if (const auto* give = dynamic_cast<const Action_GiveItem*>(&action))
                    return names(give->GetItems());
-               // A client asks for what an NPC or a chest was set to give it as well
-               // (Npc::DispenseItem, FixedItem::AskForQuestDrop).
+               // A client asks for what an NPC or a chest was set to give it, or an NPC drops
+               // for it, as well (Npc::DispenseItem, FixedItem::AskForQuestDrop).
                if (const auto* npc = dynamic_cast<const Action_DispenseItemFromNpc*>(&action))
                    return names(npc->GetItems());
+               if (const auto* drop = dynamic_cast<const Action_DropItemFromNpc*>(&action))
+                   return names(drop->GetItems());
                const auto* chest = dynamic_cast<const Action_DispenseItemFromChest*>(&action);
                return chest && names(chest->GetItems());
            }) != nullptr;
