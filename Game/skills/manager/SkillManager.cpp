@@ -217,8 +217,15 @@ void SkillManager::RemoveItemSkill(std::uint32_t grantingSkillId) {
     const auto entry = mItemSkillTable.find(grantingSkillId);
     if (entry == mItemSkillTable.end())
         return;
-    if (Skill* itemSkill = Find(entry->second))
-        itemSkill->SetSkillLevel(0);
+    Skill* itemSkill = Find(entry->second);
+    if (!itemSkill)
+        return;
+    const bool held = itemSkill->GetSkillLevel() > 0;
+    itemSkill->SetSkillLevel(0);
+    // Kept at level 0 it is still updated: what it keeps going (a switched buff, summons, walls)
+    // would go on without the item.
+    if (held && GetParent())
+        itemSkill->StopSkill(*GetParent());
 }
 
 // ---- Lookups ---------------------------------------------------------------------------------

@@ -424,5 +424,25 @@ TEST_F(SkillBuffs, ASwitchedSkillGoesOffWithItsLastPoint) {
     }
 }
 
+TEST_F(SkillBuffs, AnItemsSwitchedSkillGoesOffWhenTheItemComesOff) {
+    LoadToggles("Records/Buffs/Worn", "");
+    SkillManager& skills = carrier->GetSkillManager();
+    for (const char* kind : kDrainingToggles) {
+        SCOPED_TRACE(kind);
+        // The item grants the carrier's own toggle once more.
+        const std::uint32_t granting = Toggle("Records/Buffs/Worn", kind)->GetObjectId();
+        skills.AddItemSkill(granting, 1);
+        auto* toggle = dynamic_cast<SkillActivatedBuffSelf*>(
+            Singleton<ObjectManager>::Get().GetObject<Skill>(skills.GetItemSkillList().back()));
+        ASSERT_NE(toggle, nullptr);
+        Frame(33);
+        toggle->ActivateNow(*carrier, Name(), 0, WorldVec3());
+        ASSERT_TRUE(toggle->IsOn());
+        skills.RemoveItemSkill(granting);
+        EXPECT_FALSE(toggle->IsOn());
+        EXPECT_FALSE(toggle->GetActiveState().active);
+    }
+}
+
 }  // namespace
 }  // namespace GAME::test

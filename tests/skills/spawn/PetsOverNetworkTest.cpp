@@ -261,6 +261,33 @@ TEST_F(PetsOverNetwork, PetsGoWithTheSkillsLastPointAndNeverOutliveTheirMaster) 
             EXPECT_FALSE(alive) << std::hex << pet.id;
 }
 
+TEST_F(PetsOverNetwork, AnItemsSummonsGoWhenTheItemComesOff) {
+    // The summoner wears an item that grants its own summons once more.
+    const auto granted = [] {
+        return Singleton<ObjectManager>::Get().GetObject<Skill_SpawnPet>(
+            Find(kSummoner)->GetSkillManager().GetSkillIdFromReference(
+                SkillManager::kItemSkillReferenceBase));
+    };
+    game.OnEach([] {
+        Find(kSummoner)->GetSkillManager().AddItemSkill(Summons(kSummoner)->GetObjectId(), 1);
+    });
+    ON_MACHINE(game.Client(0)) {
+        granted()->ActivateNow(*Find(kSummoner), Name(), 0, Find(kSummoner)->GetPosition());
+    }
+    game.Pump();
+    Frames(2);
+    const auto pets = game.OnEach([&] { return granted()->GetPets(); });
+    ASSERT_EQ(pets[0].size(), 2u);
+    ASSERT_EQ(pets[1], pets[0]);
+    game.OnEach([] {
+        Find(kSummoner)->GetSkillManager().RemoveItemSkill(Summons(kSummoner)->GetObjectId());
+    });
+    Frames(2);
+    for (std::uint32_t id : pets[0])
+        for (bool alive : game.OnEach([id] { return Find(id)->IsAlive(); }))
+            EXPECT_FALSE(alive) << std::hex << id;
+}
+
 TEST_F(PetsOverNetwork, AMonstersSummonsWaitUntilItsWholeBurstIsGone) {
     Summon(game.Server(), kBeastLord);
     Frames(2);
