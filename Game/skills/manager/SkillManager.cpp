@@ -192,7 +192,7 @@ void SkillManager::AddItemSkill(std::uint32_t grantingSkillId, std::uint32_t lev
     const auto entry = mItemSkillTable.find(grantingSkillId);
     if (entry != mItemSkillTable.end()) {
         if (Skill* itemSkill = Find(entry->second))
-            itemSkill->SetSkillLevel(static_cast<int>(level));
+            SetItemSkillLevel(*itemSkill, level);
         return;
     }
     Skill* granting = Find(grantingSkillId);
@@ -205,7 +205,7 @@ void SkillManager::AddItemSkill(std::uint32_t grantingSkillId, std::uint32_t lev
     itemSkill->SetAsItemSkill(true);
     itemSkill->SetAsTempSkill(true);
     itemSkill->SetManager(this);
-    itemSkill->SetSkillLevel(static_cast<int>(level));
+    SetItemSkillLevel(*itemSkill, level);
     mItemSkills.push_back(itemSkill->GetObjectId());
     NoteExtraWork();
     CharAttributesChanged();
@@ -217,15 +217,24 @@ void SkillManager::RemoveItemSkill(std::uint32_t grantingSkillId) {
     const auto entry = mItemSkillTable.find(grantingSkillId);
     if (entry == mItemSkillTable.end())
         return;
-    Skill* itemSkill = Find(entry->second);
-    if (!itemSkill)
-        return;
-    const bool held = itemSkill->GetSkillLevel() > 0;
-    itemSkill->SetSkillLevel(0);
-    // Kept at level 0 it is still updated: what it keeps going (a switched buff, summons, walls)
-    // would go on without the item.
-    if (held && GetParent())
-        itemSkill->StopSkill(*GetParent());
+    if (Skill* itemSkill = Find(entry->second))
+        SetItemSkillLevel(*itemSkill, 0);
+}
+
+// Off the active list, an item skill is installed on its own while it holds a level, so that
+// a shield it grants guards while the item is worn.
+void SkillManager::SetItemSkillLevel(Skill& itemSkill, std::uint32_t level) {
+    const bool held = itemSkill.GetSkillLevel() > 0;
+    itemSkill.SetSkillLevel(static_cast<int>(level));
+    if (!held && level > 0) {
+        itemSkill.Install(GetParent());
+    } else if (held && level == 0) {
+        // Kept at level 0 it is still updated: what it keeps going (a switched buff, summons,
+        // walls) would go on without the item.
+        if (GetParent())
+            itemSkill.StopSkill(*GetParent());
+        itemSkill.UnInstall(GetParent());
+    }
 }
 
 // ---- Lookups ---------------------------------------------------------------------------------

@@ -321,6 +321,8 @@ private:
         return id == mDefaultSkillId || id == mDefaultWPSkillId;
     }
     void DestroySkill(std::uint32_t id, int line);
+    // The item skill's level, with its installation and its stop as the level comes and goes.
+    void SetItemSkillLevel(Skill& itemSkill, std::uint32_t level);
     // Every installed skill with a level, every buff, every item skill with a level.
     template <class Visit>
     void ForEachContributor(Visit&& visit);

@@ -34,6 +34,8 @@ constexpr const char* kToggle = "Records/Buffs/Toggle.dbr";
 constexpr const char* kGrow = "Records/Buffs/Grow.dbr";
 constexpr const char* kCurseBuff = "Records/Buffs/Curse.dbr";
 constexpr const char* kStubborn = "Records/Buffs/Stubborn.dbr";
+constexpr const char* kWornGuard = "Records/Buffs/Guard.dbr";
+constexpr const char* kWornWard = "Records/Buffs/Ward.dbr";
 
 struct RecordText {
     const char* name;
@@ -53,6 +55,10 @@ const RecordText kRecords[] = {
         "skillActiveDuration": [5.0], "actorScale": 1.5, "actorScaleTime": 0})"},
     {kCurseBuff, R"({"Class": "SkillBuff_Debuf", "skillMaxLevel": 3})"},
     {kStubborn, R"({"Class": "SkillBuff_Passive", "skillMaxLevel": 3, "notDispelable": true})"},
+    {kWornGuard, R"({"Class": "Skill_PassiveShield", "skillMaxLevel": 1,
+        "damageAbsorption": [20]})"},
+    {kWornWard, R"({"Class": "Skill_BuffSelfShield", "skillMaxLevel": 1,
+        "damageAbsorption": [90]})"},
 };
 
 // Switched kinds that pay 20 to go on and drain 60 a second while on.
@@ -421,6 +427,29 @@ TEST_F(SkillBuffs, ASwitchedSkillGoesOffWithItsLastPoint) {
         EXPECT_TRUE(toggle->DecrementSkillLevel());
         EXPECT_FALSE(toggle->IsOn());
         EXPECT_FALSE(toggle->GetActiveState().active);
+    }
+}
+
+TEST_F(SkillBuffs, AnItemsShieldProtectsWhileTheItemIsWorn) {
+    SkillManager& skills = carrier->GetSkillManager();
+    const auto taken = [&] {
+        const float life = carrier->GetCurrentLife();
+        carrier->ApplyDamage(50.0f, {}, CombatAttributeType::Physical);
+        return life - carrier->GetCurrentLife();
+    };
+    // The passive guard takes 20 of each hit, the switched ward all of the first 90.
+    for (auto [record, lost] : {std::pair{kWornGuard, 30.0f}, std::pair{kWornWard, 0.0f}}) {
+        SCOPED_TRACE(record);
+        const Skill* granting = Singleton<ObjectManager>::Get().CreateObjectFromFile<Skill>(record);
+        ASSERT_NE(granting, nullptr);
+        skills.AddItemSkill(granting->GetObjectId(), 1);
+        Frame(33);
+        if (auto* ward = Singleton<ObjectManager>::Get().GetObject<Skill_BuffSelfShield>(
+                skills.GetItemSkillList().back()))
+            ward->ActivateNow(*carrier, Name(), 0, WorldVec3());
+        EXPECT_FLOAT_EQ(taken(), lost);
+        skills.RemoveItemSkill(granting->GetObjectId());
+        EXPECT_FLOAT_EQ(taken(), 50.0f);
     }
 }
 
