@@ -1,5 +1,6 @@
 #include "Engine/records/LoadTable.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -145,13 +146,38 @@ int LoadTable::GetInt(const char* key, int defaultValue) const {
     return v && ScalarNumber(*mData, key, *v, out) ? ClampInt(ToInteger(out)) : defaultValue;
 }
 
+// Read wide, so that the log names the record's own value.
 int LoadTable::GetIntAtMost(const char* key, int defaultValue, int most) const {
-    const int value = GetInt(key, defaultValue);
+    const RecordValue* v = Find(mData, key);
+    double out;
+    return HoldAtMost(key, v && ScalarNumber(*mData, key, *v, out) ? ToInteger(out) : defaultValue,
+                      most);
+}
+
+int LoadTable::HoldAtMost(const char* key, long long value, int most) const {
     if (value <= most)
-        return value;
-    gEngine->Log(1, "Record (%s): \"%s\" is %d; held at %d", GetRecordName().c_str(), key, value,
-                 most);
+        return ClampInt(value);
+    if (FirstHeld(key))
+        gEngine->Log(1, "Record (%s): \"%s\" is %lld; held at %d", GetRecordName().c_str(), key,
+                     value, most);
     return most;
+}
+
+float LoadTable::GetFloatAtLeast(const char* key, float defaultValue, float least) const {
+    const float value = GetFloat(key, defaultValue);
+    if (!(value > 0.0f && value < least))
+        return value;
+    if (FirstHeld(key))
+        gEngine->Log(1, "Record (%s): \"%s\" is %g; held at %g", GetRecordName().c_str(), key,
+                     static_cast<double>(value), static_cast<double>(least));
+    return least;
+}
+
+// Records are shared between threads: the mark is taken atomically. A value not in the record
+// (worked out elsewhere) has no mark and is logged each time.
+bool LoadTable::FirstHeld(const char* key) const {
+    const RecordValue* v = Find(mData, key);
+    return !v || !std::atomic_ref<bool>(v->heldLogged).exchange(true);
 }
 
 unsigned int LoadTable::GetUInt(const char* key, unsigned int defaultValue) const {

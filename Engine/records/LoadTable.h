@@ -24,9 +24,15 @@ public:
     bool HasKey(const char* key) const;
 
     int GetInt(const char* key, int defaultValue = 0) const;
-    // A count past `most` only buys time and memory (an author's billions would hang or exhaust
-    // the game): held there and logged with the record and key.
+    // A count that sizes a loop or an allocation: past `most` it only buys time and memory (an
+    // author's billions would hang or exhaust the game), so it is held there, and the record and
+    // key are logged the first time.
     int GetIntAtMost(const char* key, int defaultValue, int most) const;
+    // The same for a count taken from `key` another way (a list's entry, or one worked out).
+    int HoldAtMost(const char* key, long long value, int most) const;
+    // A spacing that a span is divided by, giving a count: a positive value below `least` is held
+    // there the same way (0 or less stays, meaning none).
+    float GetFloatAtLeast(const char* key, float defaultValue, float least) const;
     unsigned int GetUInt(const char* key, unsigned int defaultValue = 0) const;
     float GetFloat(const char* key, float defaultValue = 0.0f) const;
     double GetDouble(const char* key, double defaultValue = 0.0) const;
@@ -48,6 +54,8 @@ public:
                                const std::string& defaultValue = std::string()) const;
 
 private:
+    bool FirstHeld(const char* key) const;
+
     std::shared_ptr<const RecordData> mData;
 };
 

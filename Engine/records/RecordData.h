@@ -13,6 +13,8 @@ struct RecordValue {
     enum class Kind { Number, String, Bool, NumberList, StringList, Other };
     Kind kind = Kind::Other;
     bool boolean = false;
+    // Set once a read of this field was held at a limit: the log names it only the first time.
+    mutable bool heldLogged = false;
     double number = 0;
     std::string text;
     std::vector<double> numbers;

@@ -127,7 +127,7 @@ TEST_F(SkillProfileTest, AnAbsurdLevelIsCappedAndNamed) {
     const SkillProfile& p = Load("Records/Skills/Huge.dbr");
     EXPECT_EQ(p.GetMaxLevel(), 1000u);
     EXPECT_EQ(p.GetModifierLevelCount(), 1000u);
-    EXPECT_EQ(tm.CountLog("Records/Skills/Huge.dbr field skillMaxLevel"), 1);
+    EXPECT_EQ(tm.CountLog("Huge.dbr): \"skillMaxLevel\" is 4000000000; held at 1000"), 1);
     // Times past the integer range are held at its ends, never wrapped.
     EXPECT_EQ(p.GetSpawnObjectTimeToLive(1), INT32_MAX);
     EXPECT_EQ(p.GetSpawnObjectTimeToLive(2), INT32_MIN);

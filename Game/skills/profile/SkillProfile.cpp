@@ -1,6 +1,5 @@
 #include "Game/skills/profile/SkillProfile.h"
 
-#include "Engine/Engine.h"
 #include "Engine/records/LoadTable.h"
 #include "Game/core/GameEngine.h"
 #include "Game/items/ItemClassification.h"
@@ -52,18 +51,24 @@ void Read(const LoadTable& record, const char* key, SkillLevelList<std::uint32_t
 void Read(const LoadTable& record, const char* key, SkillLevelList<std::string>& list) {
     record.GetStringArray(key, list.values);
 }
+void ReadCounts(const LoadTable& record, const char* key, SkillLevelList<std::uint32_t>& list,
+                int most) {
+    record.GetUIntArray(key, list.values);
+    for (std::uint32_t& count : list.values)
+        count = static_cast<std::uint32_t>(record.HoldAtMost(key, count, most));
+}
+
+// Rings of a wall, each as many places as its spacing gives: a few rings already close a
+// crowd in, and a degree apart is denser than any wall stands.
+constexpr int kMostWallRings = 16;
+constexpr float kLeastWallSpacing = 1.0f;
 
 // The profile keeps a modifier block per level up to the ultimate level, so a level beyond
 // any real skill's reach is refused rather than allocated.
-constexpr std::uint32_t kLevelLimit = 1000;
+constexpr int kLevelLimit = 1000;
 
 std::uint32_t ReadLevel(const LoadTable& record, const char* key) {
-    const std::uint32_t level = record.GetUInt(key);
-    if (level <= kLevelLimit)
-        return level;
-    gEngine->Log(1, "SkillProfile: %s field %s is %u, above the limit %u; %u is used",
-                 record.GetRecordName().c_str(), key, level, kLevelLimit, kLevelLimit);
-    return kLevelLimit;
+    return static_cast<std::uint32_t>(std::max(record.GetIntAtMost(key, 0, kLevelLimit), 0));
 }
 
 template <class Store>
@@ -102,7 +107,8 @@ void SkillProfile::LoadProfile(const LoadTable& r) {
     r.GetStringArray("skillConnectionOn", mConnectorsOn);
     r.GetStringArray("skillConnectionOff", mConnectorsOff);
     mSpecialAnimationName = Name::Create(r.GetString("skillSpecialAnimationName"));
-    mNumberOfProjectiles = r.GetUInt("skillProjectileNumber");
+    mNumberOfProjectiles = static_cast<std::uint32_t>(
+        std::max(r.GetIntAtMost("skillProjectileNumber", 0, kMostPerSkillUse), 0));
     mProjectileTargetsGroundOnly = r.GetBool("skillProjectileTargetGroundOnly");
     Read(r, "skillProjectileName", mProjectileName);
     mProjectileUsesAllDamages = r.GetBool("projectileUsesAllDamage");
@@ -160,15 +166,16 @@ void SkillProfile::LoadProfile(const LoadTable& r) {
     mBonusEffectName = r.GetString("skillBonusEffectName");
     Read(r, "spawnObjects", mSpawnObjects);
     Read(r, "spawnObjectsTimeToLive", mSpawnObjectsTimeToLive);
-    Read(r, "spawnObjectsNumberOfRings", mSpawnObjectsNumberOfRings);
-    mSpawnObjectsSpacingAngle = r.GetFloat("spawnObjectsSpacingAngle");
+    ReadCounts(r, "spawnObjectsNumberOfRings", mSpawnObjectsNumberOfRings, kMostWallRings);
+    mSpawnObjectsSpacingAngle =
+        r.GetFloatAtLeast("spawnObjectsSpacingAngle", 0.0f, kLeastWallSpacing);
     mSpawnObjectsDistanceInnerCircle = r.GetFloat("spawnObjectsDistanceInnerCircle");
     mSpawnObjectsDistanceIncrement = r.GetFloat("spawnObjectsDistanceIncrement");
-    Read(r, "petLimit", mPetLimit);
-    Read(r, "petBurstSpawn", mPetBurstSpawn);
+    ReadCounts(r, "petLimit", mPetLimit, kMostPerSkillUse);
+    ReadCounts(r, "petBurstSpawn", mPetBurstSpawn, kMostPerSkillUse);
     Read(r, "sparkGap", mSparkGap);
     Read(r, "sparkChance", mSparkChance);
-    Read(r, "sparkMaxNumber", mSparkMaxNumber);
+    ReadCounts(r, "sparkMaxNumber", mSparkMaxNumber, kMostPerSkillUse);
     mLightningName = r.GetString("lightningName");
     mRagDollEffect = r.GetString("ragDollEffect");
     mRagDollDirection = r.GetString("ragDollDirection");

@@ -19,10 +19,10 @@ void ReadAt(const LoadTable& record, const char* key, std::size_t index, float& 
     out = record.GetArrayFloat(key, LastListed(record, key, index), 0.0f);
 }
 
-// A negative count in a record means none.
+// A negative count in a record means none; every count here is of what one use reaches.
 void ReadAt(const LoadTable& record, const char* key, std::size_t index, std::uint32_t& out) {
-    out = static_cast<std::uint32_t>(
-        std::max(record.GetArrayInt(key, LastListed(record, key, index), 0), 0));
+    const int count = std::max(record.GetArrayInt(key, LastListed(record, key, index), 0), 0);
+    out = static_cast<std::uint32_t>(record.HoldAtMost(key, count, kMostPerSkillUse));
 }
 
 // Formats one line: a format tag, then the value and, when given, the text of a label tag.

@@ -12,6 +12,10 @@ namespace GAME {
 
 class LoadTable;
 
+// What one use of a skill launches, spawns or strikes in turn (projectiles, fragments, pets,
+// hops of a chain): each is an object or a search, and a few hundred already fill the screen.
+constexpr int kMostPerSkillUse = 256;
+
 // clang-format off
 // (type, field, record key), in the order the record is read.
 #define GAME_SKILL_PROFILE_MODIFIER_FIELDS(X) \

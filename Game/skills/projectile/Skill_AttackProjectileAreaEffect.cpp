@@ -84,7 +84,7 @@ void Skill_DropProjectileTelekinesis::Load(const LoadTable& table) {
     mDropOffset = table.GetFloat("dropOffset", 10.0f);
     mDropHeight = table.GetFloat("dropHeight", 14.0f);
     mDropHeightDeviation = table.GetFloat("dropHeightDeviation", 20.0f);
-    mNumProjectiles = table.GetInt("numProjectiles", 3);
+    mNumProjectiles = table.GetIntAtMost("numProjectiles", 3, kMostPerSkillUse);
     for (std::size_t i = 0; i < kMaxNames; ++i) {
         std::string name = table.GetArrayString("skillProjectileName", i);
         if (!name.empty() && mNameCount < kMaxNames)

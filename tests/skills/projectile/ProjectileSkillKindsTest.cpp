@@ -3,6 +3,7 @@
 // pet-raising skill's pets and the monster's wait for them; the modifier and the small utility
 // kinds.
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "Game/skills/projectile/Skill_AttackProjectileBurst.h"
 #include "Game/skills/projectile/Skill_AttackProjectileRing.h"
 #include "Game/skills/projectile/Skill_AttackProjectileSpawnPet.h"
+#include "Game/skills/spawn/Skill_DefensiveWall.h"
 #include "Game/skills/utility/Skill_GiveBonus.h"
 #include "Game/skills/utility/Skill_Utility.h"
 #include "Game/world/effects/FxPak.h"
@@ -227,6 +229,53 @@ TEST_F(ProjectileSkillKinds, ARingsSpawnChargesOnceAndMakesEveryProjectileItCan)
         ASSERT_NE(projectile, nullptr);
         EXPECT_EQ(projectile->GetInfo().targetPosition,
                   (i == 0 ? At(12, 10) : At(10, 10)).GetPosition());
+    }
+}
+
+TEST_F(ProjectileSkillKinds, ARecordsBillionsAreHeldAtALimitAndNamedOnce) {
+    // Each count drove a loop per shot, place, pet or hop: billions hung the use or the memory.
+    const auto shots = [this](Skill& s) {
+        static_cast<SkillActivated&>(s).ActivateNow(*caster, Name(), 0, At(20, 10).GetPosition());
+        return manager.kinds.shots.size();
+    };
+    const auto spawned = [this](Skill& s) {
+        static_cast<SkillActivated&>(s).ActivateNow(*caster, Name(), 0, WorldVec3());
+        return manager.kinds.spawns.empty() ? 0 : manager.kinds.spawns[0].ids.size();
+    };
+    const auto profile = [](Skill& s) -> const SkillProfile& { return s.GetSkillProfile(); };
+    const struct {
+        const char* kind;
+        const char* field;
+        std::function<std::size_t(Skill&)> made;
+        std::size_t held;
+    } cases[] = {
+        {"Skill_DropProjectileTelekinesis", "numProjectiles", shots, 256},
+        {"Skill_AttackProjectile", "skillProjectileNumber", shots, 256},
+        {"Skill_AttackProjectileRing", "projectileLaunchNumber", spawned, 256},
+        {"Skill_AttackProjectileSpawnPet", "petBurstSpawn",
+         [](Skill& s) { return s.GetClientSpawnLimit(); }, 256},
+        {"Skill", "sparkMaxNumber", [&](Skill& s) { return profile(s).GetSparkMaxNumber(1); }, 256},
+        {"Skill", "projectileFragmentsLaunchNumberMax",
+         [&](Skill& s) {
+             return profile(s).GetSkillProjectileModifierData(1).fragmentsLaunchNumberMax;
+         },
+         256},
+        // 16 rings of a place every degree.
+        {"Skill_DefensiveWall", "spawnObjectsNumberOfRings",
+         [&](Skill& s) {
+             spawned(s);
+             return s.GetClientSpawnLimit();
+         },
+         16 * 360},
+    };
+    for (const auto& c : cases) {
+        manager.kinds.shots.clear();
+        manager.kinds.spawns.clear();
+        tm.ClearLog();
+        Skill* skill = Make<Skill>(c.kind, std::string(R"(, ")") + c.field +
+                                               R"(": [3e9], "spawnObjectsSpacingAngle": 1e-9)");
+        EXPECT_EQ(c.made(*skill), c.held) << c.field;
+        EXPECT_EQ(tm.CountLog(std::string("\"") + c.field + "\" is "), 1) << c.field;
     }
 }
 
