@@ -98,6 +98,7 @@ TEST_F(Proxies, APoolMakesWhatItsBudgetAndCountsAllow) {
         const char* budget;             // the formula record, or none
         std::vector<std::string> made;  // "" matches any record
         int belowZeroLogs;
+        int heldLogs;
     };
     const Case cases[] = {
         {"picks until the budget runs out, then the minimum with the least difficult",
@@ -105,18 +106,21 @@ TEST_F(Proxies, APoolMakesWhatItsBudgetAndCountsAllow) {
             "name2": "T/B.dbr", "weight2": 1, "difficulty2": 4)",
          "T/Budget10.dbr",
          {"", "", "T/A.dbr"},
+         0,
          0},
         {"an always-spawn entry comes as often as its defaulted limit, whatever the budget",
          R"("spawnMax": 3, "name1": "T/A.dbr", "difficulty1": 1, "name2": "T/B.dbr",
             "alwaysSpawn2": true)",
          nullptr,
          {"T/B.dbr", "T/B.dbr", "T/B.dbr"},
+         0,
          0},
         {"a cutoff keeps a cheap entry out while the budget is large",
          R"("spawnMax": 2, "name1": "T/A.dbr", "weight1": 1, "difficulty1": 3, "limit1": 1,
             "name2": "T/B.dbr", "weight2": 1, "difficulty2": 1, "difficultyCutoff2": 5)",
          "T/Budget8.dbr",
          {"T/A.dbr", "T/B.dbr"},
+         0,
          0},
         {"champions come first and count against the spawn maximum",
          R"("spawnMax": 2, "championMax": 1, "nameChampion1": "T/C.dbr",
@@ -124,13 +128,19 @@ TEST_F(Proxies, APoolMakesWhatItsBudgetAndCountsAllow) {
             "name7": "T/A.dbr", "weight7": 1, "difficulty7": 1, "limit7": 9)",
          "T/Budget10.dbr",
          {"T/C.dbr", "T/A.dbr"},
+         0,
          0},
         {"negative counts and prices are refused, not wrapped",
          R"("spawnMin": -2, "spawnMax": 1, "name1": "T/A.dbr", "weight1": 1,
             "difficulty1": -4)",
          nullptr,
          {"T/A.dbr"},
-         2},
+         2,
+         0},
+        {"billions (which hung the load) are held at 256, each field named once",
+         R"("spawnMin": 3e9, "spawnMax": 3e9, "name1": "T/A.dbr", "alwaysSpawn1": true,
+            "limit1": 3e9)",
+         nullptr, std::vector<std::string>(256, "T/A.dbr"), 0, 3},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -153,6 +163,7 @@ TEST_F(Proxies, APoolMakesWhatItsBudgetAndCountsAllow) {
             }
         }
         EXPECT_EQ(tm.CountLog("below 0"), c.belowZeroLogs) << c.what;
+        EXPECT_EQ(tm.CountLog("is 3000000000; held at 256"), c.heldLogs) << c.what;
         // Nothing placed: the pool's objects go with the proxy.
         std::vector<std::uint32_t> ids;
         made->GetPrimaryObjects(ids);

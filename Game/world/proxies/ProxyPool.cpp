@@ -37,14 +37,18 @@ const NameSets& ChampionNames() {
     return sets;
 }
 
+// Creatures one pool raises at once, each a whole monster with its own mind: a few hundred
+// already crowd any place a pool stands.
+constexpr int kMostSpawned = 256;
+
 }  // namespace
 
 ProxyPool::~ProxyPool() {
     RemoveObjectsNotPlaced();
 }
 
-int ProxyPool::ReadCount(const LoadTable& record, const char* key) const {
-    const int value = record.GetInt(key, 0);
+int ProxyPool::ReadCount(const LoadTable& record, const char* key, int most) const {
+    const int value = record.GetIntAtMost(key, 0, most);
     if (value >= 0)
         return value;
     gEngine->Log(1, "Proxy Pool (%s): \"%s\" is %d, below 0; taken as 0", mFileName.c_str(), key,
@@ -59,10 +63,10 @@ void ProxyPool::LoadFromFile(const std::string& name) {
     if (name.empty())
         return;
     const LoadTable record = LoadProxyRecord(name);
-    mSpawnMin = ReadCount(record, "spawnMin");
-    mSpawnMax = ReadCount(record, "spawnMax");
-    mChampionMin = ReadCount(record, "championMin");
-    mChampionMax = ReadCount(record, "championMax");
+    mSpawnMin = ReadCount(record, "spawnMin", kMostSpawned);
+    mSpawnMax = ReadCount(record, "spawnMax", kMostSpawned);
+    mChampionMin = ReadCount(record, "championMin", kMostSpawned);
+    mChampionMax = ReadCount(record, "championMax", kMostSpawned);
     mChampionChance = record.GetFloat("championChance", 0.0f);
     LoadSelection(mEntries, record, OrdinaryNames().data(), kEntryCount,
                   static_cast<unsigned int>(mSpawnMax));
@@ -90,7 +94,7 @@ void ProxyPool::LoadSelection(std::vector<ProxyPoolEntry>& entries, const LoadTa
         entry.difficultyCutoff = record.GetInt(keys.difficultyCutoff.c_str(), 0);
         entry.weight = static_cast<std::uint32_t>(ReadCount(record, keys.weight.c_str()));
         entry.alwaysSpawn = record.GetBool(keys.alwaysSpawn.c_str(), false);
-        entry.limit = record.GetInt(keys.limit.c_str(), 0);
+        entry.limit = record.GetIntAtMost(keys.limit.c_str(), 0, kMostSpawned);
         if (entry.limit == 0)
             entry.limit = static_cast<std::int32_t>(defaultLimit);
         const LoadTable monster = LoadProxyRecord(entry.name);
@@ -193,6 +197,8 @@ int ProxyPool::AdjustCount(int count, const char* addKey, const char* modifierKe
         value = SaturatedInt(modifier * 0.01f * static_cast<float>(value));
     if (!formula.empty() && mParent)
         value = mParent->RunEquation(formula, value);
+    if (value > kMostSpawned)
+        value = LoadProxyRecord(mFileName).HoldAtMost(addKey, value, kMostSpawned);
     return value;
 }
 

@@ -4,6 +4,7 @@
 // many of which to make, makes them (outside the world) and keeps their ids until the proxy
 // places them. Ids never placed are destroyed with the pool.
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -59,8 +60,9 @@ protected:
     void RemoveObjectsNotPlaced();
 
 private:
-    // A count of the record, refused (logged, 0) when negative.
-    int ReadCount(const LoadTable& record, const char* key) const;
+    // A count of the record, refused (logged, 0) when negative, held at `most`.
+    int ReadCount(const LoadTable& record, const char* key,
+                  int most = std::numeric_limits<int>::max()) const;
     // A count adjusted by the root's record for the game difficulty and by the pool's formula.
     int AdjustCount(int count, const char* addKey, const char* modifierKey,
                     const std::string& formula) const;
