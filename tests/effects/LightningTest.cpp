@@ -74,6 +74,18 @@ TEST_F(LightningBolts, ABoltOfTheLongestLifetimeKeepsIt) {
     EXPECT_GT(bolt->GetFades()[0].lifetime, 0);
 }
 
+TEST_F(LightningBolts, ABillionBoltsAreHeldAtALimitAndNamedOnce) {
+    // Each bolt is drawn in turn: two billion of them hung the strike.
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+        "Records/Effects/Lightning/Storm.dbr", R"({"Class": "Lightning", "numberOfBolts": 3e9})"));
+    for (int strike = 0; strike < 2; ++strike) {
+        Lightning* bolt = Bolt("Records/Effects/Lightning/Storm.dbr");
+        ASSERT_EQ(bolt->GetNumberOfBolts(), 256u);
+        bolt->SetTarget(WorldVec3(region, Vec3(0, 1, 0)), WorldVec3(region, Vec3(25, 1, 5)));
+    }
+    EXPECT_EQ(tm.CountLog("Storm.dbr): \"numberOfBolts\" is 3000000000; held at 256"), 1);
+}
+
 TEST_F(LightningBolts, ShapeRepeatsForASeedAndOtherRandUsersKeepTheirSequence) {
     // Per bolt SetTarget draws the lifetime and the seed from rand; the shape draws nothing
     // from it.

@@ -46,7 +46,9 @@ void Lightning::Load(const LoadTable& table) {
     SetShader(table.GetString("Shader"));
     mFromSky = table.GetBool("fromSky", false);
     mGenerateTendrils = table.GetBool("generateTendrils", false);
-    const int bolts = table.GetInt("numberOfBolts", 0);
+    // Bolts of one strike, each drawn and shown: a few hundred already fill the sky.
+    constexpr int kMostBolts = 256;
+    const int bolts = table.GetIntAtMost("numberOfBolts", 0, kMostBolts);
     mNumberOfBolts = bolts < 0 ? 0u : static_cast<std::uint32_t>(bolts);
     mTimeMin = SaturatedInt(table.GetFloat("timeMin", 0.0f));
     mTimeMax = SaturatedInt(table.GetFloat("timeMax", 0.0f));
