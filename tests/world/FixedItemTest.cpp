@@ -10,6 +10,7 @@
 
 #include "Engine/net/fields/NetPacketBuffer.h"
 #include "Engine/object/ObjectManager.h"
+#include "Engine/records/RecordDatabase.h"
 #include "Engine/streams/BinaryStream.h"
 #include "Engine/text/LocalizationManager.h"
 #include "Engine/world/World.h"
@@ -193,6 +194,24 @@ TEST_F(FixedItems, ALootRecordKeepsItsCountFormulasWhateverSpellingLoadedItFirst
     PlayerInfo players;
     gGameEngine->GetPlayerInfo(players);
     EXPECT_EQ(Count(Drops(), "Records/Items/PlainRing.dbr"), players.numPlayers + 2);
+}
+
+TEST_F(FixedItems, ACountFormulaOfBillionsDropsTheLimitAndNamesItsField) {
+    // Each item is made in turn: billions hung the opening.
+    auto& records = Singleton<RecordDatabase>::Get();
+    ASSERT_TRUE(records.AddRecordText("Records/Fixed/HugeLoot.dbr", R"({
+        "numSpawnMinEquation": "60000 * 50000", "numSpawnMaxEquation": "60000 * 50000",
+        "loot1Chance": 100.0, "loot1Name1": "Records/Items/PlainRing.dbr", "loot1Weight1": 1})"));
+    ASSERT_TRUE(records.AddRecordText("Records/Fixed/HugeChest.dbr",
+                                      R"({"Class": "FixedItemContainer", "mesh": "Meshes/Chest.msh",
+        "tables": ["Records/Fixed/HugeLoot.dbr"]})"));
+    Singleton<ObjectManager>::Get().LoadTableFile("Records/Fixed/HugeLoot.dbr");
+    FixedItemContainer* chest = MakeChest("Records/Fixed/HugeChest.dbr");
+    ASSERT_NE(chest, nullptr);
+    chest->RequestToUse(kUser);
+    chest->AnimationCallback(0, Name::Create("lootGen"));
+    EXPECT_EQ(Count(Drops(), "Records/Items/PlainRing.dbr"), 256);
+    EXPECT_EQ(machine.CountLog("HugeLoot.dbr): \"numSpawnMaxEquation\" is "), 1);
 }
 
 TEST_F(FixedItems, ALockedChestRefusesTheUseAndShowsItsLock) {

@@ -21,6 +21,8 @@ namespace GAME {
 
 namespace {
 constexpr int kLootEntries = 6;
+// Items one chest drops at once, each made on every machine: a few hundred already bury it.
+constexpr int kMostLootItems = 256;
 }  // namespace
 
 void FixedItemController::DropAt(ItemReplicaInfo record) {
@@ -54,6 +56,9 @@ unsigned int FixedItemController::SelectLootNumber(const LoadTable& lootRecord) 
     const int a = value(formulas->min);
     const int b = value(formulas->max);
     const int drawn = random.IGenerate(std::min(a, b), std::max(a, b));
+    if (drawn > kMostLootItems)
+        return static_cast<unsigned int>(
+            lootRecord.HoldAtMost("numSpawnMaxEquation", drawn, kMostLootItems));
     return drawn > 0 ? static_cast<unsigned int>(drawn) : 0u;
 }
 
