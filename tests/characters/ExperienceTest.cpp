@@ -212,6 +212,25 @@ TEST(ExperienceLevels, NegativePointsPerLevelGiveNoneRatherThanAFortune) {
     EXPECT_EQ(hero->GetSkillPoints(), 0u);
 }
 
+TEST(ExperienceLevels, AFlatCurveToABillionLevelsStopsAtTheLimit) {
+    // Every level is climbed in turn: a flat curve climbed a billion in one gain.
+    TestMachine tm;
+    auto& records = Singleton<RecordDatabase>::Get();
+    ASSERT_TRUE(records.AddRecordText(
+        "Records/Characters/FlatLevels.dbr",
+        R"({"experienceLevelEquation": "1", "maxPlayerLevel": 3e9, "skillModifierPoints": 1})"));
+    ASSERT_TRUE(records.AddRecordText(
+        "Records/Characters/FlatHero.dbr",
+        R"({"Class": "Character", "levelFileName": "Records/Characters/FlatLevels.dbr"})"));
+    Character* hero = MakeCharacter("Records/Characters/FlatHero.dbr");
+    ASSERT_NE(hero, nullptr);
+    ASSERT_EQ(hero->GetExperienceLevelControl().GetMaxLevel(), 1000u);
+    hero->ReceiveExperience(5);
+    EXPECT_EQ(hero->GetCharLevel(), 1000u);
+    EXPECT_EQ(hero->GetSkillPoints(), 999u);
+    EXPECT_EQ(tm.CountLog("FlatLevels.dbr): \"maxPlayerLevel\" is 3000000000; held at 1000"), 1);
+}
+
 TEST(ExperienceLevels, LossesPastTheIntRangeNeitherWrapNorGoBelowTheLevel) {
     TestMachine tm;
     Character* hero = MakeCharacter(kHeroRecord);

@@ -19,6 +19,10 @@ namespace GAME {
 
 namespace {
 
+// Each level is climbed in turn, with a save: a curve that ends ten times past any real game's
+// is as far as a record may send a player (a flat one would climb a billion at once).
+constexpr int kMostPlayerLevel = 1000;
+
 // A negative count is none, not a wrapped-round fortune.
 std::uint32_t ToCount(int value) {
     return value > 0 ? static_cast<std::uint32_t>(value) : 0u;
@@ -140,7 +144,7 @@ void ExperienceLevelControl::Load(const LoadTable& record) {
                 mFormula.reset();
             }
         }
-        mMaxLevel = ToCount(level.GetInt("maxPlayerLevel", 0));
+        mMaxLevel = ToCount(level.GetIntAtMost("maxPlayerLevel", 0, kMostPlayerLevel));
     }
     const int difficulty = gGameEngine ? gGameEngine->GetGameDifficulty() : 0;
     mLevel = ToCount(record.GetArrayInt("charLevel", static_cast<std::size_t>(difficulty), 1));
