@@ -145,10 +145,16 @@ void GameEngine::LoadFromDatabase(const std::string& name) {
             playerAttributePak.LoadFromDatabase(pak);
         access.armorDefensiveAbsorption = std::move(previous);
     }
-    sackDims[0] = Vec2(static_cast<float>(table.GetInt("UICharWindowInventorySack0DimsX", 0)),
-                       static_cast<float>(table.GetInt("UICharWindowInventorySack0DimsY", 0)));
-    sackDims[1] = Vec2(static_cast<float>(table.GetInt("UICharWindowInventorySack1DimsX", 0)),
-                       static_cast<float>(table.GetInt("UICharWindowInventorySack1DimsY", 0)));
+    // A sack is drawn in the character window: no wider or taller than the screen it is laid
+    // out for (a sack's cells are searched one by one at each placing).
+    const auto side = [&table](const char* key, int most) {
+        return static_cast<float>(table.GetIntAtMost(key, 0, most));
+    };
+    constexpr int kWide = GraphicsEngine::kWidth, kHigh = GraphicsEngine::kHeight;
+    sackDims[0] = Vec2(side("UICharWindowInventorySack0DimsX", kWide),
+                       side("UICharWindowInventorySack0DimsY", kHigh));
+    sackDims[1] = Vec2(side("UICharWindowInventorySack1DimsX", kWide),
+                       side("UICharWindowInventorySack1DimsY", kHigh));
     if (GraphicsEngine& graphics = GraphicsEngine::Get(); graphics.IsDownsizing()) {
         for (Vec2& dims : sackDims) {
             const Rect adjusted = graphics.GetResAdjRect(Rect{0.0f, 0.0f, dims.x, dims.y});

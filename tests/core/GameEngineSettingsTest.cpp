@@ -6,6 +6,8 @@
 #include "Engine/records/RecordDatabase.h"
 #include "Engine/text/LocalizationManager.h"
 #include "Game/core/GameEngine.h"
+#include "Game/items/inventory/InventorySack.h"
+#include "Game/items/inventory/PlayerInventoryCtrl.h"
 #include "support/TestMachine.h"
 
 namespace GAME {
@@ -181,6 +183,23 @@ TEST(GameEngineSettingsKeys, EveryKeyWithItsDefault) {
     EXPECT_TRUE(std::isfinite(camera->GetCameraPitch()));
     // Only the two formulas would report; absent ones do not.
     EXPECT_EQ(tm.CountLog("Equation load failure"), 0);
+    ShutdownObjects();
+}
+
+TEST(GameEngineSettingsKeys, SacksPastTheScreenAreHeldAtItsSize) {
+    // A sack's cells are searched one by one at each placing: billions hung the first pick-up.
+    TestMachine tm;
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+        GameEngine::kRecordName,
+        R"({"UICharWindowInventorySack0DimsX": 3e9, "UICharWindowInventorySack0DimsY": 3e9,
+            "UICharWindowInventorySack1DimsX": 256, "UICharWindowInventorySack1DimsY": 1e12})"));
+    InitializeObjects();
+    EXPECT_EQ(gGameEngine->GetInventorySackDims(0), Vec2(1024, 768));
+    EXPECT_EQ(gGameEngine->GetInventorySackDims(1), Vec2(256, 768));
+    EXPECT_EQ(tm.CountLog("DimsY\" is 3000000000; held at 768"), 1);
+    EXPECT_EQ(tm.CountLog("held at"), 3);
+    PlayerInventoryCtrl bag;
+    EXPECT_EQ(bag.GetSack(0)->GetColumns() * bag.GetSack(0)->GetRows(), 32u * 24u);
     ShutdownObjects();
 }
 
