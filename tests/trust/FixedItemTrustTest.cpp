@@ -357,10 +357,10 @@ TEST_F(FixedItemTrust, AClientCannotClaimAFixedItemsRewardByNamingIt) {
     EXPECT_EQ(game.Server().CountLog("refused HandleBonusToServer from host 1"), 1);
 }
 
-// Only the client ran its own quest that set the chest's drop; the server makes it, for the
-// client's player, when that player opens the chest, and for nothing else a client names.
-TEST_F(FixedItemTrust, ADropTheClientsOwnQuestSetReachesItsPlayerFromTheServer) {
-    constexpr const char* kPebble = "Records/Items/Pebble.dbr";
+constexpr const char* kChestPebble = "Records/Items/Pebble.dbr";
+
+// The server's quest sets the chest's per-member drop to a pebble.
+void LoadPebbleChestQuest(NetTestGame& game) {
     ON_MACHINE(game.Server()) {
         ASSERT_NE(
             QuestRepository::Get()->LoadQuest(
@@ -369,6 +369,12 @@ TEST_F(FixedItemTrust, ADropTheClientsOwnQuestSetReachesItsPlayerFromTheServer) 
                                                  R"( {"item[0]": "Records/Items/Pebble.dbr"})")),
             nullptr);
     }
+}
+
+// Only the client ran its own quest that set the chest's drop; the server makes it, for the
+// client's player, when that player opens the chest, and for nothing else a client names.
+TEST_F(FixedItemTrust, ADropTheClientsOwnQuestSetReachesItsPlayerFromTheServer) {
+    LoadPebbleChestQuest(game);
     auto bag = [](TestMachine& tm, int host) {
         std::map<std::uint32_t, std::string> items;
         ON_MACHINE(tm) {
@@ -391,14 +397,14 @@ TEST_F(FixedItemTrust, ADropTheClientsOwnQuestSetReachesItsPlayerFromTheServer) 
 
     ON_MACHINE(game.Client(1)) {
         ItemReplicaInfo drop;
-        drop.baseName = kPebble;
+        drop.baseName = kChestPebble;
         Singleton<ObjectManager>::Get().GetObject<FixedItem>(kChest)->SetDropPerPartyMemberItem(
             drop);
     }
     HostileStateChange(kChest, kOpen, 2);
     const std::map<std::uint32_t, std::string> made = bag(game.Server(), 2);
     ASSERT_EQ(made.size(), 1u);
-    EXPECT_EQ(made.begin()->second, kPebble);
+    EXPECT_EQ(made.begin()->second, kChestPebble);
     EXPECT_EQ(bag(game.Client(1), 2), made);
 }
 
@@ -406,17 +412,9 @@ TEST_F(FixedItemTrust, ADropTheClientsOwnQuestSetReachesItsPlayerFromTheServer) 
 // drops one for each member of the opener's party, the client's among them, and the client's ask
 // for its share makes no second.
 TEST_F(FixedItemTrust, AQuestDropBothCopiesSetComesOncePerMember) {
-    constexpr const char* kPebble = "Records/Items/Pebble.dbr";
-    ON_MACHINE(game.Server()) {
-        ASSERT_NE(
-            QuestRepository::Get()->LoadQuest(
-                "Quests/Q.quest", OneActionQuest(R"({"name": "Action_DispenseItemFromChest"},)"
-                                                 R"( {"chest": "Records/Fixed/Chest.dbr"},)"
-                                                 R"( {"item[0]": "Records/Items/Pebble.dbr"})")),
-            nullptr);
-    }
+    LoadPebbleChestQuest(game);
     ItemReplicaInfo drop;
-    drop.baseName = kPebble;
+    drop.baseName = kChestPebble;
     for (TestMachine* tm : {&game.Server(), &game.Client(1)})
         ON_MACHINE(*tm) {
             Singleton<ObjectManager>::Get().GetObject<FixedItem>(kChest)->SetDropPerPartyMemberItem(
@@ -431,7 +429,7 @@ TEST_F(FixedItemTrust, AQuestDropBothCopiesSetComesOncePerMember) {
     for (TestMachine* tm : {&game.Server(), &game.Client(1)}) {
         const std::map<std::uint32_t, std::string> items = ItemsOn(*tm);
         EXPECT_EQ(std::count_if(items.begin(), items.end(),
-                                [](const auto& item) { return item.second == kPebble; }),
+                                [](const auto& item) { return item.second == kChestPebble; }),
                   1);
     }
 }
