@@ -101,7 +101,9 @@ void Skill_SpawnMegalesiosSpirit::Update(Character& caster, int ms) {
         const WorldVec3 destination = BodyCentreOf(*host);
         const Vec3 way = burst.position.VectorTo(destination);
         const float distance = way.Length();
-        if (distance < step) {
+        // Already at its statue (a frame of no time, or a statue where the burst starts): there
+        // is no way to take a direction from, and it has arrived.
+        if (distance < step || distance == 0.0f) {
             AnimateSpiritHost(*host);
             RemoveEffect(burst.effectId);
             return true;

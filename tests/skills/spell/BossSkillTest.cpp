@@ -3,6 +3,7 @@
 // bursts travel to their statues.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -201,6 +202,21 @@ TEST_F(BossSkills, BurstsReachTheirStatueAndABurstWhoseStatueDiedLeavesTheWorld)
     EXPECT_EQ(spirits->GetBursts()[0].targetId, near->GetObjectId());
     spirits->Update(*ormenos, 200);
     EXPECT_TRUE(spirits->GetBursts().empty()) << "the near burst arrived";
+}
+
+// A statue standing where the caster's burst starts: on a frame of no time the burst is already
+// there, and it must arrive rather than take a direction from a zero-length way.
+TEST_F(BossSkills, ABurstStartingAtItsStatueArrivesEvenOnAFrameOfNoTime) {
+    auto* spirits = Make<Skill_SpawnMegalesiosSpirit>("Records/Boss/Spirits.dbr");
+    auto* host = Place<Monster>(50, 50);
+    SetLife(*host, 10.0f, 10.0f);
+    host->SetLifeState(Character_LifeState::Alive);
+    spirits->TargetResult(*ormenos, {host->GetObjectId()}, ormenos->GetCoords(), 0, 0, false);
+    ASSERT_EQ(spirits->GetBursts().size(), 1u);
+    spirits->Update(*ormenos, 0);
+    for (const auto& burst : spirits->GetBursts())
+        EXPECT_TRUE(std::isfinite(burst.position.local.x));
+    EXPECT_TRUE(spirits->GetBursts().empty());
 }
 
 TEST_F(BossSkills, TheTransfersEndEffectsGoOnceStoppedAndTheirParticlesHaveDied) {
