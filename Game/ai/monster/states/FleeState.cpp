@@ -23,9 +23,10 @@ void ControllerMonsterStateFlee::OnBegin() {
     if (PickFleePoint(point)) {
         Monster* monster = GetCharacter();
         monster->PlayNetSound(monster->GetFleeSound());
-        MoveTo(point, 0, 0);
+        // Set before the run: one that cannot start ends the flight within MoveTo.
         mFleeCountdown = controller->GetFleeTime();
         mFlightStarted = true;
+        MoveTo(point, 0, 0);
         return;
     }
     mFlightStarted = false;

@@ -188,6 +188,18 @@ TEST_F(OwnStatesBehaviour, FleeRunsAwayFromTheEnemyAndReturnRunsHome) {
     EXPECT_EQ(StateName(), "Idle");
 }
 
+// Backed against the meadow's edge, the refuge lies where no run leads: the flight ends as it
+// begins, and that end must know it was a flight (the refuge rule applies where it stands).
+TEST_F(OwnStatesBehaviour, AFleeWhoseRunCannotStartEndsAsAFlight) {
+    Monster* cornered = SpawnMonster(63, 30);
+    cornered->SetSpawnPoint(WorldCoords(meadow, Coords::FromOrigin(At(30, 30).local)));
+    Ctl(cornered).SetState("Flee",
+                           ControllerAIStateData({.enemy = SpawnFoe(60, 30)->GetObjectId()}));
+    ASSERT_EQ(Ctl(cornered).GetExecutingStateName(), std::string("Idle"));
+    EXPECT_LT(cornered->GetSpawnPoint().GetPosition().DistanceTo(cornered->GetPathPosition()),
+              0.01f);
+}
+
 TEST_F(OwnStatesBehaviour, AStunHoldsTheMonsterUntilItEndsAndThenItGoesHome) {
     C().StunMe(1500.0f);
     EXPECT_EQ(StateName(), "Stunned");
