@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "Engine/events/EventManager.h"
 #include "Engine/records/RecordDatabase.h"
 #include "Engine/streams/BinaryStream.h"
 #include "Engine/world/World.h"
@@ -129,6 +130,30 @@ TEST_F(ChainedAndOrmenos, TheBoundTyphonFollowsOnlyTheQuestCommandsOfItsState) {
     controller->QuestCommandWalk(0, portal, false);
     EXPECT_STREQ(controller->GetExecutingStateName(), "WalkToPortal");
     EXPECT_EQ(controller->GetCurrentPointOfInterest(), portal);
+}
+
+// A portal where no path leads (another region): the walk cannot set out, and the quest waiting
+// for the boss to arrive hears that it is done rather than nothing, ever.
+TEST_F(ChainedAndOrmenos, AWalkToAPortalNoPathReachesStillTellsTheQuest) {
+    struct MoveEar : EventHandlerInterface {
+        MoveEar() { Singleton<EventManager>::Get().Register("GameEvent_MoveCompleted", this); }
+        ~MoveEar() override {
+            Singleton<EventManager>::Get().UnRegister("GameEvent_MoveCompleted", this);
+        }
+        void HandleEvent(const GameEvent*) override { ++heard; }
+        int heard = 0;
+    } ear;
+    Region* beyond = World::Get().AddRegion(
+        std::make_unique<Region>("Beyond", Vec3(500, 0, 0), Vec3(600, 50, 100)));
+    auto* bound = Place<TyphonChained>("Records/Boss/BoundChains.dbr", 50, 50);
+    auto* controller = Objects().GetObject<ControllerTyphonChained>(bound->GetControllerId());
+    ASSERT_NE(controller, nullptr);
+    controller->InitialUpdate();
+    controller->QuestCommandPlayAnimation(AnimationSet_Type::Chat, false, false);
+    controller->HandleEvent(Name::Create("End"));
+    controller->QuestCommandWalk(0, WorldVec3(beyond, Vec3(20, 0, 20)), false);
+    EXPECT_FALSE(bound->IsMoving());
+    EXPECT_EQ(ear.heard, 1);
 }
 
 TEST_F(ChainedAndOrmenos, ALostSickleStaysLostAcrossASaveWithoutASecondBlast) {
