@@ -9,6 +9,7 @@
 #include "Engine/world/World.h"
 #include "Game/ai/controllers/ControllerAIStatePreStart.h"
 #include "Game/characters/Character.h"
+#include "Game/characters/actions/CharacterActionHandler.h"
 #include "Game/characters/actions/CharacterActions.h"
 #include "Game/characters/movement/SlotManager.h"
 #include "Game/core/net/commands/CharacterCommands.h"
@@ -374,6 +375,14 @@ void ControllerAI::WalkTo(const WorldVec3& point, std::uint32_t targetId) {
         return;
     HandleAction(
         std::make_unique<WalkAction>(GetParentId(), character->GetPathPosition(), point, targetId));
+}
+
+bool ControllerAI::WalkStandsUnstarted() {
+    Character* character = GetParentCharacter();
+    if (!character || character->IsMoving())
+        return false;
+    const CharacterAction* walk = character->GetActionHandler().GetCurrentAction();
+    return walk && walk->GetType() == CharacterActionType_Walk;
 }
 
 void ControllerAI::Die() {

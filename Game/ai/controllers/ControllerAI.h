@@ -120,6 +120,8 @@ public:
     void TakeTrap();
     void MoveTo(const WorldVec3& point, std::uint32_t targetId, std::uint32_t skillId);
     void WalkTo(const WorldVec3& point, std::uint32_t targetId);
+    // A walk whose path could not be planned stands unstarted: its end never comes.
+    bool WalkStandsUnstarted();
     void Die();
     // Each sends its configuration command for the character, so every machine changes it.
     void SetCausesAnger(bool causesAnger);

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "Game/characters/actions/CharacterActionHandler.h"
 #include "Game/characters/monster/TyphonChained.h"
 #include "Game/core/net/commands/CharacterCommands.h"
 
@@ -63,11 +62,7 @@ void ControllerTyphonChainedStateWalkToPortal::OnBegin() {
     WalkTo(GetPointOfInterest(), 0);
     // No path leads to the point: the walk stands unstarted, and the quest waiting on it would
     // wait for good. It ends where it stands, as a run that cannot start does.
-    TyphonChained* self = GetCharacter();
-    if (!self || Ctl().GetExecutingState() != this || self->IsMoving())
-        return;
-    const CharacterAction* walk = self->GetActionHandler().GetCurrentAction();
-    if (walk && walk->GetType() == CharacterActionType_Walk)
+    if (Ctl().GetExecutingState() == this && Ctl().WalkStandsUnstarted())
         EndOfPathReached();
 }
 

@@ -7,7 +7,6 @@
 #include "Engine/world/World.h"
 #include "Game/ai/controllers/CharacterController.h"
 #include "Game/characters/CharacterRagDoll.h"
-#include "Game/characters/actions/CharacterActionHandler.h"
 #include "Game/core/ObjectLookup.h"
 
 namespace GAME {
@@ -75,9 +74,7 @@ void ControllerCyclopsStateBullRun::OnBegin() {
     // No path leads to the point (a foe standing where none goes): the walk stands unstarted,
     // and a charge that never ends hears nothing. It ends where it stands, as a run that
     // cannot start does.
-    const CharacterAction* walk = self->GetActionHandler().GetCurrentAction();
-    if (Ctl().GetExecutingState() == this && !self->IsMoving() && walk &&
-        walk->GetType() == CharacterActionType_Walk)
+    if (Ctl().GetExecutingState() == this && Ctl().WalkStandsUnstarted())
         EndOfPathReached();
 }
 
