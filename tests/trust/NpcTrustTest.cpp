@@ -11,7 +11,10 @@
 #include "Engine/net/NetFaultLog.h"
 #include "Engine/net/NetworkConnectionManager.h"
 #include "Engine/object/ObjectManager.h"
+#include "Engine/records/RecordDatabase.h"
 #include "Engine/world/World.h"
+#include "Game/ai/monster/ControllerMonster.h"
+#include "Game/characters/monster/Monster.h"
 #include "Game/characters/npc/Npc.h"
 #include "Game/core/net/packets/CharacterActionPackets.h"
 #include "Game/items/Item.h"
@@ -172,6 +175,41 @@ TEST_F(NpcTrust, AnItemTheClientsOwnQuestDropsReachesItsPlayer) {
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(ItemsOn(game.Server())[made[0]], kPebble);
     EXPECT_EQ(BagOf(game.Client(1), player), made);
+}
+
+// Only the server's brain of a monster holds the treasure a quest sets it: the other machines'
+// counters hand out the same next ids as the server's after it.
+TEST_F(NpcTrust, AQuestsTreasureOnAMonsterLeavesTheIdCountersInStep) {
+    constexpr std::uint32_t kWolf = 0x0A800005;
+    for (TestMachine* tm : game.Machines())
+        ON_MACHINE(*tm) {
+            ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText("Records/Test/Treasure.dbr",
+                                                                       R"({"Class": "Proxy"})"));
+            ASSERT_NE(QuestRepository::Get()->LoadQuest(
+                          "Quests/Q.quest",
+                          OneActionQuest(R"({"name": "Action_DispenseItemFromNpc"},)"
+                                         R"( {"npc": "Records/Monsters/Wolf.dbr"},)"
+                                         R"( {"item[0]": "Records/Test/Treasure.dbr"})")),
+                      nullptr);
+            auto* wolf = Singleton<ObjectManager>::Get().CreateObjectFromFile<Monster>(
+                "Records/Monsters/Wolf.dbr", kWolf);
+            World::Get().AddEntity(
+                wolf, WorldCoords(MakeActionRegion(), Coords::FromOrigin(Vec3(30, 0, 10))), false);
+            wolf->InitialUpdate();
+        }
+    // The fixture's machines start apart: the step each takes is compared.
+    const auto before =
+        game.OnEach([] { return Singleton<ObjectManager>::Get().CreateObjectID(); });
+    ON_MACHINE(game.Server()) {
+        FindQuestAction([](TriggerAction&) { return true; })->Fire(0, false);
+        const Monster* wolf = Singleton<ObjectManager>::Get().GetObject<Monster>(kWolf);
+        ASSERT_NE(wolf->GetMonsterController()->GetTreasureProxy(), nullptr);
+    }
+    game.Pump();
+    std::size_t i = 0;
+    const auto step =
+        game.OnEach([&] { return Singleton<ObjectManager>::Get().CreateObjectID() - before[i++]; });
+    EXPECT_EQ(step, std::vector<std::uint32_t>(3, 1u));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "Game/core/ObjectLookup.h"
 #include "Game/core/players/PartyManager.h"
 #include "Game/core/players/PlayerInfo.h"
+#include "Game/core/util/ServerObjectIds.h"
 #include "Game/items/loot/LootDrop.h"
 #include "Game/items/loot/LootLoader.h"
 #include "Game/world/projectiles/ProjectileBase.h"
@@ -66,6 +67,9 @@ void ControllerMonster::SetTreasureProxy(const std::string& recordName) {
     if (Object* previous = objects.GetObject(mTreasureProxyId))
         objects.DestroyObjectEx(previous, "Game/ControllerMonster", __LINE__);
     mTreasureProxyId = 0;
+    // Only the deciding machine has this brain: the proxy and what its pools make take ids of
+    // their own, so the common counter stays in step with the other machines'.
+    const TemplateIds ownIds;
     Object* proxy = objects.CreateObjectFromFile(recordName);
     if (!proxy)
         return;
