@@ -88,6 +88,15 @@ protected:
             .GetInventoryItems();
     }
 
+    // The server made one pebble into the player's bag, and the client's bag holds the same.
+    void ExpectOnePebbleIn(std::uint32_t player) {
+        game.Pump();
+        const std::vector<std::uint32_t> made = BagOf(game.Server(), player);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(ItemsOn(game.Server())[made[0]], kPebble);
+        EXPECT_EQ(BagOf(game.Client(1), player), made);
+    }
+
     NetTestGame game;
 };
 
@@ -141,11 +150,7 @@ TEST_F(NpcTrust, AnItemTheClientsOwnQuestSetReachesItsPlayer) {
         npc->SetDispenseItem(player, kPebble);
         npc->OnPlayerInteract(player, false, false);
     }
-    game.Pump();
-    const std::vector<std::uint32_t> made = BagOf(game.Server(), player);
-    ASSERT_EQ(made.size(), 1u);
-    EXPECT_EQ(ItemsOn(game.Server())[made[0]], kPebble);
-    EXPECT_EQ(BagOf(game.Client(1), player), made);
+    ExpectOnePebbleIn(player);
 }
 
 // Only the client's own quest drops an item from an NPC: the server makes it for the client's
@@ -170,11 +175,7 @@ TEST_F(NpcTrust, AnItemTheClientsOwnQuestDropsReachesItsPlayer) {
     ON_MACHINE(game.Client(1)) {
         FindQuestAction([](TriggerAction&) { return true; })->Fire(0, false);
     }
-    game.Pump();
-    const std::vector<std::uint32_t> made = BagOf(game.Server(), player);
-    ASSERT_EQ(made.size(), 1u);
-    EXPECT_EQ(ItemsOn(game.Server())[made[0]], kPebble);
-    EXPECT_EQ(BagOf(game.Client(1), player), made);
+    ExpectOnePebbleIn(player);
 }
 
 // Only the server's brain of a monster holds the treasure a quest sets it: the other machines'
