@@ -88,6 +88,16 @@ protected:
             .GetInventoryItems();
     }
 
+    // Each of `machines` loads a quest of the one action.
+    static void LoadQuestOn(const std::vector<TestMachine*>& machines, const std::string& action) {
+        for (TestMachine* tm : machines)
+            ON_MACHINE(*tm) {
+                ASSERT_NE(
+                    QuestRepository::Get()->LoadQuest("Quests/Q.quest", OneActionQuest(action)),
+                    nullptr);
+            }
+    }
+
     // The server made one pebble into the player's bag, and the client's bag holds the same.
     void ExpectOnePebbleIn(std::uint32_t player) {
         game.Pump();
@@ -138,13 +148,8 @@ TEST_F(NpcTrust, OnlyItsOwnPlayerAtTheNpcTalksAndTheServersItemReachesEveryone) 
 TEST_F(NpcTrust, AnItemTheClientsOwnQuestSetReachesItsPlayer) {
     const std::uint32_t player = PlayerId(2, 0x33);
     JoinPlayer(game, 2, player, 4, {}, true);
-    ON_MACHINE(game.Server()) {
-        ASSERT_NE(
-            QuestRepository::Get()->LoadQuest(
-                "Quests/Q.quest", OneActionQuest(R"({"name": "Action_DispenseItemFromNpc"},)"
-                                                 R"( {"item[0]": "Records/Items/Pebble.dbr"})")),
-            nullptr);
-    }
+    LoadQuestOn({&game.Server()}, R"({"name": "Action_DispenseItemFromNpc"},)"
+                                  R"( {"item[0]": "Records/Items/Pebble.dbr"})");
     ON_MACHINE(game.Client(1)) {
         auto* npc = Singleton<ObjectManager>::Get().GetObject<Npc>(kNearNpc);
         npc->SetDispenseItem(player, kPebble);
@@ -159,15 +164,9 @@ TEST_F(NpcTrust, AnItemTheClientsOwnQuestDropsReachesItsPlayer) {
     constexpr std::uint32_t kDropper = 0x0A800004;
     const std::uint32_t player = PlayerId(2, 0x33);
     JoinPlayer(game, 2, player, 4, {}, true);
-    for (TestMachine* tm : {&game.Server(), &game.Client(1)})
-        ON_MACHINE(*tm) {
-            ASSERT_NE(QuestRepository::Get()->LoadQuest(
-                          "Quests/Q.quest",
-                          OneActionQuest(R"({"name": "Action_DropItemFromNpc"},)"
-                                         R"( {"npc": "Records/Npcs/Giver.dbr"},)"
-                                         R"( {"item[0]": "Records/Items/Pebble.dbr"})")),
-                      nullptr);
-        }
+    LoadQuestOn({&game.Server(), &game.Client(1)}, R"({"name": "Action_DropItemFromNpc"},)"
+                                                   R"( {"npc": "Records/Npcs/Giver.dbr"},)"
+                                                   R"( {"item[0]": "Records/Items/Pebble.dbr"})");
     for (TestMachine* tm : game.Machines())
         ON_MACHINE(*tm) {
             Place(kDropper, 14);
@@ -182,16 +181,13 @@ TEST_F(NpcTrust, AnItemTheClientsOwnQuestDropsReachesItsPlayer) {
 // counters hand out the same next ids as the server's after it.
 TEST_F(NpcTrust, AQuestsTreasureOnAMonsterLeavesTheIdCountersInStep) {
     constexpr std::uint32_t kWolf = 0x0A800005;
+    LoadQuestOn(game.Machines(), R"({"name": "Action_DispenseItemFromNpc"},)"
+                                 R"( {"npc": "Records/Monsters/Wolf.dbr"},)"
+                                 R"( {"item[0]": "Records/Test/Treasure.dbr"})");
     for (TestMachine* tm : game.Machines())
         ON_MACHINE(*tm) {
             ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText("Records/Test/Treasure.dbr",
                                                                        R"({"Class": "Proxy"})"));
-            ASSERT_NE(QuestRepository::Get()->LoadQuest(
-                          "Quests/Q.quest",
-                          OneActionQuest(R"({"name": "Action_DispenseItemFromNpc"},)"
-                                         R"( {"npc": "Records/Monsters/Wolf.dbr"},)"
-                                         R"( {"item[0]": "Records/Test/Treasure.dbr"})")),
-                      nullptr);
             auto* wolf = Singleton<ObjectManager>::Get().CreateObjectFromFile<Monster>(
                 "Records/Monsters/Wolf.dbr", kWolf);
             World::Get().AddEntity(
