@@ -258,16 +258,18 @@ lobby_seat() {
 lobby_seat
 
 # Plays an endless game of one client, stops the server with the signal after a second and
-# requires the client to give up with a message and a non-zero exit within its time-out; a
-# server stopped by SIGTERM ends as a stopped run does, exit 0, waiting for no client.
+# requires the client to save its player and give up with a message and a non-zero exit within
+# its time-out; a server stopped by SIGTERM ends as a stopped run does, exit 0, waiting for no
+# client.
 server_leaves() {
     local signal="$1" port=$(( 20000 + RANDOM % 20000 )) start code srvcode
-    local endless=(--data data --frames 100000000 --timeout-ms 3000 --no-save)
-    timeout 60 "$host" server "${endless[@]}" --port "$port" --clients 1 \
+    local endless=(--data data --frames 100000000 --timeout-ms 3000)
+    local kept="$out/lost-client-$signal.chr"
+    timeout 60 "$host" server "${endless[@]}" --no-save --port "$port" --clients 1 \
         >"$out/lost-server" 2>"$out/lost-server.err" &
     local srv=$!
     sleep 1
-    timeout 60 "$host" client "${endless[@]}" --connect "127.0.0.1:$port" \
+    timeout 60 "$host" client "${endless[@]}" --save "$kept" --connect "127.0.0.1:$port" \
         >"$out/lost-client" 2>"$out/lost-client.err" &
     local cli=$!
     pids+=("$srv" "$cli")
@@ -283,6 +285,11 @@ server_leaves() {
         cat "$out/lost-client.err" >&2
         echo "net replay test: with the server stopped by SIG$signal the client did not stop" \
              "with a message (exit $code)" >&2
+        status=1
+    fi
+    if [ ! -s "$kept" ] || ! grep -q "^gamehost: saved $kept" "$out/lost-client"; then
+        echo "net replay test: with the server stopped by SIG$signal the client did not save" \
+             "its player" >&2
         status=1
     fi
     if [ "$signal" = TERM ] && { [ "$srvcode" -ne 0 ] ||
@@ -302,6 +309,6 @@ if [ "$status" -eq 0 ]; then
          "trading once) and save every player; a" \
          "client that leaves the lobby frees its seat, one that quits or is killed mid-game" \
          "leaves the others playing alike; a client whose" \
-         "server went away stops with a message"
+         "server went away saves its player and stops with a message"
 fi
 exit "$status"

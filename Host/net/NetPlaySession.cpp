@@ -436,17 +436,17 @@ int NetPlaySession::Play() {
         }
         RunFrameEngineStep(mOptions.frameMs);
         if (!Meet(frame))
-            return 1;
+            return GiveUp();
         RunFrameEntityStep();
         if (!Meet(frame))
-            return 1;
+            return GiveUp();
         RunFrameCharacterStep(mOptions.frameMs);
         // The controllers' decisions of the frame (a death, a move) are in every checksum.
         if (!Meet(frame))
-            return 1;
+            return GiveUp();
         AfterFrame(frame);
         if (!ClickInTurn(frame + 1))
-            return 1;
+            return GiveUp();
         mFramesPlayed = frame;
     }
     return Finish(std::chrono::duration<double>(Clock::now() - began).count());
@@ -478,6 +478,11 @@ int NetPlaySession::Finish(double wallSeconds) {
     if (ok && !mOptions.checksumsFile.empty())
         std::fprintf(mOut, "gamehost: checksums written to %s\n", mOptions.checksumsFile.c_str());
     return ok ? 0 : 1;
+}
+
+int NetPlaySession::GiveUp() {
+    SaveAtEnd();
+    return 1;
 }
 
 bool NetPlaySession::SaveAtEnd() {

@@ -82,6 +82,8 @@ private:
     bool ClickInTurn(int frame);
     void TakeChecksum(int frame);
     int Finish(double wallSeconds);
+    // The server gone mid-game: the player keeps what it made of the game, then the run fails.
+    int GiveUp();
 
     const NetPlayOptions& mOptions;
     std::FILE* mOut;
