@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "Engine/Engine.h"
 #include "Engine/object/ObjectManager.h"
@@ -522,8 +523,10 @@ void ControllerMonster::AngerUpdate(int ms) {
     mAngerAccumulator -= static_cast<float>(ms);
     if (mAngerAccumulator >= 0.0f)
         return;
-    // A long frame counts every whole tick it spanned.
-    const int ticks = static_cast<int>(1.0 - mAngerAccumulator * 0.005);
+    // A long frame counts every whole tick it spanned, as many as an int of milliseconds holds
+    // (a frame of weeks: a monster back after long outside the world).
+    constexpr double kMaxTicks = std::numeric_limits<int>::max() / kTickMs;
+    const int ticks = static_cast<int>(std::min(1.0 - mAngerAccumulator * 0.005, kMaxTicks));
     mAngerAccumulator += static_cast<float>(ticks * kTickMs);
     AngerTicks(ticks);
 }

@@ -199,6 +199,15 @@ TEST_F(MonsterController, AHealDelayUsedUpExactlyLooksForAWoundedFriend) {
     EXPECT_EQ(controller->GetCurrentAlly(), wounded->GetObjectId());
 }
 
+// A frame as long as an int of milliseconds holds (a monster's first after weeks outside the
+// world) weighs the foes in sight for as many ticks as fit.
+TEST_F(MonsterController, AFrameOfWeeksWeighsTheFoesInSight) {
+    MakeController(R"({"Class": "ControllerMonster", "ForgiveRate": 0})");
+    Character* foe = Place("Records/AI/Foe.dbr", Team::Human, 14);
+    controller->Update(std::numeric_limits<int>::max());
+    EXPECT_GT(AngerOf(foe), 0.0f);
+}
+
 // The "Dead" state's placed treasure outlives the controller; an unplaced one goes with it.
 TEST_F(MonsterController, ATreasureProxyNeverPlacedGoesWithItsController) {
     ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText("Records/AI/Treasure.dbr",
