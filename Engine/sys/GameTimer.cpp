@@ -49,7 +49,9 @@ void GameTimer::Update(int extraMs) {
     mLastUpdateTotal = total;
     if (extraMs > 0)
         step += static_cast<std::uint64_t>(extraMs);
-    constexpr std::uint64_t kMax = std::numeric_limits<std::uint32_t>::max();
+    // Held at the int range's top, as every caller takes it: past it, weeks without an update
+    // (an ambush's monsters waiting outside the world) read as time run backwards.
+    constexpr std::uint64_t kMax = std::numeric_limits<std::int32_t>::max();
     mElapsed = static_cast<std::uint32_t>(step > kMax ? kMax : step);
 }
 

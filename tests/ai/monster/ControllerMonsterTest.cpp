@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "Engine/Engine.h"
 #include "Engine/records/RecordDatabase.h"
 #include "Engine/sys/Machine.h"
 #include "Game/ai/monster/states/MonsterStateHelpers.h"
@@ -205,6 +206,20 @@ TEST_F(MonsterController, AFrameOfWeeksWeighsTheFoesInSight) {
     MakeController(R"({"Class": "ControllerMonster", "ForgiveRate": 0})");
     Character* foe = Place("Records/AI/Foe.dbr", Team::Human, 14);
     controller->Update(std::numeric_limits<int>::max());
+    EXPECT_GT(AngerOf(foe), 0.0f);
+}
+
+// A monster left a month without a frame sees the foe before it on its first frames back:
+// the month read as time run backwards put its sight off for another twenty days.
+TEST_F(MonsterController, AMonsterBackAfterAMonthSeesItsFoe) {
+    MakeController(R"({"Class": "ControllerMonster", "ForgiveRate": 0})");
+    Character* foe = Place("Records/AI/Foe.dbr", Team::Human, 14);
+    gEngine->AdvanceGameTime(30u * 24 * 3600 * 1000);
+    for (int frame = 0; frame < 3; ++frame) {
+        gEngine->AdvanceGameTime(33);
+        me->UpdateSelf(33);
+        me->PreAnimationUpdate(33);
+    }
     EXPECT_GT(AngerOf(foe), 0.0f);
 }
 
