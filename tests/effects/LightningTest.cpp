@@ -1,4 +1,5 @@
 #include <cmath>
+#include <set>
 
 #include "EffectsTestSupport.h"
 #include "Engine/media/graphics/Light.h"
@@ -179,6 +180,35 @@ TEST_F(LightningBolts, LightsTakeTheirColours) {
     const float b = PerlinNoise1::Sample(t * 10.0f) * 0.25f + a + 0.5f;
     EXPECT_FLOAT_EQ(torch->GetColor().r, b);
     EXPECT_FLOAT_EQ(torch->GetColor().g, 0.5f * b);
+}
+
+// A month into the game a torch still flickers from frame to frame and a bolt's jag still
+// follows the noise of its moment: read whole, a float held the game time to the noise's zeros.
+TEST_F(LightningBolts, AMonthIntoTheGameTorchesFlickerAndBoltsFollowTheNoise) {
+    gEngine->AdvanceGameTime(30u * 24 * 3600 * 1000);
+    auto* torch = static_cast<LightTorch*>(Make<Light>("Records/Effects/Lights/Torch.dbr"));
+    torch->InitialUpdate();
+    std::set<float> shades;
+    for (int frame = 0; frame < 10; ++frame) {
+        Frame(33, {torch->GetObjectId()});
+        shades.insert(torch->GetColor().r);
+    }
+    EXPECT_EQ(shades.size(), 10u);
+
+    std::vector<Vec3> shapes[2];
+    for (std::vector<Vec3>& shape : shapes) {
+        crt_srand(7);  // the same seed for both bolts
+        Lightning* bolt = Make<Lightning>(kChain);
+        bolt->Generate(WorldVec3(region, Vec3(0, 1, 0)), WorldVec3(region, Vec3(25, 1, 5)), false,
+                       0, Color{1, 1, 1, 1}, 300, 0.0f);
+        shape = bolt->GetBolts()[0];
+        Frame(33, {});
+    }
+    ASSERT_EQ(shapes[0].size(), shapes[1].size());
+    bool moved = false;
+    for (std::size_t i = 0; i < shapes[0].size(); ++i)
+        moved = moved || shapes[0][i].x != shapes[1][i].x;
+    EXPECT_TRUE(moved);
 }
 
 }  // namespace

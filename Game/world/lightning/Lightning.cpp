@@ -104,8 +104,11 @@ void Lightning::RecursiveGenerate(std::vector<Vec3>& bolt, const Vec3& a, const 
     const float theta = mShapeGen.Float(0.0f, kLightningTwoPi);
     const Vec3 direction = p * std::cos(theta) + q * std::sin(theta);
     const float jitter = mShapeGen.Float(-0.5f, 0.5f);
-    const float noiseAt =
-        static_cast<float>(gEngine->GetGameTime()) * 0.02f + mShapeGen.Float(0.0f, 100.0f);
+    // Within one span of the noise's 256 (12.8 s of game time at 0.02 a millisecond): taken
+    // whole, a game of some days was held by a float to whole numbers, where the noise is 0.
+    constexpr std::uint64_t kSpanMs = PerlinNoise1::kSize * 50;
+    const float noiseAt = static_cast<float>(gEngine->GetGameTime() % kSpanMs) * 0.02f +
+                          mShapeGen.Float(0.0f, 100.0f);
     const float amplitude = jitter + 0.25f * PerlinNoise1::Sample(noiseAt);
     const Vec3 offset = direction * amplitude * (length * 0.2f);
     const Vec3 m = (a + b) * 0.5f + offset;
