@@ -80,7 +80,7 @@ protected:
             groups.AddGroup("Warriors" + std::to_string(k), "Terracotta Warriors", own)
                 ->AddMember(Uid(20 + k));
             Place<BandariTeleportPoint>("Records/Test/Point.dbr", 10 + k, 10.0f + 8.0f * k, 40);
-            warriors[k] = Place<Monster>(kWarriorRecord, 20 + k, 10.0f + 8.0f * k, 44);
+            warriors[k] = Place<Monster>(kWarriorRecord, 20 + k, 10.0f + 8.0f * k, 34);
         }
     }
     static ControllerBandari* BandariBrain(const Monster* boss) {
@@ -188,6 +188,21 @@ TEST_F(BandariBossTest, AWarriorThatCannotWalkStandsInItsMarch) {
     Frames(3);
     EXPECT_EQ(Executing(brain), "AttackMarch");
     EXPECT_LT(warrior->GetPosition().DistanceTo(At(10, 20)), 0.5f);
+}
+
+// At the meadow's far edge, facing out: no path leads to the next step, which never sets out;
+// the march ends there instead of standing for good.
+TEST_F(BandariBossTest, AWarriorMarchingWhereNoPathLeadsFallsBack) {
+    DefineWarrior(4.0f);
+    Monster* warrior = Place<Monster>(kWarriorRecord, 20, 10, 62);
+    auto* brain =
+        Singleton<ObjectManager>::Get().GetObject<ControllerTerracotta>(warrior->GetControllerId());
+    ASSERT_NE(brain, nullptr);
+    Frame();
+    brain->StartAttackMarch();
+    Frames(3);
+    EXPECT_EQ(Executing(brain), "Idle");
+    EXPECT_FALSE(warrior->IsMoving());
 }
 
 }  // namespace

@@ -33,6 +33,10 @@ void ControllerTerracottaStateAttackMarch::StepAhead() {
     mStepping = true;
     WalkTo(ahead, 0);
     mStepping = false;
+    // No path leads on (a wall, the ground's edge): the step stands unstarted and its end never
+    // comes, and the march, deaf to blows, would stand there for good. It ends there instead.
+    if (Ctl().GetExecutingState() == this && Ctl().WalkStandsUnstarted())
+        Ctl().StartReturn();
 }
 
 }  // namespace GAME
