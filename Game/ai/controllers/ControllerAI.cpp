@@ -194,6 +194,12 @@ const char* ControllerAI::GetExecutingStateName() const {
     return mTemporaryStates.NameOf(executing);
 }
 
+bool ControllerAI::HasTemporaryState(const AIStateKey& key) const {
+    const ControllerAIState* state = mTemporaryStates.Find(key, const_cast<ControllerAI&>(*this));
+    return state && mActiveTemporaryStates.FindIf(
+                        [state](const TemporaryEntry& entry) { return entry.state == state; });
+}
+
 const ControllerAIStateData& ControllerAI::GetTemporaryStateData() const {
     const TemporaryEntry* running = mActiveTemporaryStates.FindIf(
         [](const TemporaryEntry& entry) { return !entry.state->Done(); });

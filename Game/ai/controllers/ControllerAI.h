@@ -88,6 +88,8 @@ public:
         return GetCurrentStateData().GetPointOfInterest();
     }
     std::size_t GetActiveTemporaryStateCount() const { return mActiveTemporaryStates.size(); }
+    // Whether the temporary state of the name runs or waits in the queue.
+    bool HasTemporaryState(const AIStateKey& key) const;
 
     // Forwarded to the executing state.
     bool RequestConversation(std::uint32_t id);

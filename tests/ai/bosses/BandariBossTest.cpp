@@ -137,6 +137,26 @@ TEST_F(BandariBossTest, WithoutPointsItNeverJumps) {
     EXPECT_LT(boss->GetPosition().DistanceTo(At(20, 20)), 0.5f);
 }
 
+// A stun clears the jump before it lands: taken as landed where the boss stands, it jumps again
+// at the next threshold instead of never again.
+TEST_F(BandariBossTest, AJumpClearedInTheAirDoesNotEndTheJumpsForGood) {
+    DefineWarrior(0.0f);
+    BuildLair(kPointCount);
+    Monster* boss = Place<Monster>(kBandariRecord, 1, 20, 20);
+    ControllerBandari* brain = BandariBrain(boss);
+    Frames(2);
+    SetLife(*boss, 60.0f, 100.0f);
+    Frame();
+    ASSERT_EQ(Executing(brain), "UseSkillOnPoint");
+    brain->StunMe(100.0f);
+    Frames(30);
+    EXPECT_LT(boss->GetPosition().DistanceTo(At(20, 20)), 0.5f);
+    EXPECT_EQ(brain->GetNextTeleport(), 1);
+    SetLife(*boss, 40.0f, 100.0f);
+    Frame();
+    EXPECT_EQ(brain->GetNextTeleport(), 2);
+}
+
 // A warrior faces +z. Its most hated enemy stands `ahead` metres in front (negative: behind).
 // A warrior sent back ("Return") takes that enemy on at once ("Pursue").
 struct WarriorCase {

@@ -19,6 +19,7 @@ namespace {
 constexpr const char* kBandariGroup = "Bandari";
 constexpr const char* kPointsGroup = "Bandari Teleport Points";
 constexpr const char* kWarriorsGroup = "Terracotta Warriors";
+constexpr AIStateKey kJumpState("UseSkillOnPoint");
 
 const InstanceGroup* FirstChildOfType(const InstanceGroup& group, const char* type) {
     for (std::size_t i = 0; i < group.GetNumChildren(); ++i)
@@ -77,6 +78,10 @@ void ControllerBandari::InitialUpdate() {
 
 void ControllerBandari::Update(int ms) {
     ControllerMonster::Update(ms);
+    // A jump cleared before it landed (a stun, a jump skill not ready) never lands: the boss
+    // takes it as landed where it stands, or it would never jump again.
+    if (!mArmed && !HasTemporaryState(kJumpState))
+        mArmed = true;
     const Character* character = GetParentCharacter();
     // A falling boss does not jump away.
     if (!mArmed || !HasPointsLeft() || !character || !character->IsAlive() || mStartingLife <= 0.0f)
@@ -139,8 +144,8 @@ bool ControllerBandari::TeleportToNextPoint() {
                 StartMarch(monster);
         }
     }
-    AddTemporaryState("UseSkillOnPoint", ControllerAIStateData({.skill = GetSpecialAttack5SkillId(),
-                                                                .point = point->GetPosition()}));
+    AddTemporaryState(kJumpState, ControllerAIStateData({.skill = GetSpecialAttack5SkillId(),
+                                                         .point = point->GetPosition()}));
     ++mNextTeleport;
     mArmed = false;
     return true;
