@@ -117,6 +117,20 @@ TEST_F(Cyclops, RoarPanicsFoesAndTheChargeTramplesThoseInItsPath) {
     EXPECT_EQ(tm->CountLog("but not found"), 2);
 }
 
+// The roar frightens the living: a foe lying dead near it stays dead to its brain (panicked,
+// it would obey quest moves and confusion), and a dying one dies on.
+TEST_F(Cyclops, TheRoarLeavesTheDeadAndTheDyingToTheirEnd) {
+    Monster* dead = Place(kWalker, 11, 20, TeamManager::DefaultMonsterTeam());
+    Monster* dying = Place(kWalker, 11, 22, TeamManager::DefaultMonsterTeam());
+    Kill(dead);
+    Brain<ControllerAI>(dead).CharacterIsDead();
+    dying->SetLifeState(Character_LifeState::Dying);
+    Brain<ControllerAI>(dying).CharacterIsDying();
+    Ctl().SetState("BullRun", ControllerAIStateData({.enemy = player->GetObjectId()}));
+    EXPECT_EQ(StateOf(Brain<ControllerAI>(dead)), "Dead");
+    EXPECT_EQ(StateOf(Brain<ControllerAI>(dying)), "Dying");
+}
+
 // The player it charges stands where no path leads (in another region, as a server's player
 // may while a client wakes the boss): the walk cannot set out, and the boss fights on from where
 // it stands instead of waiting in the charge for good, deaf to everything.

@@ -132,7 +132,8 @@ void ControllerCyclopsStateRoar::OnBegin() {
         if (entity == self || !entity->IsA<Monster>())
             continue;
         auto& other = static_cast<Monster&>(*entity);
-        if (!IsFoeOf(*self, other))
+        // A corpse sent running would leave its death state for good.
+        if (!other.IsAlive() || !IsFoeOf(*self, other))
             continue;
         if (ControllerMonster* brain = other.GetMonsterController())
             brain->Panic(SelfId());
