@@ -180,6 +180,25 @@ TEST_F(DurationDamage, LeechesGiveTheAttackerWhatTheOwnerHad) {
     EXPECT_EQ(owner.bonusTargets[1], 6u);
 }
 
+TEST_F(DurationDamage, ALeechFromAnOwnerWithoutLifeGivesNothingAndTakesNothing) {
+    const struct {
+        float life;
+        float given;
+    } cases[] = {{3.0f, 3.0f}, {0.0f, 0.0f}, {-7.0f, 0.0f}};
+    for (const auto& c : cases) {
+        RecordingDurationOwner dying;
+        DurationDamageManager leeched;
+        leeched.SetOwner(&dying);
+        dying.life = c.life;
+        leeched.SetAttacker(5);
+        leeched.AddDamage(T::LifeLeech, 100.0f, 0.1f);
+        leeched.EndAttack();
+        leeched.Update(101);
+        ASSERT_EQ(dying.bonuses.size(), 1u) << c.life;
+        EXPECT_FLOAT_EQ(dying.bonuses[0].lifePoints, c.given) << c.life;
+    }
+}
+
 TEST_F(DurationDamage, InvoluntaryEffectsAndSlowsFollowTheFixedEntries) {
     manager.AddFixedDamage(T::Stun, 1.0f, 0.5f);
     manager.AddFixedDamage(T::Freeze, 1.0f, 0.2f);

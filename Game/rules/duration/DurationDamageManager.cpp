@@ -196,7 +196,9 @@ void DurationDamageManager::ExecuteDamage() {
             mOwner->SetCombatAttacker(entry.GetAttacker());
             if (mOwner->ApplyCombatDamage(damage, kind, type)) {
                 Bonus bonus;
-                bonus.lifePoints = std::min(damage, life);
+                // An owner already at or below 0 (dying, its entries not yet cleared) has no
+                // life to give: a negative share would take life from the leecher.
+                bonus.lifePoints = std::max(std::min(damage, life), 0.0f);
                 mOwner->GiveCombatBonus(bonus, entry.GetAttacker());
             }
         } else if (type == CombatAttributeType::ManaLeech) {
