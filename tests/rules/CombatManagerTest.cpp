@@ -248,6 +248,29 @@ TEST(CombatManager, ANegativeRegionChanceIsNone) {
     EXPECT_EQ(torso, 20);
 }
 
+TEST(CombatManager, RegionChancesPastTheIntRangeAreHeldAndNeverPickARegionOfNoChance) {
+    TestMachine tm;
+    auto& records = Singleton<RecordDatabase>::Get();
+    ASSERT_TRUE(records.AddRecordText(
+        "Records/Combat/HugeRegions.dbr",
+        R"({"combatRegionHeadChance": 2000000000, "combatRegionTorsoChance": 2000000000})"));
+    ASSERT_TRUE(records.AddRecordText(
+        "Records/Combat/Huge.dbr",
+        R"({"Class": "Character", "combatManagerRecord": "Records/Combat/HugeRegions.dbr"})"));
+    Character* huge = Make("Records/Combat/Huge.dbr");
+    ASSERT_NE(huge, nullptr);
+    CombatManager& manager = huge->GetCombatManager();
+    EXPECT_FLOAT_EQ(manager.GetRegionChance(CombatAttributeRegion::Torso),
+                    static_cast<float>(std::numeric_limits<int>::max() - 2000000000));
+    CombatRandom gen;
+    gen.Seed(5);
+    for (int i = 0; i < 50; ++i) {
+        const CombatAttributeRegion region = manager.PickRegion(gen);
+        EXPECT_TRUE(region == CombatAttributeRegion::Head || region == CombatAttributeRegion::Torso)
+            << static_cast<int>(region);
+    }
+}
+
 TEST(CombatManager, MissDodgeAndFumbleTakeNoLifeAndLeaveCombatLater) {
     TraceOn traceOn;
     TestMachine tm;

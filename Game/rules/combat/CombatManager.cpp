@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
+#include <limits>
 
 #include "Engine/Engine.h"
 #include "Engine/object/ObjectManager.h"
@@ -129,7 +130,10 @@ void CombatManager::LoadRecord(const std::string& fileName) {
     mRegionTotal = 0;
     for (std::size_t i = 0; i < kRegions; ++i) {
         // A negative chance is none: wrapped round, its region would take nearly every blow.
-        const int read = table.GetInt(kRegionKeys[i], 0);
+        // The draw takes the total as an int: a chance past what the total still holds is held
+        // there, or the draw would fall below 1, onto a region of no chance.
+        const int room = std::numeric_limits<int>::max() - static_cast<int>(mRegionTotal);
+        const int read = table.GetIntAtMost(kRegionKeys[i], 0, room);
         const std::uint32_t chance = read > 0 ? static_cast<std::uint32_t>(read) : 0u;
         mRegionChances.emplace_back(static_cast<CombatAttributeRegion>(i), chance);
         mRegionTotal += chance;
