@@ -427,6 +427,31 @@ TEST(CombatManager, RetaliationStrikesOnceAndFiltersGuardLife) {
     EXPECT_LT(knight->GetCurrentLife(), 475.0f);
 }
 
+TEST(CombatManager, AHitMultiplierThatIsNotANumberIsAMissEvenThroughAWard) {
+    TraceOn traceOn;
+    TestMachine tm;
+    auto& records = Singleton<RecordDatabase>::Get();
+    ASSERT_TRUE(records.AddRecordText(
+        "Records/Combat/NotANumber.dbr",
+        R"x({"probabilityToHitEquation": "offensiveAbilityDV+50", "pthThreshold1": 200, )x"
+        R"x("normalPTHEquation": "(probabilityToHitDV-150)/(probabilityToHitDV-150)"})x"));
+    ASSERT_TRUE(records.AddRecordText(
+        "Records/Combat/Warded.dbr", R"({"Class": "Character", "characterLife": 300, )"
+                                     R"("combatManagerRecord": "Records/Combat/NotANumber.dbr"})"));
+    Character* knight = Make("Records/Combat/Knight.dbr");
+    Character* warded = Make("Records/Combat/Warded.dbr");
+    ASSERT_TRUE(knight && warded);
+    HalfFilter ward;
+    ward.invulnerable = true;
+    warded->GetCombatManager().AddCombatFilter(&ward);
+    RandomUniform random;
+    random.Seed(11);
+    tm.ClearLog();
+    EXPECT_FALSE(Swing(*knight, *warded, random, Style::Probability));
+    EXPECT_FLOAT_EQ(warded->GetCurrentLife(), 300.0f);
+    EXPECT_TRUE(Contains(Trace(tm), "    Miss occured\n"));
+}
+
 // A mirror returns half of what the attack carried whether the swing landed, missed or met a
 // ward: the reflection is of the attack, not of the damage taken.
 TEST(CombatManager, ReflectionReturnsItsShareOfMissedAndWardedAttacks) {

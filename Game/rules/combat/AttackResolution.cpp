@@ -141,7 +141,9 @@ bool CombatManager::TakeAttack(ParametersCombat& params) {
     bool hit = false;
     if (invulnerable) {
         Trace("    ^bInvulnerable Shield in place\n");
-    } else if (multiplier <= 0.0f) {
+    } else if (!(multiplier > 0.0f)) {
+        // A multiplier that is not a number (a record's formula dividing 0 by 0) lands no
+        // blow either: taken as a hit, it passed by every ward unasked.
         Trace("    Miss occured\n");
         if (attacker)
             attacker->GetPlayStats().IMissed();
