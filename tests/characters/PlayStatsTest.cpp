@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "Engine/streams/IOStream.h"
@@ -41,6 +42,23 @@ TEST(PlayStats, PlayTimeKeepsTheRemainderAndRecentDamageAgesOut) {
     // Retaliation never counts as the greatest hit.
     stats.TallyDamageInflicted(500.0f, kRetaliation);
     EXPECT_FLOAT_EQ(stats.GetGreatestDamageInflicted(), 20.0f);
+}
+
+TEST(PlayStats, TalliesThatAreNotANumberCountAsNone) {
+    TestMachine tm;
+    PlayStats stats;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr auto kBlocked = PlayStatsDamageReductionType::Blocked;
+    for (float amount : {10.0f, nan}) {
+        stats.TallyDamageInflicted(amount, kFire);
+        stats.TallyDamageReceived(amount, kFire);
+        stats.TallyDamageReduction(amount, kBlocked);
+    }
+    stats.Update(1000);
+    EXPECT_TRUE(HasLine(stats.GetRealTimeStrings(), "    Damage per second: 2.00"));
+    EXPECT_FLOAT_EQ(stats.GetGreatestDamageInflicted(), 10.0f);
+    EXPECT_FLOAT_EQ(stats.GetDamageReceived(kFire), 10.0f);
+    EXPECT_FLOAT_EQ(stats.GetDamageReduction(kBlocked), 10.0f);
 }
 
 TEST(PlayStats, WholeSecondsRoundDownAsTheDoubleFormulaDoes) {

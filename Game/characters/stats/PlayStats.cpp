@@ -96,6 +96,10 @@ void PlayStats::IncrementPotion(const Object* oneShot) {
 }
 
 void PlayStats::TallyDamageInflicted(float amount, const PlayStatsDamageType& type) {
+    // Damage that is not a number (a record's formula dividing 0 by 0) is none: summed in, it
+    // would leave the total not a number for good.
+    if (std::isnan(amount))
+        return;
     mDamageInflicted[type] += amount;
     // Pruned here too, so a long fight without reports does not grow the list without bound.
     PruneRecentDamage();
@@ -105,11 +109,13 @@ void PlayStats::TallyDamageInflicted(float amount, const PlayStatsDamageType& ty
 }
 
 void PlayStats::TallyDamageReceived(float amount, const PlayStatsDamageType& type) {
-    mDamageReceived[type] += amount;
+    if (!std::isnan(amount))
+        mDamageReceived[type] += amount;
 }
 
 void PlayStats::TallyDamageReduction(float amount, PlayStatsDamageReductionType type) {
-    mDamageReduction[type] += amount;
+    if (!std::isnan(amount))
+        mDamageReduction[type] += amount;
 }
 
 void PlayStats::GainLife(float amount, PlayStatsLifeType type) {
