@@ -301,6 +301,10 @@ TEST(CombatManager, MissDodgeAndFumbleTakeNoLifeAndLeaveCombatLater) {
     for (int i = 0; i < 50; ++i)
         knight->GetCombatManager().Update(200);
     EXPECT_EQ(knight->GetCombatManager().GetCombatState(), CombatManager_State::NotInCombat);
+    // Weeks out of combat: the countdown stops at the int range's end, never wraps.
+    for (int i = 0; i < 3; ++i)
+        knight->GetCombatManager().Update(std::numeric_limits<int>::max());
+    EXPECT_EQ(knight->GetCombatManager().GetCombatState(), CombatManager_State::NotInCombat);
 }
 
 std::string GoldenPath() {

@@ -9,6 +9,7 @@
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
 #include "Engine/sys/RandomUniform.h"
+#include "Engine/world/Math.h"
 #include "Game/characters/Character.h"
 #include "Game/core/GameEngine.h"
 #include "Game/rules/combat/CombatAttribute.h"
@@ -167,7 +168,8 @@ void CombatManager::AssignParent(Character* character) {
 }
 
 void CombatManager::Update(int ms) {
-    mInCombatLeft -= ms;
+    // Counted down every frame, in combat or not, for however long: held at the int range's end.
+    mInCombatLeft = SaturatedInt(std::int64_t{mInCombatLeft} - ms);
     if (mInCombatLeft < 1)
         mState = CombatManager_State::NotInCombat;
     if (mBlockRecoveryLeft > 0)
