@@ -2,11 +2,19 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "Engine/Engine.h"
 #include "Engine/records/RecordDatabase.h"
 
 namespace GAME {
+
+namespace {
+std::string Wanted(const RTTI_ClassInfo* required) {
+    return required ? std::string(" (class ") + required->GetClassName() + " wanted)"
+                    : std::string();
+}
+}  // namespace
 
 ObjectManager::ObjectManager() = default;
 
@@ -152,7 +160,9 @@ Object* ObjectManager::CreateObjectFromFile(const std::string& recordName, std::
     LoadTable table = records.Get(recordName);
     const std::string className = table.GetString("Class");
     if (className.empty()) {
-        gEngine->Log(1, "Record %s names no \"Class\"; no object made.", recordName.c_str());
+        if (FirstRecordReport(recordName, required))
+            gEngine->Log(1, "Record %s%s names no \"Class\"; no object made%s.", recordName.c_str(),
+                         RecordFile(recordName).c_str(), Wanted(required).c_str());
         return nullptr;
     }
     // The records whose objects are loading on this thread, outermost first.
@@ -180,10 +190,13 @@ Object* ObjectManager::CreateObjectFromFile(const std::string& recordName, std::
     Object* object = CreateObject(className, id);
     if (!object) {
         // A failure to find an id has been reported already.
-        if (!Object::classInfo.FindByName(className.c_str()))
-            gEngine->Log(1, "Record %s names class \"%s\", which is not registered.",
-                         recordName.c_str(), className.c_str());
-        else
+        if (!Object::classInfo.FindByName(className.c_str())) {
+            if (FirstRecordReport(recordName, required))
+                gEngine->Log(
+                    1, "Record %s%s names class \"%s\", which is not registered; no object made%s.",
+                    recordName.c_str(), RecordFile(recordName).c_str(), className.c_str(),
+                    Wanted(required).c_str());
+        } else
             gEngine->Log(1, "Record %s: no object of class \"%s\" could be made.",
                          recordName.c_str(), className.c_str());
         return nullptr;
@@ -202,6 +215,33 @@ Object* ObjectManager::CreateObjectFromFile(const std::string& recordName, std::
         loading.pop_back();
     }
     return object;
+}
+
+void ObjectManager::ReportWrongClass(const std::string& recordName, const RTTI_ClassInfo& made,
+                                     const RTTI_ClassInfo& wanted) {
+    if (FirstRecordReport(recordName, &wanted))
+        gEngine->Log(1, "Record %s%s has class %s where class %s is wanted; it is dropped.",
+                     recordName.c_str(), RecordFile(recordName).c_str(), made.GetClassName(),
+                     wanted.GetClassName());
+}
+
+bool ObjectManager::FirstRecordReport(const std::string& recordName, const RTTI_ClassInfo* wanted) {
+    const std::uint64_t version = Singleton<RecordDatabase>::Get().GetVersion();
+    std::string key = RecordDatabase::NormalizeName(recordName);
+    key += '\n';
+    if (wanted)
+        key += wanted->GetClassName();
+    CriticalSectionLock lock(mLock);
+    if (version != mRecordsReportedVersion) {
+        mRecordsReported.clear();
+        mRecordsReportedVersion = version;
+    }
+    return mRecordsReported.insert(std::move(key)).second;
+}
+
+std::string ObjectManager::RecordFile(const std::string& recordName) {
+    const std::filesystem::path file = Singleton<RecordDatabase>::Get().ResolveFile(recordName);
+    return file.empty() ? std::string() : " (" + file.string() + ")";
 }
 
 void ObjectManager::DestroyObjectEx(Object* object, const char* file, int line) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "Engine/object/Object.h"
@@ -63,6 +64,7 @@ public:
             return nullptr;
         if (object->IsA<T>())
             return static_cast<T*>(object);
+        ReportWrongClass(recordName, object->GetClassInfo(), ClassInfoOf<T>());
         DestroyObjectEx(object, "Engine/ObjectManager", 25);
         return nullptr;
     }
@@ -136,6 +138,13 @@ public:
     CriticalSection& GetCriticalSection() { return mLock; }
 
 private:
+    // A record that makes no object of the class asked for is logged once per record and class,
+    // naming its file: a skill cast each second would otherwise say it each time.
+    void ReportWrongClass(const std::string& recordName, const RTTI_ClassInfo& made,
+                          const RTTI_ClassInfo& wanted);
+    bool FirstRecordReport(const std::string& recordName, const RTTI_ClassInfo* wanted);
+    static std::string RecordFile(const std::string& recordName);
+
     template <class T>
     T* FindAndKeep(std::uint32_t id, Kept<T>& kept) {
         Object* object = nullptr;
@@ -174,6 +183,9 @@ private:
     std::optional<LocalIds> mLocal;
     ObjectTable mObjects;
     std::unordered_map<std::uint32_t, Object*> mByNameHash;
+    // Record and class name pairs logged already, for the records' version they were read in.
+    std::unordered_set<std::string> mRecordsReported;
+    std::uint64_t mRecordsReportedVersion = 0;
     // The id each owned object is filed under: a destroy is checked without touching the
     // object, which may be a stale pointer.
     std::unordered_map<const Object*, std::uint32_t> mKeys;

@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "Engine/media/graphics/Light.h"
 #include "Engine/object/EngineClasses.h"
 #include "Engine/object/ObjectManager.h"
 #include "support/TestMachine.h"
@@ -190,6 +191,33 @@ TEST(ObjectManager, CreationFromARecordNamesTheObjectAndChecksTheClass) {
     EXPECT_EQ(tm.CountLog("NoSuchClass"), 1);
     EXPECT_EQ(om.CreateObjectFromFile("Records/Test/NoClass.dbr"), nullptr);
     EXPECT_EQ(om.CreateObjectFromFile("Records/Test/Malformed.dbr"), nullptr);
+}
+
+// A record that makes nothing of the class asked for says so once per class wanted, naming its
+// file and the class: asked again (a skill cast each second) it says no more.
+TEST(ObjectManager, ARecordMakingNothingOfTheClassWantedIsLoggedOnce) {
+    TestMachine tm;
+    auto& om = Singleton<ObjectManager>::Get();
+    const struct {
+        const char* record;
+        const char* says;
+    } cases[] = {
+        {"AnEntity", "has class Entity where class Actor is wanted"},
+        {"UnknownClass", "\"NoSuchClass\", which is not registered; no object made (class Actor"},
+        {"NoClass", "names no \"Class\"; no object made (class Actor wanted)"},
+    };
+    for (const auto& c : cases) {
+        const std::string record = std::string("Records/Test/") + c.record + ".dbr";
+        tm.ClearLog();
+        EXPECT_EQ(om.CreateObjectFromFile<Actor>(record), nullptr);
+        EXPECT_EQ(om.CreateObjectFromFile<Actor>(record), nullptr);
+        ASSERT_EQ(tm.Log().size(), 1u) << record;
+        EXPECT_NE(tm.Log()[0].text.find(c.says), std::string::npos) << tm.Log()[0].text;
+        EXPECT_EQ(tm.CountLog(TestMachine::TestDataDir() + "/" + record), 1) << record;
+        // Wanted as another class, it is another line.
+        om.CreateObjectFromFile<Light>(record);
+        EXPECT_EQ(tm.Log().size(), 2u) << record;
+    }
 }
 
 TEST(ObjectManager, DestroyRemovesTheObjectAndIgnoresStrangers) {
