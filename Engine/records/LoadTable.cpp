@@ -67,7 +67,11 @@ float ToFloat(double d) {
     return static_cast<float>(d);
 }
 
+// Once per record and field: a field read each frame would otherwise say it each frame.
 void ReportKind(const RecordData& data, const char* key, const char* wanted) {
+    const auto it = data.fields.find(std::string_view(key));
+    if (it != data.fields.end() && std::atomic_ref<bool>(it->second.kindLogged).exchange(true))
+        return;
     gEngine->Log(1, "Record %s: field \"%s\" is not %s; using the default.", data.name.c_str(), key,
                  wanted);
 }

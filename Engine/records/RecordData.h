@@ -15,6 +15,8 @@ struct RecordValue {
     bool boolean = false;
     // Set once a read of this field was held at a limit: the log names it only the first time.
     mutable bool heldLogged = false;
+    // The same for a read that found a value of an unusable kind.
+    mutable bool kindLogged = false;
     double number = 0;
     std::string text;
     std::vector<double> numbers;

@@ -40,7 +40,21 @@ TEST(Records, ScalarReadsAndTheirDefaults) {
     EXPECT_EQ(t.GetInt("huge"), 2147483647);
     // A text that is no number gives the default and says which field.
     EXPECT_EQ(t.GetInt("aText", 5), 5);
-    EXPECT_GE(tm.CountLog("aText"), 1);
+    EXPECT_EQ(tm.CountLog("aText"), 1);
+}
+
+// A field of an unusable kind is named once, however often it is read (each frame, by any read).
+TEST(Records, AFieldOfTheWrongKindIsLoggedOnce) {
+    TestMachine tm;
+    LoadTable t = Singleton<ObjectManager>::Get().GetLoadTable("Records/Test/Values.dbr");
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_FLOAT_EQ(t.GetArrayFloat("aText", 0, -1.0f), -1.0f);
+        EXPECT_EQ(t.GetString("levels", "none"), "none");
+        EXPECT_EQ(t.GetInt("names", 7), 7);
+    }
+    EXPECT_EQ(tm.CountLog("field \"aText\" is not a number"), 1);
+    EXPECT_EQ(tm.CountLog("field \"levels\" is not a text"), 1);
+    EXPECT_EQ(tm.CountLog("field \"names\" is not a number"), 1);
 }
 
 TEST(Records, ListsReplaceTheTargetAndIndexReadsStopAtTheEnd) {
