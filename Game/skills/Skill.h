@@ -289,6 +289,7 @@ public:
     const std::string& GetDisplayNameTag() const;
     const std::string& GetBaseDescriptionTag() const;
     const std::vector<std::string>& GetSkillDependancy() const;
+    // Lowered to 0, the skill stops and leaves the active list.
     void AddSkillLevel(int count);
     void SubtractSkillLevel(int count);
     bool IsAugmented() const { return mAugmentedLevel > 0; }
@@ -517,6 +518,7 @@ public:
     bool IsUINotifiedActive() const { return mUINotifiedActive; }
 
 private:
+    void LeaveIfUnbought();
     // Only a manager's walk marks its skills (mManager is then that manager): the manager learns
     // of the write without reading the skills.
     void ForgetQuiet() const {

@@ -52,6 +52,7 @@ void Skill::AddSkillLevel(int count) {
         return;
     SetSkillLevel(static_cast<int>(level));
     SendStateUpdate();
+    LeaveIfUnbought();
 }
 
 void Skill::SubtractSkillLevel(int count) {
@@ -61,19 +62,23 @@ void Skill::SubtractSkillLevel(int count) {
         return;
     SetSkillLevel(static_cast<int>(level));
     SendStateUpdate();
+    LeaveIfUnbought();
+}
+
+void Skill::LeaveIfUnbought() {
+    if (mSkillState.level != 0 || !mManager)
+        return;
+    // Off the active list it is neither updated nor stopped at its character's death: what it
+    // runs ends here.
+    if (Character* parent = mManager->GetParent())
+        StopSkill(*parent);
+    mManager->RemoveFromActiveList(this);
 }
 
 bool Skill::DecrementSkillLevel() {
     if (mSkillState.level < 1)
         return false;
     SubtractSkillLevel(1);
-    if (mSkillState.level == 0 && mManager) {
-        // Off the active list it is neither updated nor stopped at its character's death: what
-        // it runs ends here.
-        if (Character* parent = mManager->GetParent())
-            StopSkill(*parent);
-        mManager->RemoveFromActiveList(this);
-    }
     return true;
 }
 

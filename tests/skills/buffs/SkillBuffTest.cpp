@@ -416,17 +416,29 @@ TEST_F(SkillBuffs, AToggleThatRanOutOfManaNeedsItsManaToGoOnAgain) {
 }
 
 TEST_F(SkillBuffs, ASwitchedSkillGoesOffWithItsLastPoint) {
-    LoadToggles("Records/Buffs/Taken", "");
-    Frame(33);
-    for (const char* kind : kDrainingToggles) {
-        SCOPED_TRACE(kind);
-        auto* toggle = Toggle("Records/Buffs/Taken", kind);
-        ASSERT_NE(toggle, nullptr);
-        toggle->ActivateNow(*carrier, Name(), 0, WorldVec3());
-        ASSERT_TRUE(toggle->IsOn());
-        EXPECT_TRUE(toggle->DecrementSkillLevel());
-        EXPECT_FALSE(toggle->IsOn());
-        EXPECT_FALSE(toggle->GetActiveState().active);
+    // A point taken back, or levels taken away (a quest's negative grant of that skill).
+    const struct Way {
+        const char* prefix;
+        std::function<void(Skill&)> take;
+    } ways[] = {
+        {"Records/Buffs/Taken", [](Skill& skill) { EXPECT_TRUE(skill.DecrementSkillLevel()); }},
+        {"Records/Buffs/Lowered",
+         [&](Skill& skill) { carrier->GetSkillManager().IncrementSkill(skill.GetObjectId(), -5); }},
+    };
+    for (const Way& way : ways) {
+        LoadToggles(way.prefix, "");
+        Frame(33);
+        for (const char* kind : kDrainingToggles) {
+            SCOPED_TRACE(std::string(way.prefix) + kind);
+            auto* toggle = Toggle(way.prefix, kind);
+            ASSERT_NE(toggle, nullptr);
+            toggle->ActivateNow(*carrier, Name(), 0, WorldVec3());
+            ASSERT_TRUE(toggle->IsOn());
+            way.take(*toggle);
+            EXPECT_EQ(toggle->GetSkillLevel(), 0u);
+            EXPECT_FALSE(toggle->IsOn());
+            EXPECT_FALSE(toggle->GetActiveState().active);
+        }
     }
 }
 
