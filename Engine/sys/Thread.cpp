@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <cstring>
+#include <system_error>
 
 #include "Engine/Engine.h"
 #include "Engine/sys/Machine.h"
@@ -21,11 +22,18 @@ Thread::~Thread() {
         mThread.detach();
 }
 
-void Thread::Start() {
+bool Thread::Start() {
     if (mThread.joinable())
         mReplaced.push_back(std::move(mThread));
     ++*mRunning;
-    mThread = std::thread(&Thread::Entry, this, &Machine::Current(), mRunning);
+    try {
+        mThread = std::thread(&Thread::Entry, this, &Machine::Current(), mRunning);
+    } catch (const std::system_error& error) {
+        --*mRunning;
+        gEngine->Log(1, "Thread could not be started: %s", error.what());
+        return false;
+    }
+    return true;
 }
 
 void Thread::Entry(Thread* self, Machine* machine, std::shared_ptr<std::atomic<int>> running) {

@@ -30,8 +30,8 @@ public:
     Thread& operator=(const Thread&) = delete;
 
     // Starts Run on a new thread; a thread started before keeps running and is waited for
-    // with this one.
-    void Start();
+    // with this one. False (logged) when the system makes no thread: nothing runs.
+    bool Start();
     void SetPriority(int level);
     int GetPriority() const { return mPriority; }
     // False at once when no thread was started (or when called from the worker itself); true

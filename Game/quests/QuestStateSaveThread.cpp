@@ -20,6 +20,16 @@ QuestStateSaveThread::~QuestStateSaveThread() {
 }
 
 void QuestStateSaveThread::RequestSave(std::vector<QuestFileSnapshot> files) {
+    if (!HasThread()) {
+        SetPriority(0);  // the lowest
+        // Without a thread of its own the request would wait for good: written here and now.
+        if (!Start()) {
+            const std::vector<std::filesystem::path> unwritten = WriteFiles(files);
+            std::lock_guard lock(mLock);
+            Finished(unwritten);
+            return;
+        }
+    }
     {
         std::lock_guard lock(mLock);
         for (QuestFileSnapshot& file : files) {
@@ -31,10 +41,6 @@ void QuestStateSaveThread::RequestSave(std::vector<QuestFileSnapshot> files) {
             else
                 mPending.push_back(std::move(file));
         }
-    }
-    if (!HasThread()) {
-        SetPriority(0);  // the lowest
-        Start();
     }
     mWake.notify_one();
 }
@@ -54,6 +60,26 @@ std::vector<std::filesystem::path> QuestStateSaveThread::TakeUnwritten() {
     return std::exchange(mUnwritten, {});
 }
 
+std::vector<std::filesystem::path> QuestStateSaveThread::WriteFiles(
+    const std::vector<QuestFileSnapshot>& files) {
+    std::vector<std::filesystem::path> unwritten;
+    for (const QuestFileSnapshot& file : files) {
+        std::error_code ec;
+        if (file.path.has_parent_path())
+            std::filesystem::create_directories(file.path.parent_path(), ec);
+        if (!WriteFileAtomically(file.path, file.bytes.data(), file.bytes.size())) {
+            gEngine->Log(1, "Quest state file %s could not be written", file.path.c_str());
+            unwritten.push_back(file.path);
+        }
+    }
+    return unwritten;
+}
+
+void QuestStateSaveThread::Finished(const std::vector<std::filesystem::path>& unwritten) {
+    mFailures += static_cast<int>(unwritten.size());
+    mUnwritten.insert(mUnwritten.end(), unwritten.begin(), unwritten.end());
+}
+
 void QuestStateSaveThread::Run() {
     SetName("QuestStateSaveThread");
     std::unique_lock lock(mLock);
@@ -65,20 +91,10 @@ void QuestStateSaveThread::Run() {
         files.swap(mPending);
         mWriting = true;
         lock.unlock();
-        std::vector<std::filesystem::path> unwritten;
-        for (const QuestFileSnapshot& file : files) {
-            std::error_code ec;
-            if (file.path.has_parent_path())
-                std::filesystem::create_directories(file.path.parent_path(), ec);
-            if (!WriteFileAtomically(file.path, file.bytes.data(), file.bytes.size())) {
-                gEngine->Log(1, "Quest state file %s could not be written", file.path.c_str());
-                unwritten.push_back(file.path);
-            }
-        }
+        const std::vector<std::filesystem::path> unwritten = WriteFiles(files);
         lock.lock();
         mWriting = false;
-        mFailures += static_cast<int>(unwritten.size());
-        mUnwritten.insert(mUnwritten.end(), unwritten.begin(), unwritten.end());
+        Finished(unwritten);
         mDone.notify_all();
     }
     mDone.notify_all();

@@ -24,7 +24,7 @@ public:
     ~QuestStateSaveThread() override;
 
     // Queues the files; a file queued again before it was written is written once, as last
-    // given. Starts the thread on first use.
+    // given. Starts the thread on first use; when none can be made, writes them at once.
     void RequestSave(std::vector<QuestFileSnapshot> files);
     // Returns once every file requested so far is written (or failed, logged).
     void WaitDone();
@@ -36,6 +36,11 @@ protected:
     void Run() override;
 
 private:
+    // The files whose writing failed (logged).
+    static std::vector<std::filesystem::path> WriteFiles(
+        const std::vector<QuestFileSnapshot>& files);
+    // Counts a write's failures and keeps them for TakeUnwritten; under the lock.
+    void Finished(const std::vector<std::filesystem::path>& unwritten);
     mutable std::mutex mLock;
     std::condition_variable mWake;
     std::condition_variable mDone;

@@ -17,6 +17,7 @@
 #include "Game/core/util/EnumConverter.h"
 #include "Game/core/util/SeamLog.h"
 #include "Game/core/util/StringUtil.h"
+#include "support/NoNewThreads.h"
 #include "support/TestMachine.h"
 
 namespace GAME {
@@ -263,6 +264,24 @@ TEST(ThreadTest, RunsOnTheStartingMachineAndWaits) {
     t.Start();
     EXPECT_TRUE(t.Wait());
     EXPECT_EQ(t.runs, 2);
+}
+
+// Out of threads, Start says so instead of throwing, and the object counts no worker running.
+TEST(ThreadTest, AThreadTheSystemCannotMakeIsReported) {
+    test::TestMachine tm;
+    {
+        CountingThread t;
+        {
+            test::NoNewThreads none;
+            EXPECT_FALSE(t.Start());
+        }
+        EXPECT_FALSE(t.Wait());
+        EXPECT_EQ(tm.CountLog("Thread could not be started"), 1);
+        EXPECT_TRUE(t.Start());
+        EXPECT_TRUE(t.Wait());
+        EXPECT_EQ(t.runs, 1);
+    }
+    EXPECT_EQ(tm.CountLog("still runs"), 0);
 }
 
 // A worker that holds until released; the first one started lingers after the release.

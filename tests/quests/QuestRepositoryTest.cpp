@@ -16,6 +16,7 @@
 #include "Game/quests/QuestStateSaveThread.h"
 #include "Game/quests/QuestStep.h"
 #include "quests/QuestTestKinds.h"
+#include "support/NoNewThreads.h"
 #include "support/TestMachine.h"
 
 namespace GAME {
@@ -516,6 +517,26 @@ TEST_F(QuestRepositoryTest, TheSaveThreadRunsAtTheLowestPriority) {
     saver.RequestSave({});
     saver.WaitDone();
     EXPECT_EQ(saver.GetPriority(), Thread::kPriorityLowest);
+}
+
+// With no thread to be had, a background save is written at once rather than queued for good.
+TEST_F(QuestRepositoryTest, ABackgroundSaveWithoutAThreadIsWrittenAtOnce) {
+    const std::string text =
+        QuestText({StepText("a", "", {TriggerText({}, {R"({"label": "a"})"})}, kNoTrigger)});
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("quest-nothread-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    Quest* quest = Load("Quests/Q.quest", text);
+    ASSERT_NE(quest, nullptr);
+    QuestRepository& repo = *QuestRepository::Get();
+    repo.Update(33);
+    {
+        test::NoNewThreads none;
+        EXPECT_TRUE(repo.SaveQuestState(dir, "Quests.rep", true));
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / QuestStateFileName(*quest)));
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "Quests.rep"));
+    std::filesystem::remove_all(dir);
 }
 
 // A quest state file that could not be written is written at the next save, though the quest
