@@ -18,7 +18,10 @@ void ControllerOrmenosStateAttack::HandleEvent(const Name& name) {
     if (name == end) {
         const auto* throwing =
             Singleton<ObjectManager>::Get().GetObject<Skill_AttackTelekinesis>(GetCurrentSkillID());
-        if (throwing && !throwing->IsTelkineFinished())
+        // A thrown object settles the skill only at its next update: the throw's end may come
+        // in the same step as its hit, before that.
+        if (throwing && !throwing->IsTelkineFinished() &&
+            throwing->GetState() != Skill_AttackTelekinesis::Thrown)
             return;
     }
     ControllerMonsterStateAttack::HandleEvent(name);
