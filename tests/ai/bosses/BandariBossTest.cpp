@@ -195,34 +195,33 @@ TEST_F(BandariBossTest, AWarriorMarchesOrFallsBackByWhatIsAheadOfIt) {
     }
 }
 
-// Without a walk animation every step ends at once; the march must not start the next one
-// from within it (that hung the frame).
-TEST_F(BandariBossTest, AWarriorThatCannotWalkStandsInItsMarch) {
-    DefineWarrior(4.0f, false);
-    Monster* warrior = Place<Monster>(kWarriorRecord, 20, 10, 20);
-    auto* brain =
-        Singleton<ObjectManager>::Get().GetObject<ControllerTerracotta>(warrior->GetControllerId());
-    ASSERT_NE(brain, nullptr);
-    Frame();
-    brain->StartAttackMarch();
-    Frames(3);
-    EXPECT_EQ(Executing(brain), "AttackMarch");
-    EXPECT_LT(warrior->GetPosition().DistanceTo(At(10, 20)), 0.5f);
-}
-
-// At the meadow's far edge, facing out: no path leads to the next step, which never sets out;
-// the march ends there instead of standing for good.
-TEST_F(BandariBossTest, AWarriorMarchingWhereNoPathLeadsFallsBack) {
-    DefineWarrior(4.0f);
-    Monster* warrior = Place<Monster>(kWarriorRecord, 20, 10, 62);
-    auto* brain =
-        Singleton<ObjectManager>::Get().GetObject<ControllerTerracotta>(warrior->GetControllerId());
-    ASSERT_NE(brain, nullptr);
-    Frame();
-    brain->StartAttackMarch();
-    Frames(3);
-    EXPECT_EQ(Executing(brain), "Idle");
-    EXPECT_FALSE(warrior->IsMoving());
+// A march that cannot go on. Without a walk animation every step ends at once: the march must
+// not start the next one from within it (that hung the frame), and stands. At the meadow's far
+// edge, facing out, no path leads to the next step, which never sets out: the march ends there
+// instead of standing for good.
+TEST_F(BandariBossTest, AWarriorThatCannotMarchOnStandsOrFallsBack) {
+    const struct {
+        bool walks;
+        float z;
+        const char* state;
+    } cases[] = {{false, 20, "AttackMarch"}, {true, 62, "Idle"}};
+    int n = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        DefineWarrior(4.0f, c.walks);
+        Monster* warrior = Place<Monster>(kWarriorRecord, n++, 10, c.z);
+        auto* brain = Singleton<ObjectManager>::Get().GetObject<ControllerTerracotta>(
+            warrior->GetControllerId());
+        ASSERT_NE(brain, nullptr);
+        Frame();
+        brain->StartAttackMarch();
+        Frames(3);
+        EXPECT_EQ(Executing(brain), c.state);
+        EXPECT_LT(warrior->GetPosition().DistanceTo(At(10, c.z)), 0.5f);
+        EXPECT_FALSE(warrior->IsMoving());
+        World::Get().RemoveEntity(warrior);
+        characters.clear();
+    }
 }
 
 }  // namespace
