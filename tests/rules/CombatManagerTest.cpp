@@ -227,47 +227,40 @@ TEST(CombatManager, ProbabilityToHitMissesHitsOrdinarilyAndUberHits) {
     EXPECT_GT(counts[2], counts[1]);
 }
 
-TEST(CombatManager, ANegativeRegionChanceIsNone) {
-    TestMachine tm;
-    auto& records = Singleton<RecordDatabase>::Get();
-    ASSERT_TRUE(
-        records.AddRecordText("Records/Combat/NegativeHead.dbr",
-                              R"({"combatRegionHeadChance": -1, "combatRegionTorsoChance": 50})"));
-    ASSERT_TRUE(records.AddRecordText(
-        "Records/Combat/Bareheaded.dbr",
-        R"({"Class": "Character", "combatManagerRecord": "Records/Combat/NegativeHead.dbr"})"));
-    Character* bareheaded = Make("Records/Combat/Bareheaded.dbr");
-    ASSERT_NE(bareheaded, nullptr);
-    CombatManager& manager = bareheaded->GetCombatManager();
-    EXPECT_FLOAT_EQ(manager.GetRegionChance(CombatAttributeRegion::Head), 0.0f);
-    CombatRandom gen;
-    gen.Seed(5);
-    int torso = 0;
-    for (int i = 0; i < 20; ++i)
-        torso += manager.PickRegion(gen) == CombatAttributeRegion::Torso;
-    EXPECT_EQ(torso, 20);
-}
-
-TEST(CombatManager, RegionChancesPastTheIntRangeAreHeldAndNeverPickARegionOfNoChance) {
-    TestMachine tm;
-    auto& records = Singleton<RecordDatabase>::Get();
-    ASSERT_TRUE(records.AddRecordText(
-        "Records/Combat/HugeRegions.dbr",
-        R"({"combatRegionHeadChance": 2000000000, "combatRegionTorsoChance": 2000000000})"));
-    ASSERT_TRUE(records.AddRecordText(
-        "Records/Combat/Huge.dbr",
-        R"({"Class": "Character", "combatManagerRecord": "Records/Combat/HugeRegions.dbr"})"));
-    Character* huge = Make("Records/Combat/Huge.dbr");
-    ASSERT_NE(huge, nullptr);
-    CombatManager& manager = huge->GetCombatManager();
-    EXPECT_FLOAT_EQ(manager.GetRegionChance(CombatAttributeRegion::Torso),
-                    static_cast<float>(std::numeric_limits<int>::max() - 2000000000));
-    CombatRandom gen;
-    gen.Seed(5);
-    for (int i = 0; i < 50; ++i) {
-        const CombatAttributeRegion region = manager.PickRegion(gen);
-        EXPECT_TRUE(region == CombatAttributeRegion::Head || region == CombatAttributeRegion::Torso)
-            << static_cast<int>(region);
+// Region chances a record gets wrong: a negative one is none (wrapped round, its region would
+// take nearly every blow); ones summed past the int range are held where the total still holds
+// them (else the draw falls below 1, onto a region of no chance). Blows land only where a chance
+// is.
+TEST(CombatManager, RegionChancesARecordGetsWrongNeverPickARegionOfNoChance) {
+    using R = CombatAttributeRegion;
+    const struct {
+        const char* chances;
+        R region;
+        float held;
+    } cases[] = {
+        {R"("combatRegionHeadChance": -1, "combatRegionTorsoChance": 50)", R::Head, 0.0f},
+        {R"("combatRegionHeadChance": 2000000000, "combatRegionTorsoChance": 2000000000)", R::Torso,
+         static_cast<float>(std::numeric_limits<int>::max() - 2000000000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chances);
+        TestMachine tm;
+        auto& records = Singleton<RecordDatabase>::Get();
+        ASSERT_TRUE(records.AddRecordText("Records/Combat/Regions.dbr",
+                                          std::string("{") + c.chances + "}"));
+        ASSERT_TRUE(records.AddRecordText(
+            "Records/Combat/Struck.dbr",
+            R"({"Class": "Character", "combatManagerRecord": "Records/Combat/Regions.dbr"})"));
+        Character* struck = Make("Records/Combat/Struck.dbr");
+        ASSERT_NE(struck, nullptr);
+        CombatManager& manager = struck->GetCombatManager();
+        EXPECT_FLOAT_EQ(manager.GetRegionChance(c.region), c.held);
+        CombatRandom gen;
+        gen.Seed(5);
+        for (int i = 0; i < 50; ++i) {
+            const R region = manager.PickRegion(gen);
+            EXPECT_GT(manager.GetRegionChance(region), 0.0f) << static_cast<int>(region);
+        }
     }
 }
 
