@@ -6,6 +6,7 @@
 #include "Engine/streams/IOStream.h"
 #include "Engine/triggers/Trigger.h"
 #include "Game/characters/Player.h"
+#include "Game/characters/player/PlayerReplicationData.h"
 #include "Game/core/GameEngine.h"
 #include "Game/items/Item.h"
 #include "Game/quests/QuestNetMsg.h"
@@ -112,7 +113,8 @@ TEST_F(QuestConditions, DescriptionsNameTheirRecordsAndTokens) {
     EXPECT_EQ(load.GetDescription(), "On Game Level Load");
 }
 
-// Item conditions watch their own record only; a flagged addition or a non-player is no pick-up.
+// Item conditions watch their own record only; a flagged addition, a non-player or a bag brought
+// along is no pick-up.
 TEST_F(QuestConditions, ItemConditionsMatchTheirRecordAndTheTargetsBag) {
     ObjectManager& objects = Singleton<ObjectManager>::Get();
     auto* player = objects.CreateObjectFromFile<Player>("Records/Players/TestHero.dbr");
@@ -133,6 +135,12 @@ TEST_F(QuestConditions, ItemConditionsMatchTheirRecordAndTheTargetsBag) {
         event.flag = flag;
         SendGameEvent(event, "ItemAdd");
     };
+    // A bag that comes with a player's copy (a join) was never picked up.
+    const auto bring = [&] {
+        InventoryReplica carried;
+        carried.item.baseName = "Records/Items/Pebble.dbr";
+        player->SetInventoryReplica({carried});
+    };
     const auto use = [&] {
         GameEvent_FixedItemUse event;
         event.objectName = chest->GetObjectName();
@@ -149,6 +157,7 @@ TEST_F(QuestConditions, ItemConditionsMatchTheirRecordAndTheTargetsBag) {
         {"records\\items\\pebble.dbr", [&] { pickUp(player->GetObjectId(), false); }, true},
         {"Records/Items/Pebble.dbr", [&] { pickUp(player->GetObjectId(), true); }, false},
         {"Records/Items/Pebble.dbr", [&] { pickUp(chest->GetObjectId(), false); }, false},
+        {"Records/Items/Pebble.dbr", bring, false},
         {"Records/Items/Relic.dbr", [&] { pickUp(player->GetObjectId(), false); }, false},
         {"", [&] { pickUp(player->GetObjectId(), false); }, false},
     };

@@ -92,7 +92,9 @@ void Character::SetInventoryReplica(const std::vector<InventoryReplica>& replica
         Item* item = Item::CreateItem(replica.item);
         if (!item)
             continue;
-        mInventory->AddItemToInventory(item->GetObjectId(), false);
+        // What a player brings along is no pick-up, as the bag a character file holds is not:
+        // the quests' pick-up conditions of every machine would count a joiner's bag.
+        mInventory->AddItemToInventory(item->GetObjectId(), true);
         if (replica.location != 0)
             AttachItemAction(item->GetObjectId(), replica.location);
     }
