@@ -71,7 +71,9 @@ PlayEventLog::PlayEventLog(std::FILE* out)
     mEntityInitialUpdate.SetOwner(this, &PlayEventLog::OnEntityInitialUpdate);
 }
 
-PlayEventLog::~PlayEventLog() = default;
+PlayEventLog::~PlayEventLog() {
+    FlushOwnDeath();
+}
 
 void PlayEventLog::Attach(std::uint32_t playerId) {
     mPlayerId = playerId;
@@ -133,6 +135,7 @@ void PlayEventLog::PrintStamped(const std::string& line) {
 }
 
 void PlayEventLog::Print(const std::string& line) {
+    FlushOwnDeath();
     if (mDeathDepth > 0)
         mHeld.push_back(line);
     else
@@ -140,15 +143,38 @@ void PlayEventLog::Print(const std::string& line) {
 }
 
 void PlayEventLog::OnDeathBefore(const GameEvent_CreatureDeath&) {
+    FlushOwnDeath();
     if (++mDeathDepth == 1) {
         const Player* player = FindPlayer();
         mExperienceBefore = player ? player->GetExperiencePoints() : 0;
     }
 }
 
+void PlayEventLog::FlushOwnDeath() {
+    // The player's own dying takes its experience penalty once its death has been told, so
+    // its line waits for whatever comes next.
+    if (!mOwnDeath)
+        return;
+    std::string line = std::move(*mOwnDeath);
+    mOwnDeath.reset();
+    const Player* player = FindPlayer();
+    const std::int64_t gained = player ? static_cast<std::int64_t>(player->GetExperiencePoints()) -
+                                             static_cast<std::int64_t>(mOwnDeathExperience)
+                                       : 0;
+    if (gained != 0)
+        line += " (" + SignedAmount(gained) + " experience)";
+    std::fprintf(mOut, "%s\n", line.c_str());
+    if (mDeathDepth == 0) {
+        for (const std::string& held : mHeld)
+            std::fprintf(mOut, "%s\n", held.c_str());
+        mHeld.clear();
+    }
+}
+
 void PlayEventLog::OnDeathAfter(const GameEvent_CreatureDeath& event) {
     if (mDeathDepth == 0)
         return;  // attached while a death was being handled
+    FlushOwnDeath();
     ObjectManager& objects = Singleton<ObjectManager>::Get();
     const auto* victim = objects.GetObject<Character>(event.objectId);
     const auto* killer = objects.GetObject<Character>(event.attackerId);
@@ -163,8 +189,8 @@ void PlayEventLog::OnDeathAfter(const GameEvent_CreatureDeath& event) {
         line += "you died";
         if (event.attackerId != 0)
             line += ", killed by " + killerName;
-        if (gained != 0)
-            line += " (" + SignedAmount(gained) + " experience)";
+        mOwnDeath = line;
+        mOwnDeathExperience = mExperienceBefore;
     } else {
         const std::uint32_t master =
             gGameEngine ? gGameEngine->GetMasterAttacker(event.attackerId) : event.attackerId;
@@ -188,8 +214,9 @@ void PlayEventLog::OnDeathAfter(const GameEvent_CreatureDeath& event) {
         if (gained != 0)
             line += " (" + SignedAmount(gained) + " experience)";
     }
-    std::fprintf(mOut, "%s\n", line.c_str());
-    if (--mDeathDepth == 0) {
+    if (event.objectId != mPlayerId)
+        std::fprintf(mOut, "%s\n", line.c_str());
+    if (--mDeathDepth == 0 && !mOwnDeath) {
         for (const std::string& held : mHeld)
             std::fprintf(mOut, "%s\n", held.c_str());
         mHeld.clear();
@@ -290,6 +317,7 @@ void PlayEventLog::OnScriptPoint(const GameEvent_ScriptPoint& event) {
 }
 
 void PlayEventLog::Observe() {
+    FlushOwnDeath();
     ObserveProxies();
     const Player* player = FindPlayer();
     if (!player)

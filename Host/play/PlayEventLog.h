@@ -101,6 +101,7 @@ private:
     void OnBanner(const GameEvent_ShowTextBanner& event);
     // Lines that come in while a death is being handled follow the death's own line.
     void Print(const std::string& line);
+    void FlushOwnDeath();
     Player* FindPlayer() const;
     void ObserveFoes(const Player& player);
     // The skills an engaged foe started for the first time.
@@ -136,6 +137,8 @@ private:
     int mBossKills = 0;
     int mOthersKills = 0;
     std::vector<std::string> mHeld;
+    std::optional<std::string> mOwnDeath;  // the player's death line, its experience not yet in
+    std::uint32_t mOwnDeathExperience = 0;
     Character_LifeState mLastLifeState = Character_LifeState::Alive;
     std::vector<std::uint32_t> mEngaged;  // characters whose attack target is the player
     std::vector<std::uint32_t> mStillEngaged;

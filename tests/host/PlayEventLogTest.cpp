@@ -94,6 +94,17 @@ TEST_F(PlayEventLogTest, ThePlayersDeathAndRespawnAreShownAndOthersDeathsPlainly
     EXPECT_EQ(printed.find("respawned", respawn + 14), std::string::npos) << printed;
 }
 
+TEST_F(PlayEventLogTest, ThePlayersDeathShowsTheExperienceItsPenaltyTookAfterIt) {
+    player->ReceiveExperience(50);
+    // As the player's own dying does: the death is told, then the penalty taken.
+    Die(kPlayer, kMonster);
+    player->GetExperienceLevelControl().LoseExperience(30);
+    log.Observe();
+    const std::string printed = Printed();
+    EXPECT_NE(printed.find("you died, killed by Brute 16386 (-30 experience)\n"), std::string::npos)
+        << printed;
+}
+
 TEST_F(PlayEventLogTest, AMonsterTakingThePlayerOnIsNoticedOncePerFight) {
     Region* field =
         World::Get().AddRegion(std::make_unique<Region>("Field", Vec3(), Vec3(200, 50, 200)));
