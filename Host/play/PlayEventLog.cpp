@@ -352,6 +352,13 @@ void PlayEventLog::ObserveWorldObjects(const Player& player) {
             Print(Stamp() + "you bound yourself to the " +
                   ItemText(shrine->GetGameDescription(false)));
     }
+    // Brought back at a respawn point or sent off by a stone, the player walked through nothing.
+    const WorldVec3 now = player.IsInWorld() ? player.GetPosition() : WorldVec3();
+    if (!player.IsAlive() || !now.region || now.region != mLastPosition.region ||
+        now.DistanceTo(mLastPosition) > kDoorPassRadius)
+        for (DoorSeen& door : mDoors)
+            door.side = 0;
+    mLastPosition = now;
     if (!player.IsInWorld())
         return;
     const WorldCoords& coords = player.GetCoords();

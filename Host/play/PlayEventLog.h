@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Engine/object/UniqueId.h"
+#include "Engine/world/Region.h"
 #include "Game/characters/CharacterEvents.h"
 #include "Game/characters/CharacterStates.h"
 #include "Game/characters/npc/NpcEvents.h"
@@ -148,6 +149,7 @@ private:
         int side = 0;  // which side of it the player stood on when last near it: -1, 0 or 1
     };
     std::vector<DoorSeen> mDoors;
+    WorldVec3 mLastPosition;  // the player's, at the last frame
     UniqueId mRespawnPoint;
     std::optional<TeleportMenu> mTeleportMenu;
     std::optional<TownLog> mTown;

@@ -11,6 +11,7 @@
 #include "Game/characters/Player.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/players/PlayerManagerClient.h"
+#include "Game/world/fixeditems/FixedItemDoor.h"
 #include "Host/play/PlayEventLog.h"
 #include "HostRunSupport.h"
 #include "support/CharacterSetUp.h"
@@ -103,6 +104,34 @@ TEST_F(PlayEventLogTest, ThePlayersDeathShowsTheExperienceItsPenaltyTookAfterIt)
     const std::string printed = Printed();
     EXPECT_NE(printed.find("you died, killed by Brute 16386 (-30 experience)\n"), std::string::npos)
         << printed;
+}
+
+TEST_F(PlayEventLogTest, OnlyAWalkPastADoorIsAWalkThroughIt) {
+    Region* field =
+        World::Get().AddRegion(std::make_unique<Region>("Field", Vec3(), Vec3(200, 50, 200)));
+    auto at = [field](float z) { return WorldCoords(field, Coords::FromOrigin(Vec3(10, 0, z))); };
+    auto* door = Singleton<ObjectManager>::Get().CreateObjectFromFile<FixedItemDoor>(
+        "Records/Fixed/Door.dbr");
+    ASSERT_NE(door, nullptr);
+    World::Get().AddEntity(door, at(10), true);
+    door->InitialUpdate();
+    const auto put = [&](float z, Character_LifeState state) {
+        World::Get().RemoveEntity(player);
+        World::Get().AddEntity(player, at(z), true);
+        player->SetLifeState(state);
+        log.Observe();
+    };
+    put(12, Character_LifeState::Alive);
+    put(9, Character_LifeState::Alive);  // through
+    put(8, Character_LifeState::Dead);
+    put(11, Character_LifeState::Respawning);  // brought back in front of it
+    put(11, Character_LifeState::Alive);
+    put(7.5f, Character_LifeState::Alive);  // sent behind it in one frame
+
+    const std::string printed = Printed();
+    const std::size_t first = printed.find("you walked through");
+    ASSERT_NE(first, std::string::npos) << printed;
+    EXPECT_EQ(printed.find("you walked through", first + 1), std::string::npos) << printed;
 }
 
 TEST_F(PlayEventLogTest, AMonsterTakingThePlayerOnIsNoticedOncePerFight) {
