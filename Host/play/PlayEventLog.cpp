@@ -95,8 +95,11 @@ void PlayEventLog::Attach(std::uint32_t playerId) {
     mBanner->SetOwner(this, &PlayEventLog::OnBanner);
     mScriptPoint.emplace(GameEventName("ScriptPoint"), "PlayEventLog");
     mScriptPoint->SetOwner(this, &PlayEventLog::OnScriptPoint);
-    if (const Player* player = FindPlayer())
+    if (const Player* player = FindPlayer()) {
         mLastLifeState = player->GetLifeState();
+        // A loaded character comes bound already: no binding happened in this game.
+        mRespawnPoint = player->GetCurrentRespawnPoint();
+    }
 }
 
 Player* PlayEventLog::FindPlayer() const {

@@ -121,6 +121,17 @@ TEST_F(PlayRunTest, ARunSavesACharacterTheNextRunPlaysOn) {
             << entry.path();
 }
 
+TEST_F(PlayRunTest, ACharacterFileShowsItsBindingAsAlreadyThere) {
+    const std::string bound = (folder / "bound.chr").string();
+    // Far enough for the Waystone's binding.
+    const HostOutcome first = Play({"--frames", "720", "--seed", "1", "--save", bound});
+    ASSERT_EQ(first.code, 0) << first.err;
+    ASSERT_TRUE(Has(first.out, "you bound yourself to the Waystone")) << first.out;
+    const HostOutcome again = Play({"--frames", "5", "--character", bound, "--no-save"});
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_FALSE(Has(again.out, "you bound yourself")) << again.out;
+}
+
 // Quests that could not be read would be saved over as never begun.
 TEST_F(PlayRunTest, ACharacterWhoseQuestsCannotBeReadIsNotPlayedAndItsFilesStay) {
     const std::string fresh = (folder / "fresh.chr").string();
