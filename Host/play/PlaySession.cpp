@@ -157,7 +157,8 @@ bool PlaySession::MakePlayer() {
     // be read would be saved over as never begun: the run ends first, as for a damaged file.
     if (!file.empty()) {
         const std::filesystem::path quests = HostSaves::QuestFolderOf(file);
-        if (std::filesystem::is_directory(quests, ec) &&
+        const bool questsKept = std::filesystem::is_directory(quests, ec);
+        if (questsKept &&
             !QuestRepository::Get()->LoadQuestState(quests, HostSaves::kQuestRepositoryFile)) {
             std::fprintf(stderr,
                          "gamehost: the quest state in %s of character file %s is missing or "
@@ -173,6 +174,12 @@ bool PlaySession::MakePlayer() {
             return false;
         }
         root->SuperPreRun();
+        if (questsKept) {
+            // The level's quest lines above showed them as the level had them, never begun.
+            std::fprintf(mOut, "gamehost: the quests as character file %s left them:\n",
+                         file.c_str());
+            PrintQuestLog(mOut);
+        }
     }
     mLog->Attach(mPlayerId);
     const WorldVec3 at = player->GetPosition();

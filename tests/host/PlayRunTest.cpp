@@ -121,15 +121,18 @@ TEST_F(PlayRunTest, ARunSavesACharacterTheNextRunPlaysOn) {
             << entry.path();
 }
 
-TEST_F(PlayRunTest, ACharacterFileShowsItsBindingAsAlreadyThere) {
+TEST_F(PlayRunTest, ACharacterFileShowsItsQuestsAndItsBindingAsAlreadyThere) {
     const std::string bound = (folder / "bound.chr").string();
-    // Far enough for the Waystone's binding.
+    // Far enough for the Waystone's binding and the quest's end.
     const HostOutcome first = Play({"--frames", "720", "--seed", "1", "--save", bound});
     ASSERT_EQ(first.code, 0) << first.err;
     ASSERT_TRUE(Has(first.out, "you bound yourself to the Waystone")) << first.out;
     const HostOutcome again = Play({"--frames", "5", "--character", bound, "--no-save"});
     ASSERT_EQ(again.code, 0) << again.err;
     EXPECT_FALSE(Has(again.out, "you bound yourself")) << again.out;
+    const std::size_t loaded = again.out.find("the quests as character file " + bound);
+    ASSERT_NE(loaded, std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("2 steps, complete", loaded), std::string::npos) << again.out;
 }
 
 // Quests that could not be read would be saved over as never begun.
