@@ -455,7 +455,7 @@ int NetPlaySession::Play() {
 int NetPlaySession::Finish(double wallSeconds) {
     if (gEngine->IsServer())
         ApplyDepartures();
-    PrintPlaySummary(mOut, mFramesPlayed, *mLog, FindPlayer(mOwnPlayer), mClicks, wallSeconds);
+    PrintPlaySummary(mOut, mFramesPlayed, FindPlayer(mOwnPlayer), mClicks, wallSeconds);
     if (mCampaign)
         mCampaign->PrintSummary(mOut, FindPlayer(mOwnPlayer));
     // Every player's credit in this game as this machine has it: the same on every machine.

@@ -330,15 +330,16 @@ void PlaySession::ShowNotifications() {
         mLog->PrintNotice(line);
 }
 
-void PrintPlaySummary(std::FILE* out, int frames, const PlayEventLog& log, Player* player,
-                      const ClickSource& clicks, double wallSeconds) {
+void PrintPlaySummary(std::FILE* out, int frames, Player* player, const ClickSource& clicks,
+                      double wallSeconds) {
     std::fprintf(out, "gamehost: played %d frames (%llu ms of game time)\n", frames,
                  static_cast<unsigned long long>(gEngine->GetGameTime()));
     if (player) {
-        // The kills the play statistics count (a monster counts once it is dead, not while it
-        // dies), so that this line and the statistics' own agree.
-        std::fprintf(out, "gamehost: kills %u, deaths %d, experience %u, level %u, gold %u\n",
-                     player->GetPlayStats().GetKills(), log.GetDeaths(),
+        // The kills and deaths the play statistics count (a monster counts once it is dead, not
+        // while it dies; a loaded character brings its own), so that this line and the
+        // statistics' own agree.
+        std::fprintf(out, "gamehost: kills %u, deaths %u, experience %u, level %u, gold %u\n",
+                     player->GetPlayStats().GetKills(), player->GetPlayStats().GetDeaths(),
                      player->GetExperiencePoints(), player->GetCharLevel(), player->GetMoney());
         for (const std::string& line : player->GetPlayStats().GetRealTimeStrings())
             if (!line.empty())
@@ -354,7 +355,7 @@ void PrintPlaySummary(std::FILE* out, int frames, const PlayEventLog& log, Playe
 
 void PlaySession::PrintSummary(double wallSeconds) {
     Player* player = Singleton<ObjectManager>::Get().GetObject<Player>(mPlayerId);
-    PrintPlaySummary(mOut, mFramesPlayed, *mLog, player, mClicks, wallSeconds);
+    PrintPlaySummary(mOut, mFramesPlayed, player, mClicks, wallSeconds);
     if (mCampaign)
         mCampaign->PrintSummary(mOut, player);
     if (player)

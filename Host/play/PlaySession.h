@@ -32,8 +32,8 @@ inline constexpr const char* kCampaignStart = "Start";
 // experience, level and play statistics, the clicks and the speed.
 // What the player's bag holds, a potion pile with its count.
 void PrintCarried(std::FILE* out, const Player& player);
-void PrintPlaySummary(std::FILE* out, int frames, const PlayEventLog& log, Player* player,
-                      const ClickSource& clicks, double wallSeconds);
+void PrintPlaySummary(std::FILE* out, int frames, Player* player, const ClickSource& clicks,
+                      double wallSeconds);
 
 // The records of the class's starting kit ("<class>Kit.dbr", key "items"), which it names;
 // none (and "") when the class has no kit.

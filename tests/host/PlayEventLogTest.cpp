@@ -12,7 +12,9 @@
 #include "Game/core/GameEngine.h"
 #include "Game/core/players/PlayerManagerClient.h"
 #include "Game/world/fixeditems/FixedItemDoor.h"
+#include "Host/play/ClickSource.h"
 #include "Host/play/PlayEventLog.h"
+#include "Host/play/PlaySession.h"
 #include "HostRunSupport.h"
 #include "support/CharacterSetUp.h"
 #include "support/TestMachine.h"
@@ -104,6 +106,13 @@ TEST_F(PlayEventLogTest, ThePlayersDeathShowsTheExperienceItsPenaltyTookAfterIt)
     const std::string printed = Printed();
     EXPECT_NE(printed.find("you died, killed by Brute 16386 (-30 experience)\n"), std::string::npos)
         << printed;
+}
+
+TEST_F(PlayEventLogTest, TheSummaryCountsTheDeathsTheStatisticsCount) {
+    player->GetPlayStats().IncrementDeaths();  // one a loaded character brought along
+    const ClickSource clicks({}, {});
+    PrintPlaySummary(out, 0, player, clicks, 0.0);
+    EXPECT_NE(Printed().find("kills 0, deaths 1,"), std::string::npos) << Printed();
 }
 
 TEST_F(PlayEventLogTest, OnlyAWalkPastADoorIsAWalkThroughIt) {
