@@ -147,6 +147,15 @@ void PrintQuestLog(std::FILE* out) {
     }
 }
 
+bool CharacterFileGiven(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (file.empty() || std::filesystem::is_regular_file(file, ec))
+        return true;
+    std::fprintf(stderr, "gamehost: character file %s %s\n", file.string().c_str(),
+                 std::filesystem::exists(file, ec) ? "is not a file" : "not found");
+    return false;
+}
+
 void RunFrame(int frameMs) {
     RunFrameEngineStep(frameMs);
     RunFrameEntityStep();

@@ -67,6 +67,8 @@ bool LoadLevel(const HostOptions& options);
 void AnnounceSpawnsToQuests();
 // One line per quest of the world and one per step: where the player stands in each.
 void PrintQuestLog(std::FILE* out);
+// True for an empty path (a new character) or a regular file; else says why it cannot be read.
+bool CharacterFileGiven(const std::filesystem::path& file);
 // Tells the game, once this machine's player is in, that it is about to run: play statistics
 // read their score formula and quest conditions waiting for the level's load are met.
 void AnnounceRunning();

@@ -19,6 +19,7 @@
 #include "Game/core/players/PlayerManagerClient.h"
 #include "Game/core/players/PlayerNetInfo.h"
 #include "Game/world/strategic/TravelCheck.h"
+#include "Host/HostApp.h"
 #include "Host/net/NetKit.h"
 #include "Host/play/PlaySession.h"
 
@@ -140,11 +141,8 @@ void NetPlayers::Uninstall() {
 Player* NetPlayers::MakeOwn(const std::string& classRecord, const std::filesystem::path& file) {
     const int host = gEngine->GetNetworkConnectionManager()->GetLocalHostId();
     const std::uint32_t id = NetPlayerId(host);
-    std::error_code ec;
-    if (!file.empty() && !std::filesystem::is_regular_file(file, ec)) {
-        std::fprintf(stderr, "gamehost: character file %s not found\n", file.string().c_str());
+    if (!CharacterFileGiven(file))
         return nullptr;
-    }
     PlayerBand band(id);
     auto* player = Singleton<ObjectManager>::Get().CreateObjectFromFile<Player>(classRecord, id);
     if (!player) {

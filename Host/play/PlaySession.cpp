@@ -100,10 +100,8 @@ bool PlaySession::MakePlayer() {
     const std::string& classRecord = mOptions.classRecord;
     const std::filesystem::path& file = mOptions.characterFile;
     std::error_code ec;
-    if (!file.empty() && !std::filesystem::is_regular_file(file, ec)) {
-        std::fprintf(stderr, "gamehost: character file %s not found\n", file.string().c_str());
+    if (!CharacterFileGiven(file))
         return false;
-    }
     ObjectManager& objects = Singleton<ObjectManager>::Get();
     Player* player = objects.CreateObjectFromFile<Player>(classRecord);
     if (!player) {

@@ -75,6 +75,8 @@ TEST_F(PlayRunTest, BadInputIsNamedAndThePreviousSaveStaysWhole) {
 
     // A damaged file refuses itself; the same file is the default save and stays as it was.
     ExpectRefused(Play({"--character", save}), "character file " + save + " is damaged");
+    ExpectRefused(Play({"--character", folder.string(), "--save", save}),
+                  "character file " + folder.string() + " is not a file");
 
     ExpectRefused(Play({"--class", "Records/Characters/Players/Nobody.dbr", "--save", save}),
                   "class record Records/Characters/Players/Nobody.dbr is unknown");
