@@ -95,6 +95,12 @@ void PlayEventLog::Attach(std::uint32_t playerId) {
     mBanner->SetOwner(this, &PlayEventLog::OnBanner);
     mScriptPoint.emplace(GameEventName("ScriptPoint"), "PlayEventLog");
     mScriptPoint->SetOwner(this, &PlayEventLog::OnScriptPoint);
+    // What lies in the world already (placed by the level, or dropped before a join) fell
+    // before this player was there to see it.
+    ObjectManager& objects = Singleton<ObjectManager>::Get();
+    for (const std::uint32_t id : objects.GetObjectIds())
+        if (const Item* item = objects.GetObject<Item>(id); item && item->IsInWorld())
+            mItemsSeen.insert(id);
     if (const Player* player = FindPlayer()) {
         mLastLifeState = player->GetLifeState();
         // A loaded character comes bound already: no binding happened in this game.

@@ -11,6 +11,7 @@
 #include "Game/characters/Player.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/players/PlayerManagerClient.h"
+#include "Game/items/Item.h"
 #include "Game/world/fixeditems/FixedItemDoor.h"
 #include "Host/play/ClickSource.h"
 #include "Host/play/PlayEventLog.h"
@@ -141,6 +142,32 @@ TEST_F(PlayEventLogTest, OnlyAWalkPastADoorIsAWalkThroughIt) {
     const std::size_t first = printed.find("you walked through");
     ASSERT_NE(first, std::string::npos) << printed;
     EXPECT_EQ(printed.find("you walked through", first + 1), std::string::npos) << printed;
+}
+
+TEST_F(PlayEventLogTest, OnlyLootThatFallsWhileThePlayerIsThereIsSaidToFall) {
+    Region* field =
+        World::Get().AddRegion(std::make_unique<Region>("Field", Vec3(), Vec3(200, 50, 200)));
+    auto at = [field](float x) { return WorldCoords(field, Coords::FromOrigin(Vec3(x, 0, 10))); };
+    World::Get().AddEntity(player, at(10), true);
+    const auto drop = [&](float x) {
+        Item* item =
+            Singleton<ObjectManager>::Get().CreateObjectFromFile<Item>("Records/Items/Pebble.dbr");
+        World::Get().AddEntity(item, at(x), true);
+    };
+    drop(12);  // lying there before this player's log begins
+    std::FILE* seen = std::tmpfile();
+    {
+        PlayEventLog fresh(seen);
+        fresh.Attach(kPlayer);
+        fresh.Observe();
+        drop(14);
+        fresh.Observe();
+    }
+    const std::string printed = WrittenTo(seen);
+    std::fclose(seen);
+    const std::size_t first = printed.find("loot falls");
+    ASSERT_NE(first, std::string::npos) << printed;
+    EXPECT_EQ(printed.find("loot falls", first + 1), std::string::npos) << printed;
 }
 
 TEST_F(PlayEventLogTest, AMonsterTakingThePlayerOnIsNoticedOncePerFight) {
