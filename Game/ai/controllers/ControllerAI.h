@@ -90,6 +90,8 @@ public:
     std::size_t GetActiveTemporaryStateCount() const { return mActiveTemporaryStates.size(); }
     // Whether the temporary state of the name runs or waits in the queue.
     bool HasTemporaryState(const AIStateKey& key) const;
+    // Whether a state is registered under the name.
+    bool HasState(const AIStateKey& key) const { return GetState(key) != nullptr; }
 
     // Forwarded to the executing state.
     bool RequestConversation(std::uint32_t id);

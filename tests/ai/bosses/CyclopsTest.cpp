@@ -143,6 +143,21 @@ TEST_F(Cyclops, AChargeThatCannotSetOutEndsWhereItStands) {
     EXPECT_FALSE(Ctl().IsPlayerFocused());
 }
 
+// Stun, trap or freeze name states the Cyclops lacks: they leave its roar running, and the charge
+// still follows it.
+TEST_F(Cyclops, CrowdControlDuringTheRoarLeavesTheRoarAndItsCharge) {
+    for (const auto begin :
+         {&Character::BeginStun, &Character::BeginTrap, &Character::BeginImmobilize}) {
+        Ctl().SetState("BullRun", ControllerAIStateData({.enemy = player->GetObjectId()}));
+        ASSERT_EQ(StateOf(Ctl()), "Roar");
+        (boss->*begin)();
+        FinishRoar();
+        EXPECT_EQ(StateOf(Ctl()), "BullRun");
+        EXPECT_TRUE(boss->IsMoving());
+        Ctl().EndOfPathReached();
+    }
+}
+
 TEST_F(Cyclops, ReturnTurnsOnThePlayerOnlyWhileItCanFightThem) {
     Ctl().SetState("Return", ControllerAIStateData());
     EXPECT_EQ(StateOf(Ctl()), "Attack");

@@ -252,7 +252,10 @@ private:
         return (mDefaults & static_cast<std::uint32_t>(event)) != 0;
     }
     void Switch(const AIStateKey& key) {
-        this->ClearTemporaryStates();
+        // A controller without the state changes nothing: a temporary state dropped here would
+        // leave the current state waiting for the OnBegin that follows it (the Cyclops' roar).
+        if (Ctl().HasState(key))
+            this->ClearTemporaryStates();
         Go(key);
     }
 
