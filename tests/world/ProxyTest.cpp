@@ -61,6 +61,11 @@ void CommonRecords() {
     Record("T/Boss.dbr", R"({"Class": "Entity", "monsterClassification": "Boss"})");
     Record("T/Budget10.dbr", R"({"difficultyEquation": "5*2"})");
     Record("T/Budget8.dbr", R"({"difficultyEquation": "4*2"})");
+    // A budget below 0, a champion share of all that it reads as available, prices past the int
+    // range.
+    Record("T/BudgetPast.dbr", R"({"difficultyEquation": "0-3",
+        "championDifficultyEquation": "availableChampionDifficulty*1",
+        "characterDifficultyEquation": "entryDifficulty*10000000000"})");
 }
 
 class Proxies : public ::testing::Test {
@@ -136,6 +141,13 @@ TEST_F(Proxies, APoolMakesWhatItsBudgetAndCountsAllow) {
          nullptr,
          {"T/A.dbr"},
          2,
+         0},
+        {"a budget taken past the int range stays below 0, not wrapped round to a full one",
+         R"("spawnMax": 4, "name1": "T/A.dbr", "alwaysSpawn1": true, "limit1": 2,
+            "difficulty1": 1, "name2": "T/B.dbr", "weight2": 1)",
+         "T/BudgetPast.dbr",
+         {"T/A.dbr", "T/A.dbr"},
+         0,
          0},
         {"billions (which hung the load) are held at 256, each field named once",
          R"("spawnMin": 3e9, "spawnMax": 3e9, "name1": "T/A.dbr", "alwaysSpawn1": true,

@@ -1,6 +1,7 @@
 #include "Game/world/proxies/ProxyPool.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "Engine/Engine.h"
 #include "Engine/object/ObjectManager.h"
@@ -151,7 +152,9 @@ bool ProxyPool::GetMustPickSelection(std::vector<ProxyPoolEntry>& entries, int& 
         if (IsMustSpawn(entry)) {
             out = entry;
             --entry.limit;
-            budget -= entry.difficulty;
+            // Prices past the int range leave the budget at its bottom: wrapped round, a budget
+            // below 0 would turn into a full one.
+            budget = SaturatedInt(std::int64_t{budget} - entry.difficulty);
             return true;
         }
     return false;
@@ -219,7 +222,8 @@ void ProxyPool::RunPool(int budget) {
         int share = mParent
                         ? mParent->CalculateChampionDifficulty(static_cast<unsigned int>(budget))
                         : budget;
-        budget -= share;
+        // A budget below 0 is read as billions available: its share can pass the int range.
+        const std::int64_t rest = std::int64_t{budget} - share;
         ProxyPoolEntry picked;
         while (GetMustPickSelection(mChampionEntries, share, picked))
             CreateAddToSpawnList(picked);
@@ -236,7 +240,7 @@ void ProxyPool::RunPool(int budget) {
             }
             share = 0;
         }
-        budget += share;
+        budget = SaturatedInt(rest + share);
     }
 
     ProxyPoolEntry picked;
