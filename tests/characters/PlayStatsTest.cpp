@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "Engine/object/ObjectManager.h"
+#include "Engine/records/RecordDatabase.h"
 #include "Engine/streams/IOStream.h"
 #include "Game/characters/stats/PlayStats.h"
 #include "Game/core/GameEvents.h"
@@ -140,6 +142,16 @@ TEST(PlayStats, ReportLinesAndScore) {
     EXPECT_TRUE(HasLine(fresh.GetLogStrings(), "    Average hits per kill: 0.00"));
     EXPECT_EQ(GetPlayStatsDamageTypeName({9, CombatAttributeType::Fire}), "Unknown::Unknown");
     EXPECT_EQ(GetPlayStatsDamageTypeName(kRetaliation), "Retaliation::Unknown");
+}
+
+TEST(PlayStats, AScoreFormulaThatDoesNotParseIsLoggedWithItsRecordAndField) {
+    TestMachine tm;
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText("T/Score.dbr",
+                                                               R"({"scoreEquation": "kills"})"));
+    PlayStats stats;
+    stats.Load(Singleton<ObjectManager>::Get().GetLoadTable("T/Score.dbr"));
+    EXPECT_EQ(stats.GetScore(), 0);
+    EXPECT_EQ(tm.CountLog("PlayStats Equation load failure : scoreEquation T/Score.dbr"), 1);
 }
 
 TEST(PlayStats, SaveSectionKeepsTheDifficultyEntriesInOrder) {

@@ -176,10 +176,13 @@ void PlayStats::Load(const LoadTable& record) {
         return;
     auto formula = std::make_unique<DesignerEquation_Algebra>();
     const std::string source = record.GetRecordName() + " scoreEquation";
-    if (formula->ParseEquation(text.c_str(), this, source.c_str()))
+    if (formula->ParseEquation(text.c_str(), this, source.c_str())) {
         mScoreFormula = std::move(formula);
-    else
+    } else {
         mScoreFormula.reset();
+        gEngine->Log(1, "-=- PlayStats Equation load failure : scoreEquation %s",
+                     record.GetRecordName().c_str());
+    }
 }
 
 void PlayStats::OnPreRun(const GameEvent_PreRun&) {
