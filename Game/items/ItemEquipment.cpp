@@ -88,17 +88,19 @@ void ItemEquipment::Load(const LoadTable& record) {
         return;
     const LoadTable formulas = objects.GetLoadTable(costRecord);
     for (int i = 0; i < kFormulaCount; ++i)
-        SetEquation(static_cast<FormulaIndex>(i), formulas.GetString(formulaKeys[i].c_str()));
+        SetEquation(static_cast<FormulaIndex>(i), formulas.GetString(formulaKeys[i].c_str()),
+                    formulas.GetRecordName() + " " + formulaKeys[i]);
 }
 
-void ItemEquipment::SetEquation(FormulaIndex index, const std::string& text) {
+void ItemEquipment::SetEquation(FormulaIndex index, const std::string& text,
+                                const std::string& source) {
     equations[index].reset();
     if (!text.empty()) {
         auto equation = std::make_unique<DesignerEquation_Algebra>();
-        if (equation->ParseEquation(text.c_str(), this))
+        if (equation->ParseEquation(text.c_str(), this, source.c_str()))
             equations[index] = std::move(equation);
         else
-            gEngine->Log(1, "%s", kFormulaFailures[index]);
+            gEngine->Log(1, "%s(%s)", kFormulaFailures[index], source.c_str());
     }
     costEquation = equations[kCostFormula].get();
 }

@@ -114,7 +114,8 @@ protected:
     virtual void ApplyKindRow(const EquipmentKindRow& row);
     // The reduction percents of strength, dexterity and intelligence for the character.
     std::array<float, 3> GetRequirementReductions(const Character* character) const;
-    void SetEquation(FormulaIndex index, const std::string& text);
+    // `source` (the cost record and the field) names the text in the lines about it.
+    void SetEquation(FormulaIndex index, const std::string& text, const std::string& source);
     // The kind's display name: the magical format with a prefix or suffix name, else the common
     // one, over the name, quality and style tags and the two randomizer names.
     std::wstring FormatKindName(const char* magicalFormat, const char* commonFormat) const;

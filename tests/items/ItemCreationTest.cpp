@@ -168,8 +168,13 @@ TEST_F(ItemRoundingTest, BadRecordsAndFormulasAreRefusedWithTheirNames) {
     EXPECT_EQ(Item::CreateItem(Record("Records/Items/NotAnItem.dbr")), nullptr);
     ItemEquipment* helm = Make("Records/Items/BrokenFormulaHelm.dbr");
     ASSERT_NE(helm, nullptr);
-    EXPECT_EQ(machine.CountLog("-=- Item Equation load failure : itemStrengthEquation"), 1);
+    EXPECT_EQ(machine.CountLog("-=- Item Equation load failure : itemStrengthEquation "
+                               "(Records/Items/Formulas.dbr headStrengthEquation)"),
+              1);
     EXPECT_EQ(helm->GetStrengthRequirement(), 0u);
+    EXPECT_EQ(machine.CountLog("in Records/Items/Formulas.dbr headDexterityEquation: '+2' after"),
+              1);
+    EXPECT_EQ(helm->GetDexterityRequirement(), 3u);
     // A record's id that names a live object is not taken over.
     ItemReplicaInfo clash = Record("Records/Items/PlainRing.dbr");
     clash.objectId = helm->GetObjectId();
