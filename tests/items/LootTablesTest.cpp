@@ -276,6 +276,29 @@ TEST(LootTables, GoldSplitIntoPiecesOfNothingMakesNoEmptyPile) {
     ShutdownObjects();
 }
 
+TEST(LootTables, FormulasThatDoNotParseAreLoggedWithTheirRecordAndField) {
+    TestMachine tm;
+    ON_MACHINE(tm) {
+        RecordDatabase& records = Singleton<RecordDatabase>::Get();
+        ASSERT_TRUE(records.AddRecordText("Records/Loot/BadLevels.dbr",
+                                          R"({"Class": "LootItemTable_DynWeight",
+                "itemNames": ["Records/Loot/Level10.dbr"], "minItemLevelEquation": "parentLevel",
+                "targetLevelEquation": "parentLevel*1+2"})"));
+        ASSERT_TRUE(records.AddRecordText("Records/Loot/BadGold.dbr", R"({
+                "Class": "GoldGenerator", "goldAmountEquation": "generatorLevel+"})"));
+        auto* table = Singleton<ObjectManager>::Get().CreateObjectFromFile<Object>(
+            "Records/Loot/BadLevels.dbr");
+        ASSERT_NE(table, nullptr);
+        GoldGenerator generator;
+        EXPECT_TRUE(generator.LoadFromDatabase("Records/Loot/BadGold.dbr"));
+        for (const char* line : {"load failure : minItemLevelEquation Records/Loot/BadLevels.dbr",
+                                 "in Records/Loot/BadLevels.dbr targetLevelEquation: '+2' after",
+                                 "load failure : goldAmountEquation Records/Loot/BadGold.dbr"})
+            EXPECT_EQ(tm.CountLog(line), 1) << line;
+        Singleton<ObjectManager>::Get().DestroyObjectEx(table, "LootTablesTest", __LINE__);
+    }
+}
+
 TEST(OneShotPotion, StackFullAndAddToStackAgreeOnTheLimit) {
     TestMachine tm;
     ON_MACHINE(tm) {

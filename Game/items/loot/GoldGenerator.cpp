@@ -46,9 +46,11 @@ std::unique_ptr<DesignerEquation<float>> LoadAmountEquation(const LoadTable& rec
     if (text.empty())
         return nullptr;
     auto equation = std::make_unique<DesignerEquation_Algebra>();
-    if (equation->ParseEquation(text.c_str(), owner, field))
+    const std::string source = record.GetRecordName() + " " + field;
+    if (equation->ParseEquation(text.c_str(), owner, source.c_str()))
         return equation;
-    gEngine->Log(1, "-=- GoldGenerator Equation load failure : %s ", field);
+    gEngine->Log(1, "-=- GoldGenerator Equation load failure : %s %s", field,
+                 record.GetRecordName().c_str());
     return nullptr;
 }
 

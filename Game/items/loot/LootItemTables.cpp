@@ -78,7 +78,7 @@ LootItemTable_DynWeight::LootItemTable_DynWeight() = default;
 LootItemTable_DynWeight::~LootItemTable_DynWeight() = default;
 
 namespace {
-// Absent when the text is empty or does not parse (logged with the field's name).
+// Absent when the text is empty or does not parse (logged with the record and the field).
 std::unique_ptr<DesignerEquation<float>> LoadLevelEquation(const LoadTable& record,
                                                            const char* field,
                                                            EquationInterface<float>* owner) {
@@ -86,9 +86,11 @@ std::unique_ptr<DesignerEquation<float>> LoadLevelEquation(const LoadTable& reco
     if (text.empty())
         return nullptr;
     auto equation = std::make_unique<DesignerEquation_Algebra>();
-    if (equation->ParseEquation(text.c_str(), owner, field))
+    const std::string source = record.GetRecordName() + " " + field;
+    if (equation->ParseEquation(text.c_str(), owner, source.c_str()))
         return equation;
-    gEngine->Log(1, "-=- LootItemTable_DynWeight:: Equation  load failure : %s ", field);
+    gEngine->Log(1, "-=- LootItemTable_DynWeight:: Equation  load failure : %s %s", field,
+                 record.GetRecordName().c_str());
     return nullptr;
 }
 }  // namespace
