@@ -258,6 +258,17 @@ TEST_F(Proxies, UnifiedGroupsShareThePoolAndUniqueGroupsSpawnOnce) {
     EXPECT_EQ(pool, 77u);
 }
 
+TEST_F(Proxies, FormulasThatDoNotParseAreLoggedWithTheirRecordAndField) {
+    Record("T/BadLimits.dbr", R"({"minPlayerLevelEquationNormal": "averagePlayerLevel"})");
+    Record("T/BadBudget.dbr", R"({"difficultyEquation": "numberOfPlayers+"})");
+    Record("T/BadFormulas.dbr", R"({"Class": "Proxy", "difficultyLimitsFile": "T/BadLimits.dbr",
+                                    "difficultyEquationFile": "T/BadBudget.dbr"})");
+    tm.ClearLog();
+    ASSERT_NE(Make("T/BadFormulas.dbr"), nullptr);
+    EXPECT_EQ(tm.CountLog("Proxy Equation load failure : difficultyEquation T/BadBudget.dbr"), 1);
+    EXPECT_EQ(tm.CountLog("(averagePlayerLevel) T/BadLimits.dbr minPlayerLevelEquationNormal"), 1);
+}
+
 TEST_F(Proxies, LimitsAndFormulasReadThePlayersLevels) {
     Record("T/Limits.dbr", R"({"minPlayerLevelEquationNormal": "(averagePlayerLevel*1)+10",
                                "maxPlayerLevelEquationNormal": "20+0"})");

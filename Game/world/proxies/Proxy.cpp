@@ -39,13 +39,16 @@ Proxy::~Proxy() {
         EditorFilter::Get().RemoveFilterObject(GetObjectId());
 }
 
-std::unique_ptr<DesignerEquation<float>> Proxy::ParseFormula(const std::string& text,
+std::unique_ptr<DesignerEquation<float>> Proxy::ParseFormula(const LoadTable& record,
                                                              const char* key) {
+    const std::string text = record.GetString(key);
     if (text.empty())
         return nullptr;
     auto formula = std::make_unique<DesignerEquation_Algebra>();
-    if (!formula->ParseEquation(text.c_str(), this, key)) {
-        gEngine->Log(1, "-=- Proxy Equation load failure : %s ", key);
+    const std::string source = record.GetRecordName() + " " + key;
+    if (!formula->ParseEquation(text.c_str(), this, source.c_str())) {
+        gEngine->Log(1, "-=- Proxy Equation load failure : %s %s", key,
+                     record.GetRecordName().c_str());
         return nullptr;
     }
     return formula;
@@ -62,12 +65,9 @@ void Proxy::Load(const LoadTable& record) {
     // An empty name would only ask the records for a table of defaults (and log it).
     if (const std::string file = record.GetString("difficultyEquationFile"); !file.empty()) {
         const LoadTable formulas = LoadProxyRecord(file);
-        mDifficultyEquation =
-            ParseFormula(formulas.GetString("difficultyEquation"), "difficultyEquation");
-        mCharacterDifficultyEquation = ParseFormula(
-            formulas.GetString("characterDifficultyEquation"), "characterDifficultyEquation");
-        mChampionDifficultyEquation = ParseFormula(formulas.GetString("championDifficultyEquation"),
-                                                   "championDifficultyEquation");
+        mDifficultyEquation = ParseFormula(formulas, "difficultyEquation");
+        mCharacterDifficultyEquation = ParseFormula(formulas, "characterDifficultyEquation");
+        mChampionDifficultyEquation = ParseFormula(formulas, "championDifficultyEquation");
     }
     mLimitsFile = record.GetString("difficultyLimitsFile");
     SetDesignerLimits();
@@ -106,9 +106,10 @@ void Proxy::SetDesignerLimits() {
                 continue;
             }
             DesignerEquation_Algebra formula;
-            if (!formula.ParseEquation(text.c_str(), this, side.key)) {
-                gEngine->Log(1, "-=- Proxy Limit Equation load failure : %s (%s) ", side.label,
-                             text.c_str());
+            const std::string source = mLimitsFile + " " + side.key;
+            if (!formula.ParseEquation(text.c_str(), this, source.c_str())) {
+                gEngine->Log(1, "-=- Proxy Limit Equation load failure : %s (%s) %s", side.label,
+                             text.c_str(), source.c_str());
                 continue;
             }
             const int value = Truncate(formula());
