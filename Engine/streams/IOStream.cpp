@@ -382,6 +382,15 @@ bool IOStream::EndBlock() {
     return false;
 }
 
+bool IOStream::HasBlockAhead(const char* key) {
+    if (!mReading)
+        return false;
+    const std::size_t at = mPosition;
+    const bool found = Seek(Kind::Begin, key);
+    mPosition = at;
+    return found;
+}
+
 bool IOStream::SkipNextBlock() {
     if (!mReading || mFailed || mMissingDepth > 0)
         return false;

@@ -40,6 +40,8 @@ public:
     // the same key is not mistaken for it. False, with nothing passed, when the current block
     // or the bytes end first; writing: false.
     bool SkipNextBlock();
+    // Reading: whether a block of `key` lies ahead within the current block; nothing is passed.
+    bool HasBlockAhead(const char* key);
 
     // The name that log lines give (a file name); OpenForReading sets it to the path.
     void SetName(std::string name) { mName = std::move(name); }

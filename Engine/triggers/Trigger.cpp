@@ -42,12 +42,30 @@ void StreamFlags(IOStream&, TriggerAction&) {}
 
 }  // namespace
 
+bool EntryFollows(IOStream& stream, const char* entry, int index, int count,
+                  const std::string& owner) {
+    if (!stream.IsReading() || stream.HasBlockAhead(entry))
+        return true;
+    if (!stream.Failed())
+        gEngine->Log(1, "%s: %s: \"max\" is %d, but only %d \"%s\" blocks follow",
+                     stream.GetName().c_str(), owner.c_str(), count, index, entry);
+    return false;
+}
+
+void NoMoreEntries(IOStream& stream, const char* entry, int count, const std::string& owner) {
+    if (stream.IsReading() && stream.HasBlockAhead(entry))
+        gEngine->Log(1, "%s: %s: \"max\" is %d, but more \"%s\" blocks follow; they are not read",
+                     stream.GetName().c_str(), owner.c_str(), count, entry);
+}
+
 template <class Element, class Factory>
 void Trigger::SerializeElements(IOStream& stream, const char* block, const char* entry,
                                 std::vector<std::unique_ptr<Element>>& elements, Factory& factory) {
     stream.BeginBlock(block);
     int count = static_cast<int>(elements.size());
     stream.StreamInt("max", count);
+    const std::string owner = "trigger \"" + mDisplayTag + "\"";
+    bool capped = false;
     if (stream.IsReading()) {
         elements.clear();
         if (count < 0 ||
@@ -58,13 +76,13 @@ void Trigger::SerializeElements(IOStream& stream, const char* block, const char*
                          stream.GetName().c_str(), mDisplayTag.c_str(), count, block,
                          kMaxTriggerElements);
             count = static_cast<int>(kMaxTriggerElements);
+            capped = true;
         }
     }
     for (int i = 0; i < count; ++i) {
-        if (!stream.BeginBlock(entry)) {
-            stream.EndBlock();
+        if (!EntryFollows(stream, entry, i, count, owner))
             break;
-        }
+        stream.BeginBlock(entry);
         if (stream.IsReading()) {
             std::string kind;
             stream.StreamString("name", kind);
@@ -90,6 +108,8 @@ void Trigger::SerializeElements(IOStream& stream, const char* block, const char*
         }
         stream.EndBlock();
     }
+    if (!capped)
+        NoMoreEntries(stream, entry, count, owner);
     stream.EndBlock();
 }
 

@@ -19,6 +19,14 @@ class IOStream;
 // past this many would alias another element's id, so loading stops there.
 constexpr std::size_t kMaxTriggerElements = 256;
 
+// Reading a quest file, a "max" that disagrees with the `entry` blocks after it is the author's
+// slip, logged naming the file and `owner`. EntryFollows: whether entry `index` of `count` is
+// there (a missing one is not made up: an empty step would never complete). NoMoreEntries: more
+// blocks than the count are not read.
+bool EntryFollows(IOStream& stream, const char* entry, int index, int count,
+                  const std::string& owner);
+void NoMoreEntries(IOStream& stream, const char* entry, int count, const std::string& owner);
+
 class TriggerContainer {
 public:
     virtual ~TriggerContainer() = default;

@@ -46,6 +46,7 @@ void Quest::Serialize(IOStream& stream) {
     int count = static_cast<int>(mSteps.size());
     stream.StreamInt("max", count);
     if (stream.IsReading()) {
+        bool capped = false;
         mSteps.clear();
         if (count < 0 ||
             !stream.CheckCount("max", count, IOStream::MinEntrySize(IOStream::Kind::Begin, "step")))
@@ -54,12 +55,16 @@ void Quest::Serialize(IOStream& stream) {
             gEngine->Log(1, "%s: quest \"%s\": %d steps, of which only the first %zu are read",
                          stream.GetName().c_str(), mTitle.c_str(), count, kMaxTriggerElements);
             count = static_cast<int>(kMaxTriggerElements);
+            capped = true;
         }
-        for (int i = 0; i < count; ++i) {
+        const std::string owner = "quest \"" + mTitle + "\"";
+        for (int i = 0; i < count && EntryFollows(stream, "step", i, count, owner); ++i) {
             QuestStep* step = AddNewQuestStep();
             step->SetQuestTitle(mTitle);
             step->Serialize(stream);
         }
+        if (!capped)
+            NoMoreEntries(stream, "step", count, owner);
     } else {
         for (auto& step : mSteps)
             step->Serialize(stream);

@@ -60,6 +60,7 @@ void QuestStep::Serialize(IOStream& stream) {
     int count = static_cast<int>(mTriggers.size());
     stream.StreamInt("max", count);
     if (stream.IsReading()) {
+        bool capped = false;
         mTriggers.clear();
         if (count < 0 ||
             !stream.CheckCount("max", count,
@@ -69,14 +70,18 @@ void QuestStep::Serialize(IOStream& stream) {
             gEngine->Log(1, "%s: step \"%s\": %d triggers, of which only the first %zu are read",
                          stream.GetName().c_str(), mName.c_str(), count, kMaxTriggerElements);
             count = static_cast<int>(kMaxTriggerElements);
+            capped = true;
         }
-        for (int i = 0; i < count; ++i) {
+        const std::string owner = "step \"" + mName + "\"";
+        for (int i = 0; i < count && EntryFollows(stream, "trigger", i, count, owner); ++i) {
             auto trigger = Trigger::Spawn(NextTriggerId());
             trigger->SetQuestTitle(mQuestTitle);
             trigger->Serialize(stream);
             Adopt(*trigger);
             mTriggers.push_back(std::move(trigger));
         }
+        if (!capped)
+            NoMoreEntries(stream, "trigger", count, owner);
     } else {
         for (auto& trigger : mTriggers)
             trigger->Serialize(stream);

@@ -325,6 +325,41 @@ TEST_F(QuestRepositoryTest, BadQuestFilesAreRefusedWithTheirName) {
     EXPECT_TRUE(QuestRepository::Get()->GetQuests().empty());
 }
 
+// A "max" that disagrees with the blocks after it is logged with the file, and a missing block is
+// not made up: an empty step would keep its quest from ever completing.
+TEST_F(QuestRepositoryTest, AMaxThatDisagreesWithItsBlocksIsLoggedAndNothingIsMadeUp) {
+    auto edit = [](std::string text, const std::string& from, const std::string& to) {
+        return text.replace(text.find(from), from.size(), to);
+    };
+    const std::string step = StepText("s", "", {kNoTrigger}, kNoTrigger);
+    const std::string twoTriggers = StepText("s", "", {kNoTrigger, kNoTrigger}, kNoTrigger);
+    const std::string condition = TriggerText({"Condition_TestSwitch"}, {});
+    const std::pair<std::string, const char*> cases[] = {
+        {edit(QuestText({step}), R"("steps": [{"max": 1})", R"("steps": [{"max": 2})"),
+         "quest \"Boar Trouble\": \"max\" is 2, but only 1 \"step\" blocks follow"},
+        {QuestText({edit(twoTriggers, R"("triggers": [{"max": 2})", R"("triggers": [{"max": 1})")}),
+         "step \"s\": \"max\" is 1, but more \"trigger\" blocks follow; they are not read"},
+        {QuestText({StepText(
+             "s", "",
+             {edit(condition, R"("conditions": [{"max": 1})", R"("conditions": [{"max": 2})")},
+             kNoTrigger)}),
+         "trigger \"t\": \"max\" is 2, but only 1 \"condition\" blocks follow"},
+    };
+    std::vector<Quest*> quests;
+    for (const auto& [text, logged] : cases) {
+        tm.ClearLog();
+        quests.push_back(Load("Quests/Q" + std::to_string(quests.size()) + ".quest", text));
+        ASSERT_NE(quests.back(), nullptr) << logged;
+        EXPECT_EQ(quests.back()->GetStepCount(), 1u) << logged;
+        EXPECT_EQ(tm.CountLog(std::string("Quests/Q") + std::to_string(quests.size() - 1) +
+                              ".quest: " + logged),
+                  1)
+            << logged;
+    }
+    QuestRepository::Get()->Update(33);
+    EXPECT_TRUE(quests[0]->IsComplete());
+}
+
 // A quest file that breaks off after its elements registered is left out with their
 // registrations: nothing of it stays for an event to reach.
 TEST_F(QuestRepositoryTest, AQuestFileThatBreaksOffLeavesNoRegistrations) {
