@@ -118,8 +118,14 @@ bool ReadPlace(const Json& item, const World& world, const std::string& file,
     Vec3 position;
     if (!ReadVec3(item, "position", position, file, what, true))
         return false;
-    const float yaw = DegreesToRadians(ReadFloat(item, "yaw", 0.0f, file, what));
-    Coords coords = Coords::FromAxisAngle(Vec3(0, 1, 0), yaw);
+    float yaw = ReadFloat(item, "yaw", 0.0f, file, what);
+    // Past a float's range it turns every axis into not a number.
+    if (!IsFinite(yaw)) {
+        gEngine->Log(1, "Level %s: %s: \"yaw\" is not finite; it is ignored", file.c_str(),
+                     what.c_str());
+        yaw = 0.0f;
+    }
+    Coords coords = Coords::FromAxisAngle(Vec3(0, 1, 0), DegreesToRadians(yaw));
     coords.origin = position;
     out = WorldCoords(region, coords);
     return true;

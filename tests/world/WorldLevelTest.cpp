@@ -261,14 +261,23 @@ TEST(LevelFiles, BadInputIsReportedByFileAndField) {
                      "underground": "yes", "ground": 7 } ],
       "spawnPoints": [ { "name": "Start", "region": "Good", "position": [1, 0, 1], "yaw": "90" } ],
       "entities": [ { "record": "Levels/Sample/Records/Signpost.dbr", "region": "Good",
-                      "position": [2, 1, 2], "uniqueId": 12, "onFloor": 0 } ]
+                      "position": [2, 1, 2], "uniqueId": 12, "onFloor": 0 },
+                    { "record": "Levels/Sample/Records/Torch.dbr", "region": "Good",
+                      "position": [3, 1, 3], "yaw": 1e39 } ]
     })")));
     for (const char* logged : {"region \"Good\": \"underground\" is string, not true or false",
                                "region \"Good\": \"ground\" is number, not a text",
                                "spawn point \"Start\": \"yaw\" is string, not a number",
                                "Signpost.dbr\": \"uniqueId\" is number, not a text",
-                               "Signpost.dbr\": \"onFloor\" is number, not true or false"})
+                               "Signpost.dbr\": \"onFloor\" is number, not true or false",
+                               "Torch.dbr\": \"yaw\" is not finite; it is ignored"})
         EXPECT_EQ(tm.CountLog(logged), 1) << logged;
+    // A turn past a float's range would leave the torch facing nowhere (its axes not numbers).
+    ASSERT_EQ(world.GetPlacedEntityIds().size(), 2u);
+    const Entity* torch =
+        Singleton<ObjectManager>::Get().GetObject<Entity>(world.GetPlacedEntityIds()[1]);
+    ASSERT_NE(torch, nullptr);
+    EXPECT_EQ(torch->GetCoords().coords.xAxis.x, 1.0f);
 }
 
 }  // namespace
