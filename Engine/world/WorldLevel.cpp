@@ -233,6 +233,11 @@ bool World::ReadLevel(const std::filesystem::path& file) {
             gEngine->Log(1, "Level %s: a region without a \"name\" is skipped", name.c_str());
             continue;
         }
+        if (GetRegion(regionName)) {
+            gEngine->Log(1, "Level %s: %s is named twice; the second is skipped", name.c_str(),
+                         what.c_str());
+            continue;
+        }
         Vec3 offset, boundsMin, boundsMax;
         if (!ReadVec3(item, "offset", offset, name, what, false) ||
             !ReadVec3(item, "boundsMin", boundsMin, name, what, true) ||

@@ -210,7 +210,8 @@ TEST(LevelFiles, BadInputIsReportedByFileAndField) {
         { "name": "NoBounds" },
         { "name": "Inverted", "boundsMin": [5, 0, 0], "boundsMax": [1, 5, 5] },
         { "name": "Vast", "boundsMin": [-3e38, 0, 0], "boundsMax": [3e38, 5, 5] },
-        { "name": "BadGround", "boundsMin": [0, 0, 20], "boundsMax": [5, 5, 25], "ground": "Bad.obj" }
+        { "name": "BadGround", "boundsMin": [0, 0, 20], "boundsMax": [5, 5, 25], "ground": "Bad.obj" },
+        { "name": "Good", "boundsMin": [0, 0, 30], "boundsMax": [5, 5, 35] }
       ],
       "pathingSizes": ["Small", "Huge"],
       "spawnPoints": [ { "name": "Lost", "region": "Nowhere", "position": [0, 0, 0] } ],
@@ -226,6 +227,7 @@ TEST(LevelFiles, BadInputIsReportedByFileAndField) {
     EXPECT_EQ(tm.CountLog("region \"NoBounds\" has no \"boundsMin\""), 1);
     EXPECT_EQ(tm.CountLog("region \"Inverted\": \"boundsMin\" is not below"), 1);
     EXPECT_EQ(tm.CountLog("region \"Vast\": from \"boundsMin\" to \"boundsMax\" is too far"), 1);
+    EXPECT_EQ(tm.CountLog("Mixed.level: region \"Good\" is named twice"), 1);
     EXPECT_EQ(tm.CountLog("Bad.obj:2: bad face index 2"), 1);
     EXPECT_EQ(tm.CountLog("unknown size \"Huge\""), 1);
     EXPECT_EQ(tm.CountLog("spawn point \"Lost\" names no region"), 1);
