@@ -143,14 +143,15 @@ void ReadGroup(const Json& item, const std::string& file, InstanceGroup* parent,
                      file.c_str());
         return;
     }
-    InstanceGroup* group = groups.AddGroup(
-        groupName, ReadString(item, "type", file, "group \"" + groupName + "\""), parent);
+    const std::string what = "group \"" + groupName + "\"";
+    InstanceGroup* group = groups.AddGroup(groupName, ReadString(item, "type", file, what), parent);
     if (!group) {
         gEngine->Log(1, "Level %s: group \"%s\" is named twice; the second is skipped",
                      file.c_str(), groupName.c_str());
         return;
     }
-    if (const auto members = item.find("members"); members != item.end() && members->is_array())
+    const auto list = [](const Json& j) { return j.is_array(); };
+    if (const Json* members = Field(item, "members", list, "a list", file, what))
         for (const Json& member : *members) {
             UniqueId id;
             if (member.is_string() && id.FromString(member.get<std::string>()) && !id.IsNull())
@@ -159,7 +160,7 @@ void ReadGroup(const Json& item, const std::string& file, InstanceGroup* parent,
                 gEngine->Log(1, "Level %s: group \"%s\": a member is not a unique id", file.c_str(),
                              groupName.c_str());
         }
-    if (const auto children = item.find("children"); children != item.end() && children->is_array())
+    if (const Json* children = Field(item, "children", list, "a list", file, what))
         for (const Json& child : *children)
             ReadGroup(child, file, group, depth + 1);
 }

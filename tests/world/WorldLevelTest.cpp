@@ -265,14 +265,18 @@ TEST(LevelFiles, BadInputIsReportedByFileAndField) {
       "entities": [ { "record": "Levels/Sample/Records/Signpost.dbr", "region": "Good",
                       "position": [2, 1, 2], "uniqueId": 12, "onFloor": 0 },
                     { "record": "Levels/Sample/Records/Torch.dbr", "region": "Good",
-                      "position": [3, 1, 3], "yaw": 1e39 } ]
+                      "position": [3, 1, 3], "yaw": 1e39 } ],
+      "groups": [ { "name": "Lairs", "members": "5a3c0d1e000000020000000000000001",
+                    "children": {} } ]
     })")));
     for (const char* logged : {"region \"Good\": \"underground\" is string, not true or false",
                                "region \"Good\": \"ground\" is number, not a text",
                                "spawn point \"Start\": \"yaw\" is string, not a number",
                                "Signpost.dbr\": \"uniqueId\" is number, not a text",
                                "Signpost.dbr\": \"onFloor\" is number, not true or false",
-                               "Torch.dbr\": \"yaw\" is not finite; it is ignored"})
+                               "Torch.dbr\": \"yaw\" is not finite; it is ignored",
+                               "group \"Lairs\": \"members\" is string, not a list",
+                               "group \"Lairs\": \"children\" is object, not a list"})
         EXPECT_EQ(tm.CountLog(logged), 1) << logged;
     // A turn past a float's range would leave the torch facing nowhere (its axes not numbers).
     ASSERT_EQ(world.GetPlacedEntityIds().size(), 2u);
