@@ -2,6 +2,7 @@
 // built for them (see docs/LEVELS.md for the format).
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 
 #include "Engine/Engine.h"
@@ -131,9 +132,25 @@ bool ReadPlace(const Json& item, const World& world, const std::string& file,
     return true;
 }
 
+// The unique ids the level's entities are written with, sorted.
+std::vector<UniqueId> PlacedUniqueIds(const Json* entities) {
+    std::vector<UniqueId> ids;
+    if (entities)
+        for (const Json& item : *entities) {
+            const auto text = item.is_object() ? item.find("uniqueId") : item.end();
+            UniqueId id;
+            if (text != item.end() && text->is_string() && id.FromString(text->get<std::string>()))
+                ids.push_back(id);
+        }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
 // One group of "groups" with its children (at most 16 levels deep); a bad group is logged and
-// skipped with its children, a bad member alone.
-void ReadGroup(const Json& item, const std::string& file, InstanceGroup* parent, int depth) {
+// skipped with its children, a bad member alone. A member no entity of the level holds is left
+// out: one of a unique group's members is drawn to spawn, and that one would spawn nothing.
+void ReadGroup(const Json& item, const std::string& file, const std::vector<UniqueId>& placed,
+               InstanceGroup* parent, int depth) {
     InstanceGroupManager& groups = *InstanceGroupManager::Get();
     // Askers on the game thread read the members under the same lock.
     GroupListLock lock;
@@ -154,15 +171,21 @@ void ReadGroup(const Json& item, const std::string& file, InstanceGroup* parent,
     if (const Json* members = Field(item, "members", list, "a list", file, what))
         for (const Json& member : *members) {
             UniqueId id;
-            if (member.is_string() && id.FromString(member.get<std::string>()) && !id.IsNull())
-                group->AddMember(id);
-            else
+            if (member.is_string() && id.FromString(member.get<std::string>()) && !id.IsNull()) {
+                if (std::binary_search(placed.begin(), placed.end(), id))
+                    group->AddMember(id);
+                else
+                    gEngine->Log(1,
+                                 "Level %s: group \"%s\": member %s names no entity of the level; "
+                                 "it is left out",
+                                 file.c_str(), groupName.c_str(), id.ToString().c_str());
+            } else
                 gEngine->Log(1, "Level %s: group \"%s\": a member is not a unique id", file.c_str(),
                              groupName.c_str());
         }
     if (const Json* children = Field(item, "children", list, "a list", file, what))
         for (const Json& child : *children)
-            ReadGroup(child, file, group, depth + 1);
+            ReadGroup(child, file, placed, group, depth + 1);
 }
 
 int PathingSizeFromName(const std::string& name) {
@@ -324,11 +347,14 @@ bool World::ReadLevel(const std::filesystem::path& file) {
         }
 
     // Groups first: a proxy asks for its groups while it loads.
-    if (const Json* groups = FindList(level, "groups", name))
+    const Json* entities = FindList(level, "entities", name);
+    if (const Json* groups = FindList(level, "groups", name)) {
+        const std::vector<UniqueId> placed = PlacedUniqueIds(entities);
         for (const Json& item : *groups)
-            ReadGroup(item, name, nullptr, 0);
+            ReadGroup(item, name, placed, nullptr, 0);
+    }
 
-    if (const Json* entities = FindList(level, "entities", name))
+    if (entities)
         for (const Json& item : *entities) {
             const std::string record = item.is_object() ? ReadString(item, "record") : "";
             // Every machine reads the same file: its records, in file order, are the names that

@@ -105,6 +105,10 @@ TEST_F(InstanceGroups, BadGroupsAndIdsAreNamedAndSkipped) {
                "position": [5, 0, 5], "uniqueId": "not hex"})",
          "is not 32 hexadecimal digits", 0},
         {"[]", twin.c_str(), "is taken; the entity has none", 0},
+        // Last: drawn as a unique group's one to spawn, it would spawn nothing.
+        {R"([{"name": "Lairs", "type": "Unique Proxies",
+              "members": ["000000aa000000000000000000000001", "000000aa000000000000000000000009"]}])",
+         "", "member 000000aa000000000000000000000009 names no entity of the level", 1},
     };
     for (const Case& c : cases) {
         tm.ClearLog();
@@ -117,6 +121,7 @@ TEST_F(InstanceGroups, BadGroupsAndIdsAreNamedAndSkipped) {
                   World::Get().GetPlacedEntityIds()[0])
             << c.logged;
     }
+    EXPECT_EQ(InstanceGroupManager::Get()->GetGroup("Lairs")->GetNumMembers(), 1u);
 }
 
 }  // namespace
