@@ -257,6 +257,13 @@ bool World::ReadLevel(const std::filesystem::path& file) {
             gEngine->Log(1, "Level %s: a region without a \"name\" is skipped", name.c_str());
             continue;
         }
+        // A position travels with its region's name in at most that many bytes: cut, it would
+        // name no region on the other machines.
+        if (regionName.size() > 0xFFFF) {
+            gEngine->Log(1, "Level %s: a region whose name is longer than 65535 bytes is skipped",
+                         name.c_str());
+            continue;
+        }
         if (GetRegion(regionName)) {
             gEngine->Log(1, "Level %s: %s is named twice; the second is skipped", name.c_str(),
                          what.c_str());

@@ -204,8 +204,12 @@ TEST(LevelFiles, BadInputIsReportedByFileAndField) {
     EXPECT_EQ(tm.CountLog("is not a JSON object"), 1);
 
     // One good region survives its bad siblings and bad placements; each is logged.
-    const std::string mixed = write("Mixed.level", R"({
-      "regions": [
+    // Positions travel with their region's name in at most 65535 bytes: a longer one is found
+    // nowhere else.
+    const std::string text = std::string(R"({
+      "regions": [ { "name": ")") +
+                             std::string(65536, 'R') +
+                             R"(", "boundsMin": [0, 0, 40], "boundsMax": [5, 5, 45] },
         { "name": "Good", "boundsMin": [0, -1, 0], "boundsMax": [10, 5, 10], "ground": "Flat.obj" },
         { "name": "NoBounds" },
         { "name": "Inverted", "boundsMin": [5, 0, 0], "boundsMax": [1, 5, 5] },
@@ -217,7 +221,8 @@ TEST(LevelFiles, BadInputIsReportedByFileAndField) {
       "spawnPoints": [ { "name": "Lost", "region": "Nowhere", "position": [0, 0, 0] } ],
       "entities": [ { "record": "Levels/Sample/Records/Signpost.dbr", "region": "Good", "position": [1, "x", 1] },
                     { "record": "Levels/Sample/Records/Signpost.dbr", "region": "Good", "position": [2, 1, 2] } ]
-    })");
+    })";
+    const std::string mixed = write("Mixed.level", text.c_str());
     std::ofstream(dir / "Flat.obj") << "v 0 0 0\nv 0 0 10\nv 10 0 10\nv 10 0 0\nf 1 2 3 4\n";
     std::ofstream(dir / "Bad.obj") << "v 0 0 0\nf 1 2 3\n";
     tm.ClearLog();
@@ -227,6 +232,7 @@ TEST(LevelFiles, BadInputIsReportedByFileAndField) {
     EXPECT_EQ(tm.CountLog("region \"NoBounds\" has no \"boundsMin\""), 1);
     EXPECT_EQ(tm.CountLog("region \"Inverted\": \"boundsMin\" is not below"), 1);
     EXPECT_EQ(tm.CountLog("region \"Vast\": from \"boundsMin\" to \"boundsMax\" is too far"), 1);
+    EXPECT_EQ(tm.CountLog("Mixed.level: a region whose name is longer than 65535 bytes"), 1);
     EXPECT_EQ(tm.CountLog("Mixed.level: region \"Good\" is named twice"), 1);
     EXPECT_EQ(tm.CountLog("Bad.obj:2: bad face index 2"), 1);
     EXPECT_EQ(tm.CountLog("unknown size \"Huge\""), 1);
