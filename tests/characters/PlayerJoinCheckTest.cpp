@@ -195,12 +195,19 @@ TEST(PlayerJoinCheck, CountsTheQuestsSkillPoints) {
                                                    R"( {"skillAmount[0]": 2}, {"region": 0})")),
               nullptr);
     const PlayerReplicationData fresh = FreshWarden();
+    // Level 5 gives 9 points and the quest 2: enough for a level past Onslaught's maximum of 10,
+    // which only augments reach (up to 12).
     const struct {
-        std::uint32_t level;
+        std::uint32_t characterLevel, level;
         const char* refusal;
-    } cases[] = {{3, ""}, {4, "skills: 4 skill points spent, level 1 gives 3"}};
+    } cases[] = {{1, 3, ""},
+                 {1, 4, "skills: 4 skill points spent, level 1 gives 3"},
+                 {5, 10, ""},
+                 {5, 11, "skill Records/Skills/Warfare/Onslaught.dbr: level 11 is above its 10"}};
     for (const auto& c : cases) {
         PlayerReplicationData claimed = fresh;
+        claimed.characterLevel = c.characterLevel;
+        claimed.experiencePoints = (c.characterLevel - 1) * 100;
         RaiseOnslaught(claimed, c.level);
         EXPECT_EQ(CheckJoiningPlayer(kWarden, Encode(claimed)), c.refusal) << c.level;
     }

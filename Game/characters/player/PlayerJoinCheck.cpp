@@ -113,7 +113,9 @@ std::string CheckSkills(const PlayerReplicationData& data, Player& fresh,
         const Skill* skill = objects.GetObject<Skill>(skills.FindSkillId(replica.skillName));
         if (!skill)
             return Line("skill %.120s: the record gives no such skill", replica.skillName.c_str());
-        const std::uint32_t top = std::max(skill->GetMaxLevel(), skill->GetUltimateLevel());
+        // Levels past the maximum come only from augments, which the file does not hold; a
+        // record may start a skill higher.
+        const std::uint32_t top = std::max(skill->GetMaxLevel(), skill->GetSkillLevel());
         if (replica.state.level > top)
             return Line("skill %.120s: level %u is above its %u", replica.skillName.c_str(),
                         replica.state.level, top);
