@@ -118,6 +118,28 @@ TEST_F(ProjectileKinds, AFireballBurstsAtTheEndOfItsRange) {
     EXPECT_LE(frames, 8);
 }
 
+TEST_F(ProjectileKinds, AStraightShotWithoutSpeedEndsWhereItStands) {
+    AddRecord("Records/Test/Still.dbr",
+              R"({"Class": "ProjectileFireballLike", "projectileDistance": 3})");
+    struct Case {
+        const char* record;
+        float modifier;
+        float aimX;  // 2.5: nearer than the aim threshold, along the start facing
+    };
+    // A glider aims only at a character.
+    const std::uint32_t foe = Place(14, 40, Beasts())->GetObjectId();
+    for (const Case& c : {Case{"Records/Test/Arrow.dbr", -100.0f, 14.0f},
+                          Case{"Records/Test/Shard.dbr", -100.0f, 14.0f},
+                          Case{"Records/Test/Glider.dbr", -100.0f, 14.0f},
+                          Case{"Records/Test/Still.dbr", 0.0f, 2.5f}}) {
+        ProjectileInfo info = Info(2, 1, 40, Point(c.aimX, 0, 40), c.aimX > 10 ? foe : 0);
+        info.speedModifier = c.modifier;
+        auto* shot = Launch(c.record, info, 3);
+        ASSERT_NE(shot, nullptr) << c.record;
+        EXPECT_GT(UntilGone(shot->GetObjectId(), 5), 0) << c.record;
+    }
+}
+
 TEST_F(ProjectileKinds, AnUnlaunchedProjectileTakesItsFlightEffectWithIt) {
     AddRecord("Records/Test/Ember.dbr",
               R"({"Class": "ProjectileFireballLike",

@@ -102,6 +102,8 @@ protected:
     // the current facing without the modifier.
     void MoveStraightLine(const WorldVec3& target);
     void MoveStraightLine();
+    // Sets the straight flight's velocity; one without speed leaves it standing still.
+    void FlyAt(const Vec3& velocity);
     // Ballistic flight at the point, launched `angle` radians up.
     void MoveTrajectory(const WorldVec3& target, float angle, bool spin);
     // After aiming: the caster's fumble chances may deflect the shot.
@@ -148,6 +150,8 @@ protected:
     std::string mImpactFxName;
     std::string mExplodingImpactFxName;
     std::vector<std::uint32_t> mHits;  // the own skill's hits of one path test
+    // Launched straight without speed: it has gone as far as it ever will.
+    bool mStandsStill = false;
 
 private:
     void BuildWeaponTrails();

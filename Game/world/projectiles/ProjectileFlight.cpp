@@ -55,15 +55,21 @@ void ProjectileBase::MoveStraightLine(const WorldVec3& target) {
         coords.coords = Coords::FromDirection(coords.coords.origin, direction, kUpAxis);
     SetCoords(coords);
     ApplyFumbleDamage();
-    SetLinearVelocity(GetCoords().coords.zAxis * mProjectileVelocity *
-                      (1.0f + mInfo.speedModifier * 0.01f));
+    FlyAt(GetCoords().coords.zAxis * mProjectileVelocity * (1.0f + mInfo.speedModifier * 0.01f));
 }
 
 void ProjectileBase::MoveStraightLine() {
     EnableGravity(false);
     SetPhysicsType(PhysicsEngine::kFlyingType);
     ApplyFumbleDamage();
-    SetLinearVelocity(GetCoords().coords.zAxis * mProjectileVelocity);
+    FlyAt(GetCoords().coords.zAxis * mProjectileVelocity);
+}
+
+void ProjectileBase::FlyAt(const Vec3& velocity) {
+    // A shot without speed (a -100 % modifier, a record's 0) would never reach its range.
+    const float speed = velocity.LengthSquared();
+    mStandsStill = !(speed > 0.0f) || !std::isfinite(speed);
+    SetLinearVelocity(mStandsStill ? Vec3() : velocity);
 }
 
 void ProjectileBase::MoveTrajectory(const WorldVec3& target, float angle, bool spin) {

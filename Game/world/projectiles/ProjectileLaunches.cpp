@@ -67,7 +67,7 @@ ProjectileBase::StraightFlight ProjectileBase::FlyStraight() {
         if (!pierces)
             return StraightFlight::Hit;
     }
-    if (mInfo.start.GetPosition().DistanceTo(GetPosition()) >= GetDistance())
+    if (mStandsStill || mInfo.start.GetPosition().DistanceTo(GetPosition()) >= GetDistance())
         return StraightFlight::OutOfRange;
     return StraightFlight::Flying;
 }
