@@ -2,6 +2,7 @@
 #include "Engine/media/graphics/EffectEntity.h"
 #include "Engine/media/graphics/GraphicsMeshInstance.h"
 #include "Engine/media/sound/SoundPak.h"
+#include "Engine/records/RecordDatabase.h"
 #include "Engine/world/WorldShapes.h"
 #include "Game/world/effects/FxMesh.h"
 #include "Game/world/effects/FxPak.h"
@@ -57,6 +58,22 @@ TEST_F(FxObjects, MeshEffectWithoutTimesShowsFullyUntilItsClipEnds) {
     Frames(4, 100, {held->GetObjectId()});
     EXPECT_TRUE(held->HasAnimationEnded());
     EXPECT_TRUE(Alive(held->GetObjectId()));
+}
+
+TEST_F(FxObjects, MeshEffectWithoutAClipGoesWithItsFades) {
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+        "Records/Test/Still.dbr", R"({"Class": "FxMesh", "fadeInTime": 100, "fadeOutTime": 100})"));
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+        "Records/Test/Lost.dbr",
+        R"({"Class": "FxMesh", "animationName": "Effects/Anims/No.anm"})"));
+    for (const char* record : {"Records/Test/Still.dbr", "Records/Test/Lost.dbr"}) {
+        FxMesh* mesh = Make<FxMesh>(record);
+        const std::uint32_t id = mesh->GetObjectId();
+        mesh->AddToWorld(At(0, 0, 0));
+        mesh->InitialUpdate();
+        Frames(4, 100, {id});
+        EXPECT_FALSE(Alive(id)) << record;
+    }
 }
 
 TEST_F(FxObjects, EffectsArePickedOnlyInTheEditorAndReportTheirParentsPlace) {

@@ -71,7 +71,8 @@ void FxMesh::Start() {
         mPhase = kFadeIn;
     if (mAnimation)
         mChannels->Play(0, mAnimation, mLoop, mSpeed, 0);
-    mAnimationEnded = false;
+    // Without a clip no end ever comes: it goes with its fades.
+    mAnimationEnded = mAnimation == nullptr;
 }
 
 void FxMesh::SetBrightness(float brightness) {
