@@ -214,6 +214,19 @@ TEST_F(FixedItems, ACountFormulaOfBillionsDropsTheLimitAndNamesItsField) {
     EXPECT_EQ(machine.CountLog("HugeLoot.dbr): \"numSpawnMaxEquation\" is "), 1);
 }
 
+TEST_F(FixedItems, AnItemThatGoesTakesItsActiveEffectWithIt) {
+    RecordDatabase& records = Singleton<RecordDatabase>::Get();
+    ASSERT_TRUE(records.AddRecordText("Records/Fixed/Glow.dbr", R"({"Class": "EffectEntity"})"));
+    ASSERT_TRUE(records.AddRecordText(
+        "Records/Fixed/GlowingChest.dbr",
+        R"({"Class": "FixedItemContainer", "activeEffectName": "Records/Fixed/Glow.dbr"})"));
+    FixedItemContainer* chest = MakeChest("Records/Fixed/GlowingChest.dbr");
+    ASSERT_EQ(chest->GetAttachedChildren().size(), 1u);
+    const std::uint32_t effect = chest->GetAttachedChildren()[0];
+    Singleton<ObjectManager>::Get().DestroyObject(chest);
+    EXPECT_EQ(Singleton<ObjectManager>::Get().GetObject(effect), nullptr);
+}
+
 TEST_F(FixedItems, ALockedChestRefusesTheUseAndShowsItsLock) {
     FixedItemContainer* chest = MakeChest("Records/Fixed/LockedChest.dbr");
     ASSERT_NE(chest, nullptr);

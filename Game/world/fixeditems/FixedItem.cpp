@@ -30,6 +30,8 @@ FixedItem::FixedItem() : mTeam(TeamManager::DefaultMonsterTeam()) {}
 
 FixedItem::~FixedItem() {
     RemovePathObstacle();
+    // Attached and never in the world: nothing else would ever free it.
+    mActiveEffect.DeleteFx();
 }
 
 void FixedItem::Load(const LoadTable& table) {
