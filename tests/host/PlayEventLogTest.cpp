@@ -52,12 +52,27 @@ protected:
         SendGameEvent(event, "CreatureDeath");
     }
     std::string Printed() { return WrittenTo(out); }
+    // A spot of the test field, made at the first call, along x (z fixed) or along z.
+    WorldCoords At(float x, float z = 10.0f) {
+        if (!field)
+            field = World::Get().AddRegion(
+                std::make_unique<Region>("Field", Vec3(), Vec3(200, 50, 200)));
+        return WorldCoords(field, Coords::FromOrigin(Vec3(x, 0, z)));
+    }
+    static std::size_t Count(const std::string& printed, const std::string& line) {
+        std::size_t n = 0;
+        for (std::size_t i = printed.find(line); i != std::string::npos;
+             i = printed.find(line, i + 1))
+            ++n;
+        return n;
+    }
 
     TestMachine tm;
     std::FILE* out;
     PlayEventLog log;  // built before the root, as the host does
     Player* player = nullptr;
     Character* monster = nullptr;
+    Region* field = nullptr;
 };
 
 TEST_F(PlayEventLogTest, AKillShowsItsExperienceAndTheLevelItRaisedFollows) {
@@ -117,9 +132,7 @@ TEST_F(PlayEventLogTest, TheSummaryCountsTheDeathsTheStatisticsCount) {
 }
 
 TEST_F(PlayEventLogTest, OnlyAWalkPastADoorIsAWalkThroughIt) {
-    Region* field =
-        World::Get().AddRegion(std::make_unique<Region>("Field", Vec3(), Vec3(200, 50, 200)));
-    auto at = [field](float z) { return WorldCoords(field, Coords::FromOrigin(Vec3(10, 0, z))); };
+    auto at = [this](float z) { return At(10, z); };
     auto* door = Singleton<ObjectManager>::Get().CreateObjectFromFile<FixedItemDoor>(
         "Records/Fixed/Door.dbr");
     ASSERT_NE(door, nullptr);
@@ -138,21 +151,15 @@ TEST_F(PlayEventLogTest, OnlyAWalkPastADoorIsAWalkThroughIt) {
     put(11, Character_LifeState::Alive);
     put(7.5f, Character_LifeState::Alive);  // sent behind it in one frame
 
-    const std::string printed = Printed();
-    const std::size_t first = printed.find("you walked through");
-    ASSERT_NE(first, std::string::npos) << printed;
-    EXPECT_EQ(printed.find("you walked through", first + 1), std::string::npos) << printed;
+    EXPECT_EQ(Count(Printed(), "you walked through"), 1u) << Printed();
 }
 
 TEST_F(PlayEventLogTest, OnlyLootThatFallsWhileThePlayerIsThereIsSaidToFall) {
-    Region* field =
-        World::Get().AddRegion(std::make_unique<Region>("Field", Vec3(), Vec3(200, 50, 200)));
-    auto at = [field](float x) { return WorldCoords(field, Coords::FromOrigin(Vec3(x, 0, 10))); };
-    World::Get().AddEntity(player, at(10), true);
+    World::Get().AddEntity(player, At(10), true);
     const auto drop = [&](float x) {
         Item* item =
             Singleton<ObjectManager>::Get().CreateObjectFromFile<Item>("Records/Items/Pebble.dbr");
-        World::Get().AddEntity(item, at(x), true);
+        World::Get().AddEntity(item, At(x), true);
     };
     drop(12);  // lying there before this player's log begins
     std::FILE* seen = std::tmpfile();
@@ -165,17 +172,12 @@ TEST_F(PlayEventLogTest, OnlyLootThatFallsWhileThePlayerIsThereIsSaidToFall) {
     }
     const std::string printed = WrittenTo(seen);
     std::fclose(seen);
-    const std::size_t first = printed.find("loot falls");
-    ASSERT_NE(first, std::string::npos) << printed;
-    EXPECT_EQ(printed.find("loot falls", first + 1), std::string::npos) << printed;
+    EXPECT_EQ(Count(printed, "loot falls"), 1u) << printed;
 }
 
 TEST_F(PlayEventLogTest, AMonsterTakingThePlayerOnIsNoticedOncePerFight) {
-    Region* field =
-        World::Get().AddRegion(std::make_unique<Region>("Field", Vec3(), Vec3(200, 50, 200)));
-    auto at = [field](float x) { return WorldCoords(field, Coords::FromOrigin(Vec3(x, 0, 10))); };
-    World::Get().AddEntity(player, at(10), true);
-    World::Get().AddEntity(monster, at(14), true);
+    World::Get().AddEntity(player, At(10), true);
+    World::Get().AddEntity(monster, At(14), true);
     const WorldVec3 there = player->GetPosition();
 
     log.Observe();
@@ -193,20 +195,13 @@ TEST_F(PlayEventLogTest, AMonsterTakingThePlayerOnIsNoticedOncePerFight) {
     log.Observe();
 
     const std::string printed = Printed();
-    std::size_t joins = 0;
-    for (std::size_t at = printed.find("Brute 16386 joins the fight"); at != std::string::npos;
-         at = printed.find("Brute 16386 joins the fight", at + 1))
-        ++joins;
-    EXPECT_EQ(joins, 3u) << printed;
+    EXPECT_EQ(Count(printed, "Brute 16386 joins the fight"), 3u) << printed;
 }
 
 TEST_F(PlayEventLogTest, AFoesSkillsAndWhatSkillsSpawnAreShownOnceEach) {
-    Region* field =
-        World::Get().AddRegion(std::make_unique<Region>("Field", Vec3(), Vec3(200, 50, 200)));
-    auto at = [field](float x) { return WorldCoords(field, Coords::FromOrigin(Vec3(x, 0, 10))); };
     ObjectManager& objects = Singleton<ObjectManager>::Get();
-    World::Get().AddEntity(player, at(10), true);
-    World::Get().AddEntity(monster, at(14), true);
+    World::Get().AddEntity(player, At(10), true);
+    World::Get().AddEntity(monster, At(14), true);
     // A summons of the monster's, a wall of no one's, and one far off.
     Character* pet = objects.CreateObject<Character>(0x0C000001);
     Character* wall = objects.CreateObject<Character>(0x0C000002);
@@ -215,7 +210,7 @@ TEST_F(PlayEventLogTest, AFoesSkillsAndWhatSkillsSpawnAreShownOnceEach) {
     for (auto [spawned, x] :
          {std::pair{pet, 12.0f}, std::pair{wall, 8.0f}, std::pair{far, 90.0f}}) {
         spawned->SetOwnedByClient(true);
-        World::Get().AddEntity(spawned, at(x), true);
+        World::Get().AddEntity(spawned, At(x), true);
     }
     monster->SetCurrentAttackTarget(kPlayer, player->GetPosition(), 0);
     monster->GetPlayStats().SkillUsed("Records/Skills/Howl.dbr");
@@ -226,13 +221,7 @@ TEST_F(PlayEventLogTest, AFoesSkillsAndWhatSkillsSpawnAreShownOnceEach) {
     log.Observe();
 
     const std::string printed = Printed();
-    const auto count = [&](const std::string& line) {
-        std::size_t n = 0;
-        for (std::size_t i = printed.find(line); i != std::string::npos;
-             i = printed.find(line, i + 1))
-            ++n;
-        return n;
-    };
+    const auto count = [&](const std::string& line) { return Count(printed, line); };
     EXPECT_EQ(count("Brute 16386 uses Howl"), 1u) << printed;
     EXPECT_EQ(count("Brute 16386 uses Quake"), 1u) << printed;
     EXPECT_EQ(count("201326593 comes to Brute 16386's side"), 1u) << printed;
