@@ -224,5 +224,28 @@ TEST_F(BandariBossTest, AWarriorThatCannotMarchOnStandsOrFallsBack) {
     }
 }
 
+// A frame that ends a step leaves the warrior's body short of the step's end until the next
+// frame places it; the next step must still lead on from where the walk got to, whatever the
+// frame's length.
+TEST_F(BandariBossTest, AWarriorMarchesOnInFramesOfAnyLength) {
+    int n = 40;
+    for (const int ms : {33, 2500}) {
+        SCOPED_TRACE(ms);
+        DefineWarrior(4.0f);
+        Monster* warrior = Place<Monster>(kWarriorRecord, n++, 10, 10);
+        auto* brain = Singleton<ObjectManager>::Get().GetObject<ControllerTerracotta>(
+            warrior->GetControllerId());
+        ASSERT_NE(brain, nullptr);
+        Frame();
+        brain->StartAttackMarch();
+        for (int elapsed = 0; elapsed < 15000; elapsed += ms)
+            Frame(ms);
+        EXPECT_EQ(Executing(brain), "AttackMarch");
+        EXPECT_GT(warrior->GetPosition().local.z, 20.0f);
+        World::Get().RemoveEntity(warrior);
+        characters.clear();
+    }
+}
+
 }  // namespace
 }  // namespace GAME::test

@@ -28,7 +28,9 @@ void ControllerTerracottaStateAttackMarch::StepAhead() {
     // there would queue walk after walk within one frame for ever.
     if (!self || mStepping)
         return;
-    WorldVec3 ahead = self->GetPosition();
+    // From where its walk got to: a frame that ends a step leaves the body short of there until
+    // the next frame, and a step counted from the body could end where the walk already stands.
+    WorldVec3 ahead = self->GetPathPosition();
     ahead.Translate(self->GetCoords().coords.zAxis * kStep);
     mStepping = true;
     WalkTo(ahead, 0);
