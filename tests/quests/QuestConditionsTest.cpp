@@ -3,9 +3,11 @@
 #include <functional>
 
 #include "Engine/object/ObjectManager.h"
+#include "Engine/records/RecordDatabase.h"
 #include "Engine/streams/IOStream.h"
 #include "Engine/triggers/Trigger.h"
 #include "Game/characters/Player.h"
+#include "Game/characters/monster/Monster.h"
 #include "Game/characters/player/PlayerReplicationData.h"
 #include "Game/core/GameEngine.h"
 #include "Game/items/Item.h"
@@ -100,6 +102,38 @@ TEST_F(QuestConditions, KillCountsReachTheirMarkAndSurviveAReload) {
         EXPECT_EQ(kills, c.killsToSatisfy) << c.count;
         EXPECT_EQ(herdTrigger.GetTarget(), 7u);
         EXPECT_EQ(herdTrigger.GetVictim(), 100u + static_cast<std::uint32_t>(kills));
+    }
+}
+
+// A pet's kill is its master's: the trigger names the master, whom its rewards reach.
+TEST_F(QuestConditions, AKillNamesTheKillersMasterAsTheTriggersTarget) {
+    auto& records = Singleton<RecordDatabase>::Get();
+    ASSERT_TRUE(records.AddRecordText("Records/Quest/Boar.dbr", R"({"Class": "Monster"})"));
+    auto& objects = Singleton<ObjectManager>::Get();
+    auto* hero = objects.CreateObjectFromFile<Monster>("Records/Quest/Boar.dbr");
+    auto* pet = objects.CreateObjectFromFile<Monster>("Records/Quest/Boar.dbr");
+    auto* stray = objects.CreateObjectFromFile<Monster>("Records/Quest/Boar.dbr");
+    ASSERT_TRUE(hero && pet && stray);
+    pet->SetMasterId(hero->GetObjectId());
+    const std::uint32_t killers[][2] = {{hero->GetObjectId(), hero->GetObjectId()},
+                                        {pet->GetObjectId(), hero->GetObjectId()},
+                                        {stray->GetObjectId(), stray->GetObjectId()}};
+    for (const auto& [killer, named] : killers) {
+        Trigger trigger(0);
+        auto kill = std::make_unique<Condition_KillCreature>(0);
+        IOStream properties;
+        std::string record = "Records/Quest/Boar.dbr";
+        properties.StreamString("creatureRecord", record);
+        IOStream read(properties.GetBytes());
+        kill->SerializeChildProperties(read);
+        auto* condition =
+            static_cast<Condition_KillCreature*>(trigger.AddCondition(std::move(kill)));
+        GameEvent_CreatureDeath death;
+        death.objectName = record;
+        death.objectId = 99;
+        death.attackerId = killer;
+        condition->OnCreatureDeath(death);
+        EXPECT_EQ(trigger.GetTarget(), named) << killer;
     }
 }
 

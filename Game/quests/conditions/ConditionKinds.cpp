@@ -112,9 +112,14 @@ void Condition_KillBase::Register(const std::string& record) {
         QuestRepository::Get()->AddCreatureDeath(record, this);
 }
 
-void Condition_KillBase::OnCreatureDeath(const GameEvent_CreatureDeath& event) {
-    if (!Matches(event))
+void Condition_KillBase::OnCreatureDeath(const GameEvent_CreatureDeath& death) {
+    if (!Matches(death))
         return;
+    // A pet's or a summon's kill is its master's, as the kill's experience is: named itself, the
+    // pet would take the step's rewards, and its master's party test would be skipped.
+    GameEvent_CreatureDeath event = death;
+    if (gGameEngine)
+        event.attackerId = gGameEngine->GetMasterAttacker(death.attackerId);
     bool counts = true;
     if (gEngine->IsNetworkEnabled()) {
         if (DecidesGame())

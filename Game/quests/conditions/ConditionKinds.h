@@ -63,7 +63,7 @@ private:
 class Condition_KillBase : public QuestCondition, public CreatureDeathListener {
 public:
     using QuestCondition::QuestCondition;
-    void OnCreatureDeath(const GameEvent_CreatureDeath& event) override;
+    void OnCreatureDeath(const GameEvent_CreatureDeath& death) override;
 
 protected:
     // The record the kind watches when the death is one it counts; empty otherwise.
