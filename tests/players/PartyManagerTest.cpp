@@ -2,10 +2,15 @@
 
 #include "Engine/sys/GameInfo.h"
 #include "Engine/text/LocalizationManager.h"
+#include "Engine/world/World.h"
+#include "Game/ai/monster/ControllerMonster.h"
+#include "Game/characters/monster/Monster.h"
 #include "Game/core/players/PartyManager.h"
 #include "Game/core/players/PlayerManagerClient.h"
 #include "Game/core/players/PlayerManagerServer.h"
 #include "Game/core/players/Team.h"
+#include "Game/core/util/ServerObjectIds.h"
+#include "Game/items/Item.h"
 #include "PlayersTestSupport.h"
 #include "support/TestMachine.h"
 
@@ -236,6 +241,34 @@ TEST_F(PartyManagerTest, PlayersSideWithTheirPartyFaction) {
     localPlayer->SetInvisible(true);
     EXPECT_EQ(localPlayer->GetTeam(), TeamManager::InvisibleTeam());
     EXPECT_FALSE(teams.IsFoe(local, 0x4000u));
+}
+
+// A monster's item for each party member drops for each member of its killer's master's party:
+// a pet's kill is its master's.
+TEST_F(PartyManagerTest, AKillDropsAnItemForEachMemberOfTheKillersMastersParty) {
+    Join(ann, local);
+    Join(bob, local);
+    Join(local, local);
+    World::Get().AddRegion(std::make_unique<Region>("Vale"));
+    ObjectManager& objects = Singleton<ObjectManager>::Get();
+    auto* wolf = objects.CreateObjectFromFile<Monster>("Records/Monsters/Wolf.dbr");
+    auto* pet = objects.CreateObjectFromFile<Monster>("Records/Monsters/Wolf.dbr");
+    ASSERT_TRUE(wolf && pet && wolf->GetMonsterController());
+    wolf->SetCoords(WorldCoords(World::Get().GetRegion("Vale"), Coords()));
+    wolf->GetMonsterController()->AttachParent(wolf->GetObjectId());
+    ItemReplicaInfo charm;
+    charm.baseName = "Records/Items/Charm.dbr";
+    wolf->SetDropPerPartyMemberItem(charm);
+    pet->SetMasterId(local);
+    for (const std::uint32_t killer : {local, pet->GetObjectId()}) {
+        const std::uint32_t first = CreateServerObjectId(ServerIdBand::Drops) + 1;
+        wolf->SetCombatAttacker(killer);
+        wolf->GetMonsterController()->CreateDropMiscItems();
+        int charms = 0;
+        for (std::uint32_t id = first; const Item* item = objects.GetObject<Item>(id); ++id)
+            charms += item->GetReplicaInfo().baseName == charm.baseName;
+        EXPECT_EQ(charms, 3) << std::hex << killer;
+    }
 }
 
 }  // namespace

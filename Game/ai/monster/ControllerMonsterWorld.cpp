@@ -120,7 +120,9 @@ void ControllerMonster::CreateDropMiscItems() {
     if (perMember.baseName.empty())
         return;
     const PartyManager* parties = gGameEngine->GetPartyManager();
-    const int members = parties ? parties->GetNumInPlayersParty(monster->GetAttackerId()) : 1;
+    // A pet's or a summon's kill counts its master's party.
+    const std::uint32_t killer = gGameEngine->GetMasterAttacker(monster->GetAttackerId());
+    const int members = parties ? parties->GetNumInPlayersParty(killer) : 1;
     for (int i = 0; i < members; ++i) {
         ItemReplicaInfo item = perMember;
         item.seed = gGameEngine->GetRandomSeed();
