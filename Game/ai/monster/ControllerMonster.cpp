@@ -425,6 +425,12 @@ std::uint32_t ControllerMonster::ChooseBestAllyToBuff() const {
 }
 
 void ControllerMonster::TryToHealAlly() {
+    // Held or dying, it casts nothing: the heal would run as a state on top of the hold, which
+    // then misses the hold's end and keeps the monster held for good, or, dying, begins the
+    // death again once the heal is over.
+    Character* self = GetParentCharacter();
+    if (!self || !self->IsAlive() || self->GetDurationDamageManager().HoldsInvoluntaryEffect())
+        return;
     auto lifePercent = [](const Character& c) {
         return c.GetCurrentLife() / c.GetTotalCharAttribute(CharAttributeType::Life) * 100.0f;
     };
@@ -439,9 +445,6 @@ void ControllerMonster::TryToHealAlly() {
             return;
         }
     }
-    const Character* self = GetParentCharacter();
-    if (!self)
-        return;
     std::vector<Character*> friends;
     GetFriendsInSphere(friends, self->GetRegion(),
                        Sphere{self->GetCoords().coords.origin, GetViewDistance()});

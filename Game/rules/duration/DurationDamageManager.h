@@ -53,6 +53,10 @@ public:
     const std::vector<DurationDamageEntry>& GetEntries() const { return mEntries; }
     const std::vector<FixedDurationDamageEntry>& GetFixedEntries() const { return mFixedEntries; }
     CombatAttributeType GetInvoluntaryEffect() const { return mInvoluntaryEffect; }
+    // Stunned, trapped, frozen, petrified or immobilized.
+    bool HoldsInvoluntaryEffect() const {
+        return mInvoluntaryEffect != CombatAttributeType::BasePhysical;
+    }
 
 protected:
     void ProcessDamage(int ms);

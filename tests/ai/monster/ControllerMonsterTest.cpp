@@ -200,6 +200,28 @@ TEST_F(MonsterController, AHealDelayUsedUpExactlyLooksForAWoundedFriend) {
     EXPECT_EQ(controller->GetCurrentAlly(), wounded->GetObjectId());
 }
 
+// A held or dying monster heals no one when its heal delay runs out: the heal would be cast
+// through the hold, and a stun ending during it would leave the monster stunned for good.
+TEST_F(MonsterController, AHeldOrDyingMonsterLetsItsHealDelayPass) {
+    for (const bool dying : {true, false}) {
+        MakeController(R"({"Class": "ControllerMonster", "healAllyHealthPercentage": 50})");
+        test::SetLife(*Place("Records/AI/Foe.dbr", Team::Monster, 12), 10.0f, 100.0f);
+        controller->SetHealSkill(MakeSkill(), 300);
+        controller->StartHealDelay();
+        controller->Update(1);
+        me->SetLifeState(dying ? Character_LifeState::Dying : Character_LifeState::Alive);
+        if (!dying) {
+            me->AddFixedDurationDamage(CombatAttributeType::Stun, 1.0f, 1.0f);
+            me->GetDurationDamageManager().EndAttack();
+            me->GetDurationDamageManager().Update(1);
+        }
+        const char* held = dying ? "Dying" : "Stunned";
+        controller->SetState(AIStateKey(held), ControllerAIStateData());
+        controller->Update(300);
+        EXPECT_STREQ(controller->GetExecutingStateName(), held);
+    }
+}
+
 // A frame as long as an int of milliseconds holds (a monster's first after weeks outside the
 // world) weighs the foes in sight for as many ticks as fit.
 TEST_F(MonsterController, AFrameOfWeeksWeighsTheFoesInSight) {
