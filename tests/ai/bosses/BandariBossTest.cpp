@@ -157,6 +157,26 @@ TEST_F(BandariBossTest, AJumpClearedInTheAirDoesNotEndTheJumpsForGood) {
     EXPECT_EQ(brain->GetNextTeleport(), 2);
 }
 
+// A held boss jumps once it is released: cast through a stun that ran out in the air, the jump
+// left it stunned for good where it landed.
+TEST_F(BandariBossTest, AHeldBossJumpsOnceReleased) {
+    DefineWarrior(0.0f);
+    BuildLair(kPointCount);
+    Monster* boss = Place<Monster>(kBandariRecord, 1, 20, 20);
+    ControllerBandari* brain = BandariBrain(boss);
+    Frames(2);
+    boss->AddFixedDurationDamage(CombatAttributeType::Stun, 1.0f, 0.3f);
+    boss->GetDurationDamageManager().EndAttack();
+    SetLife(*boss, 60.0f, 100.0f);
+    Frame();
+    EXPECT_EQ(Executing(brain), "Stunned");
+    EXPECT_EQ(brain->GetNextTeleport(), 0);
+    Frames(60);
+    EXPECT_EQ(brain->GetNextTeleport(), 1);
+    EXPECT_NE(Executing(brain), "Stunned");
+    EXPECT_LT(boss->GetPosition().DistanceTo(At(10, 40)), 0.5f);
+}
+
 // A warrior faces +z. Its most hated enemy stands `ahead` metres in front (negative: behind).
 // A warrior sent back ("Return") takes that enemy on at once ("Pursue").
 struct WarriorCase {

@@ -106,6 +106,11 @@ bool ControllerBandari::ClosestEnemyFoundOverride(std::uint32_t, float) {
 bool ControllerBandari::TeleportToNextPoint() {
     if (!HasPointsLeft())
         return false;
+    // Held, it jumps once released: a jump cast on top of the hold would hear the hold's end in
+    // the air and land back in it for good.
+    if (Character* self = GetParentCharacter();
+        self && self->GetDurationDamageManager().HoldsInvoluntaryEffect())
+        return false;
     const UniqueId& pointId = mTeleportPoints[static_cast<std::size_t>(mNextTeleport)];
     const Entity* point = UniqueIdMap::Get().GetEntity(pointId);
     if (!point)
