@@ -177,6 +177,22 @@ TEST_F(BandariBossTest, AHeldBossJumpsOnceReleased) {
     EXPECT_LT(boss->GetPosition().DistanceTo(At(10, 40)), 0.5f);
 }
 
+// A warrior woken while trapped marches off out of its trap state: the trap's end, heard there,
+// still frees it, where it once refused every move for good.
+TEST_F(BandariBossTest, AWarriorWokenWhileTrappedIsFreedWhenTheTrapEnds) {
+    DefineWarrior(0.0f);
+    Monster* warrior = Place<Monster>(kWarriorRecord, 20, 10, 20);
+    Frames(2);
+    warrior->AddFixedDurationDamage(CombatAttributeType::Trap, 1.0f, 0.3f);
+    warrior->GetDurationDamageManager().EndAttack();
+    Frame();
+    ASSERT_EQ(Executing(Brain(warrior)), "Trapped");
+    ASSERT_TRUE(warrior->IsTrapped());
+    static_cast<ControllerTerracotta*>(Brain(warrior))->StartAttackMarch();
+    Frames(20);
+    EXPECT_FALSE(warrior->IsTrapped());
+}
+
 // A warrior faces +z. Its most hated enemy stands `ahead` metres in front (negative: behind).
 // A warrior sent back ("Return") takes that enemy on at once ("Pursue").
 struct WarriorCase {

@@ -15,6 +15,7 @@
 #include "Game/ai/monster/ControllerMonster.h"
 #include "Game/ai/monster/states/MonsterStateHelpers.h"
 #include "Game/ai/monster/states/MonsterStateProjectiles.h"
+#include "Game/ai/monster/states/MonsterStateQueries.h"
 #include "Game/characters/ambient/DynamicBarrier.h"
 #include "Game/characters/monster/Monster.h"
 #include "Game/core/GameEngine.h"
@@ -134,6 +135,12 @@ public:
     void BeginStun() override { Switch("Stunned"); }
     void BeginTrap() override { Switch("Trapped"); }
     void BeginImmobilize() override { Switch("Immobile"); }
+    // A trap that ends after another state took over (a quest command, a warrior woken) still
+    // binds the monster: left so, it refuses every move for good.
+    void EndTrap() override {
+        if (TCharacter* self = this->GetCharacter(); self && self->IsTrapped())
+            RemoveTrap(*self);
+    }
     void Panic(std::uint32_t enemy) override { DefaultPanicResponse(enemy); }
     void SkillUsed(std::uint32_t skillId) override;
 
