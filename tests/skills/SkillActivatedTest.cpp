@@ -8,6 +8,7 @@
 #include "Game/core/GameEvents.h"
 #include "Game/core/players/Team.h"
 #include "Game/world/WorldRandom.h"
+#include "Game/world/projectiles/ProjectileInfo.h"
 #include "SkillTestSupport.h"
 #include "SkillUseProbe.h"
 
@@ -165,6 +166,33 @@ TEST_F(ActivatedSkills, RangedSpreadDrawsZYXAndOnlyTheFirstProjectileCarriesTheH
         EXPECT_EQ(shots[i].hitIteration, i == 0 ? 1u : 0u) << i;
     }
     EXPECT_NE(shots[1].aim, shots[2].aim);
+}
+
+TEST_F(ActivatedSkills, ALaterHitOfAUseNeverCarriesTheFirstIterationAgain) {
+    SkillUseProbe& jab = Make(kUseJab);  // three projectiles
+    CapturingSkillServices& services = manager.capture;
+    const WorldVec3 point = At(20, 10).GetPosition();
+    ProjectileInfo info;
+    info.casterId = caster->GetObjectId();
+    std::vector<std::uint32_t> struck{Foe(20, 10)->GetObjectId()};
+    const auto hit = [&] {
+        services.IncHitIteration();
+        ASSERT_TRUE(jab.ExecuteRangedAttack(*caster, caster->GetCoords(), 0, point, 0));
+    };
+    services.StartUse();
+    hit();
+    hit();  // after the free extra projectiles of the first
+    jab.TargetInformation(info, caster->GetCoords(), struck);  // a projectile strikes between
+    hit();
+    const auto& shots = manager.capture.projectiles;
+    ASSERT_EQ(shots.size(), 9u);
+    for (std::size_t i = 0; i < shots.size(); ++i)
+        EXPECT_EQ(shots[i].hitIteration, i % 3 == 0 ? i / 3 + 1 : 0u) << i;
+    // The next use pays at its first hit again.
+    services.StartUse();
+    hit();
+    ASSERT_EQ(shots.size(), 12u);
+    EXPECT_EQ(shots[9].hitIteration, 1u);
 }
 
 TEST_F(ActivatedSkills, EveryMachineDrawsTheSameDamageFromTheSeedInTargetOrder) {

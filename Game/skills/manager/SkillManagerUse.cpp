@@ -196,7 +196,7 @@ bool SkillManager::StartSkill(std::uint32_t reference, std::uint32_t targetId,
         skill->StartAction(*GetParent(), targetId, point, static_cast<std::uint32_t>(seed));
     if (started) {
         if (mServices)
-            mServices->ClearHitIteration();
+            mServices->StartUse();
         GetParent()->GetPlayStats().SkillUsed(skill->GetObjectName());
     } else {
         gEngine->Log(2, "Animation failed to start in SkillManager::StartSkill - %s %s",

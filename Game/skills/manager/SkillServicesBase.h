@@ -40,13 +40,17 @@ public:
     virtual void RemoveSkillBuff(const std::string& buffName) = 0;
 
     // The hit events of the current use: only the command of iteration 1 charges mana and
-    // starts the cooldown on the receiving side.
+    // starts the cooldown on the receiving side. A send between hits (an extra projectile, a
+    // projectile's strike, a pulse) clears the iteration but not the use's count: the use's
+    // next hit would otherwise be its first again and pay a second time.
+    void StartUse() { mHitIteration = mHitsOfUse = 0; }
     void ClearHitIteration() { mHitIteration = 0; }
-    void IncHitIteration() { ++mHitIteration; }
+    void IncHitIteration() { mHitIteration = ++mHitsOfUse; }
     std::uint32_t GetHitIteration() const { return mHitIteration; }
 
 private:
     std::uint32_t mHitIteration = 0;
+    std::uint32_t mHitsOfUse = 0;
 };
 
 }  // namespace GAME

@@ -291,6 +291,7 @@ TEST_F(ProjectileSkillKinds, ADropSendsItsCountWithOneFirstFlagAndFallsWithinIts
             ASSERT_NE(marker, nullptr);
             World::Get().AddEntity(marker, At(25, 10), true);
         }
+        manager.kinds.StartUse();
         manager.kinds.IncHitIteration();
         drop->ActivateNow(*caster, Name(), 0, WorldVec3());
         ASSERT_EQ(manager.kinds.shots.size(), 3u);
