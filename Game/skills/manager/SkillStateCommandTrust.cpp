@@ -2,8 +2,8 @@
 // than the skill's limit, and no rise beyond the skill points the server has for the character;
 // no rise at all of an item skill, whose level its item gives.
 // Its active state: only a skill's own (a buff's level is its active state, given by its caster),
-// charged no further than the skill's level allows; a buff of its own switched on only when off
-// and cooled down (each switch on heals and refills its shield).
+// charged no further than the skill's level allows; a buff of its own or a blessing around
+// switched on only when off and cooled down (each switch on heals, or refills a shield).
 // A player's rise is a spend: the server's copy pays those points where the machines meet
 // (SkillManager::SkillStateUpdateCommand), so the same points cannot pay a second rise. A fall,
 // or the same level with the enabled flag changed, is the controlling machine's to say (a
@@ -14,12 +14,29 @@
 #include "Game/skills/Skill.h"
 #include "Game/skills/SkillActivated.h"
 #include "Game/skills/buffs/SkillBuff.h"
+#include "Game/skills/buffs/Skill_BuffRadius.h"
 #include "Game/skills/buffs/Skill_BuffSelf.h"
 #include "Game/skills/manager/SkillCommands.h"
 #include "Game/skills/manager/SkillManager.h"
 #include "Game/skills/profile/SkillProfile.h"
 
 namespace GAME {
+
+namespace {
+
+// Each switch on heals: a buff of its own with its bonus and shield, a blessing around with the
+// bonus of its first pulse.
+bool HealsAsItGoesOn(const Skill& skill) {
+    return skill.IsA<Skill_BuffSelfToggled>() || skill.IsA<Skill_BuffRadius>();
+}
+
+// Switched, not timed: it goes on again only once it went off.
+bool GoesOnOnlyWhenOff(const Skill& skill) {
+    return (skill.IsA<Skill_BuffSelfToggled>() && !skill.IsA<Skill_BuffSelfDuration>()) ||
+           skill.IsA<Skill_BuffRadiusToggled>();
+}
+
+}  // namespace
 
 bool SkillStateUpdateConfigCmd::AcceptFromClient(int sourceHost) const {
     SkillManager* manager = FindManager();
@@ -61,12 +78,11 @@ bool SkillActiveStateUpdateConfigCmd::AcceptFromClient(int sourceHost) const {
                    skill->GetSkillProfile().GetMaxChargeLevel(skill->GetCurrentLevel()))))
         refusal = "a charge the skill's level does not allow";
     // A timed buff may be cast again while it runs, where its cooldown allows.
-    else if (state.active && skill->IsA<Skill_BuffSelfToggled>() &&
-             !skill->IsA<Skill_BuffSelfDuration>() && skill->GetActiveState().active)
+    else if (state.active && GoesOnOnlyWhenOff(*skill) && skill->GetActiveState().active)
         refusal = "it is on already";
     // Its cooldown here began when the last use arrived: an honest use comes as it ends, give
     // or take the link's jitter.
-    else if (state.active && skill->IsA<Skill_BuffSelfToggled>() &&
+    else if (state.active && HealsAsItGoesOn(*skill) &&
              skill->GetCooldownRemaining() > kCooldownLeewayMs)
         refusal = "it is cooling down";
     if (!refusal)

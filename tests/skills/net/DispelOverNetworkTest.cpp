@@ -274,6 +274,9 @@ TEST_F(DispelOverNetwork, AClientsBlessingAroundGivesItsBonusOncePerSwitchOn) {
     EXPECT_EQ(game.Server().CountLog("a second bonus"), 1);
     EXPECT_TRUE(SendResult(9, {kPriest, kHero}));  // its pulses of buffs go on
     EXPECT_TRUE(SendSwitch(9, false));
+    // On again only once its cooldown, from its start, has run: each switch on heals.
+    EXPECT_FALSE(SendSwitch(9, true));
+    Frames(12000 / kFrameMs + 1);
     EXPECT_TRUE(SendSwitch(9, true));
     EXPECT_TRUE(SendResult(9, {kPriest, kHero}, true));
 }

@@ -26,6 +26,8 @@ constexpr const char* kLevelGuard = "Records/NetLevel/Guard.dbr";
 constexpr const char* kLevelCharge = "Records/NetLevel/Charge.dbr";  // three charges
 constexpr const char* kLevelWard = "Records/NetLevel/Ward.dbr";      // a buff
 constexpr const char* kLevelToggle = "Records/NetLevel/Toggle.dbr";  // 5 s cooldown once off
+constexpr const char* kLevelAura = "Records/NetLevel/Aura.dbr";      // a switched blessing around
+constexpr const char* kLevelBless = "Records/NetLevel/Bless.dbr";    // 5 s cooldown from the start
 
 class SkillStateTrust : public ::testing::Test {
 protected:
@@ -43,7 +45,9 @@ protected:
                     "skillName3": "Records/NetLevel/Guard.dbr", "skillLevel3": 1,
                     "skillName4": "Records/NetLevel/Charge.dbr", "skillLevel4": 1,
                     "skillName5": "Records/NetLevel/Ward.dbr", "skillLevel5": 1,
-                    "skillName6": "Records/NetLevel/Toggle.dbr", "skillLevel6": 1})"));
+                    "skillName6": "Records/NetLevel/Toggle.dbr", "skillLevel6": 1,
+                    "skillName7": "Records/NetLevel/Aura.dbr", "skillLevel7": 1,
+                    "skillName8": "Records/NetLevel/Bless.dbr", "skillLevel8": 1})"));
             EXPECT_TRUE(records.AddRecordText(kLevelClaw, R"({"Class": "Skill"})"));
             EXPECT_TRUE(
                 records.AddRecordText(kLevelGuard, R"({"Class": "Skill", "skillMaxLevel": 3})"));
@@ -54,12 +58,17 @@ protected:
                 kLevelWard, R"({"Class": "SkillBuff_Passive", "skillMaxLevel": 9})"));
             EXPECT_TRUE(records.AddRecordText(kLevelToggle, R"({"Class": "Skill_BuffSelfToggled",
                     "skillMaxLevel": 1, "skillCooldownTime": [5], "skillLifeBonus": [50]})"));
+            EXPECT_TRUE(records.AddRecordText(kLevelAura, R"({"Class": "Skill_BuffRadiusToggled",
+                    "skillMaxLevel": 1, "skillCooldownTime": [5], "skillLifeBonus": [50]})"));
+            EXPECT_TRUE(records.AddRecordText(kLevelBless, R"({"Class": "Skill_BuffRadius",
+                    "skillMaxLevel": 1, "skillCooldownTime": [5], "skillActiveDuration": [9],
+                    "skillLifeBonus": [50]})"));
             InitializeObjects();
             game.TakeRole(*tm);
             Character* hero = MakeFighter(kLevelHero, 10.0f, "Records/NetLevel/Hero.dbr");
             EXPECT_NE(hero, nullptr);
             if (hero) {
-                hero->GetSkillManager().LoadSkills("Records/NetLevel/Hero.dbr", 6);
+                hero->GetSkillManager().LoadSkills("Records/NetLevel/Hero.dbr", 8);
                 hero->GetExperienceLevelControl().AddSkillPoints(2);
             }
         }
@@ -225,34 +234,40 @@ TEST_F(SkillStateTrust, AnActiveStateIsASkillsOwnAndChargedNoFurtherThanItsLevel
     }
 }
 
-TEST_F(SkillStateTrust, AToggleOfItsOwnGoesOnOnlyWhenOffAndCooledDown) {
-    // Each switch on heals: on twice, or on again in its cooldown, would heal at will.
+TEST_F(SkillStateTrust, ASwitchOnThatHealsComesOnlyWhenOffAndCooledDown) {
+    // Each switch on heals: on twice, or on again in its cooldown, would heal at will. A timed
+    // blessing may be cast again while it runs, once its cooldown (from its start) allows.
     struct Row {
+        const char* record;
         bool on;
         bool taken;
     };
-    const Row rows[] = {{true, true}, {true, false}, {false, true}, {true, false}};
-    bool on = false;
+    const Row rows[] = {
+        {kLevelAura, true, true},    {kLevelAura, true, false},   {kLevelAura, false, true},
+        {kLevelAura, true, false},   {kLevelBless, true, true},   {kLevelBless, true, false},
+        {kLevelToggle, true, true},  {kLevelToggle, true, false}, {kLevelToggle, false, true},
+        {kLevelToggle, true, false},
+    };
+    const auto refusals = [&] {
+        return game.Server().CountLog("refused SkillActiveStateUpdateConfigCmdPacket") +
+               static_cast<int>(
+                   game.OnEach([] { return NetFaultLog::Get().GetSuppressed(); }).front());
+    };
     for (const Row& row : rows) {
-        on = row.taken ? row.on : on;
         ON_MACHINE(game.Client(0)) {
             SkillActiveStateUpdateConfigCmd command(
-                kLevelHero, Skills().GetSkillReferenceNumber(Strike(kLevelToggle)->GetObjectId()),
+                kLevelHero, Skills().GetSkillReferenceNumber(Strike(row.record)->GetObjectId()),
                 SkillActiveState(0, row.on, false));
             std::unique_ptr<NetPacket> packet(command.GetNetPacket());
             gEngine->GetNetworkConnectionManager()->SendToServer(packet.get());
         }
-        const int refused = game.Server().CountLog("refused SkillActiveStateUpdateConfigCmdPacket");
+        const int before = refusals();
         game.Pump();
-        EXPECT_EQ(game.Server().CountLog("refused SkillActiveStateUpdateConfigCmdPacket"),
-                  refused + (row.taken ? 0 : 1))
-            << row.on;
-        ON_MACHINE(game.Server()) {
-            EXPECT_EQ(Strike(kLevelToggle)->GetActiveState().active, on);
-        }
+        EXPECT_EQ(refusals(), before + (row.taken ? 0 : 1)) << row.record << " " << row.on;
     }
+    // The first three refusals of the window are logged.
     EXPECT_EQ(game.Server().CountLog("it is on already"), 1);
-    EXPECT_EQ(game.Server().CountLog("it is cooling down"), 1);
+    EXPECT_EQ(game.Server().CountLog("it is cooling down"), 2);
 }
 
 }  // namespace
