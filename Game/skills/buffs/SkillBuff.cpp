@@ -79,7 +79,7 @@ void SkillBuff::Update(Character& carrier, int ms) {
     Skill::Update(carrier, ms);
     if (mTimeToLiveTotal == 0)
         return;
-    mTimeToLive -= ms;
+    mTimeToLive = SaturatedInt(std::int64_t{mTimeToLive} - ms);
     // The removal comes back through the manager as the create-or-remove command.
     if (mTimeToLive < 0)
         RequestRemoval();

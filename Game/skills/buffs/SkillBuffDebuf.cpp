@@ -134,7 +134,7 @@ void SkillBuff_DebufTrap::Install(Character* carrier) {
     const float resistance = GetResistance(accumulator);
     if (resistance > 0.0f) {
         const float remaining = static_cast<float>(GetTimeToLive());
-        SetRemainingTimeToLive(static_cast<int>(remaining - resistance * 0.01f * remaining));
+        SetRemainingTimeToLive(SaturatedInt(remaining - resistance * 0.01f * remaining));
     }
     carrier->PlayStunSound();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,8 @@ constexpr const char* kCurseBuff = "Records/Buffs/Curse.dbr";
 constexpr const char* kStubborn = "Records/Buffs/Stubborn.dbr";
 constexpr const char* kWornGuard = "Records/Buffs/Guard.dbr";
 constexpr const char* kWornWard = "Records/Buffs/Ward.dbr";
+constexpr const char* kTrap = "Records/Buffs/Trap.dbr";
+constexpr const char* kTrapWard = "Records/Buffs/TrapWard.dbr";
 
 struct RecordText {
     const char* name;
@@ -59,6 +62,9 @@ const RecordText kRecords[] = {
         "damageAbsorption": [20]})"},
     {kWornWard, R"({"Class": "Skill_BuffSelfShield", "skillMaxLevel": 1,
         "damageAbsorption": [90]})"},
+    {kTrap, R"({"Class": "SkillBuff_DebufTrap", "skillMaxLevel": 1})"},
+    {kTrapWard, R"({"Class": "SkillBuff_Passive", "skillMaxLevel": 1,
+        "defensiveTrap": [400]})"},
 };
 
 // Switched kinds that pay 20 to go on and drain 60 a second while on.
@@ -195,6 +201,17 @@ TEST_F(SkillBuffs, ATimeToLiveOfZeroNeverEndsAndOneEndsOnTheFirstFrame) {
     for (int i = 0; i < 100; ++i)
         Frame(1000);
     EXPECT_TRUE(carrier->IsSkillBuffActive(kShield));
+}
+
+TEST_F(SkillBuffs, ATrapResistedPastItsWholeOverTwelveDaysEndsOnTheNextFrame) {
+    Give(kTrapWard, 1, 0);
+    Give(kTrap, 1, 12 * 24 * 3600 * 1000);
+    SkillBuff* trap = BuffOn(*carrier, kTrap);
+    ASSERT_NE(trap, nullptr);
+    // Four times its whole taken off leaves minus three: past the int range, held at its end.
+    EXPECT_EQ(trap->GetTimeToLive(), std::numeric_limits<int>::min());
+    Frame(33);
+    EXPECT_FALSE(carrier->IsSkillBuffActive(kTrap));
 }
 
 TEST_F(SkillBuffs, TheTableHoldsOneEntryPerNameAndANewLevelReplacesTheOld) {
