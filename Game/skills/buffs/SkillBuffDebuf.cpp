@@ -71,7 +71,7 @@ void SkillBuff_Contageous::Install(Character* carrier) {
 
 void SkillBuff_Contageous::Update(Character& carrier, int ms) {
     SkillBuff_Debuf::Update(carrier, ms);
-    mContagionTimer -= ms;
+    mContagionTimer = SaturatedInt(std::int64_t{mContagionTimer} - ms);
     if (!GetActiveState().transition || mContagionTimer > 0)
         return;
     Spread(carrier);

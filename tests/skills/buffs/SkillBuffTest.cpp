@@ -39,6 +39,7 @@ constexpr const char* kWornGuard = "Records/Buffs/Guard.dbr";
 constexpr const char* kWornWard = "Records/Buffs/Ward.dbr";
 constexpr const char* kTrap = "Records/Buffs/Trap.dbr";
 constexpr const char* kTrapWard = "Records/Buffs/TrapWard.dbr";
+constexpr const char* kPlague = "Records/Buffs/Plague.dbr";
 
 struct RecordText {
     const char* name;
@@ -65,6 +66,8 @@ const RecordText kRecords[] = {
     {kTrap, R"({"Class": "SkillBuff_DebufTrap", "skillMaxLevel": 1})"},
     {kTrapWard, R"({"Class": "SkillBuff_Passive", "skillMaxLevel": 1,
         "defensiveTrap": [400]})"},
+    {kPlague, R"({"Class": "SkillBuff_Contageous", "skillMaxLevel": 1,
+        "contagionInterval": [-1e30], "contagionRadius": [5.0]})"},
 };
 
 // Switched kinds that pay 20 to go on and drain 60 a second while on.
@@ -212,6 +215,13 @@ TEST_F(SkillBuffs, ATrapResistedPastItsWholeOverTwelveDaysEndsOnTheNextFrame) {
     EXPECT_EQ(trap->GetTimeToLive(), std::numeric_limits<int>::min());
     Frame(33);
     EXPECT_FALSE(carrier->IsSkillBuffActive(kTrap));
+}
+
+TEST_F(SkillBuffs, AContagionIntervalBelowTheIntRangeSpreadsAtEveryFrame) {
+    Give(kPlague, 1, 0);
+    for (int i = 0; i < 3; ++i)
+        Frame(33);
+    EXPECT_TRUE(caster->IsSkillBuffActive(kPlague));
 }
 
 TEST_F(SkillBuffs, TheTableHoldsOneEntryPerNameAndANewLevelReplacesTheOld) {
