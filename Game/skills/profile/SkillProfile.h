@@ -224,11 +224,12 @@ public:
                    : ToMilliseconds(mContagionInterval.At(level, 0.0f));
     }
     float GetContagionRadius(unsigned level) const { return mContagionRadius.At(level, 2.0f); }
+    // Counts past the int range are held at its top: wrapped, they would spread to no one.
     int GetContagionLimit(unsigned level) const {
-        return static_cast<int>(mContagionLimit.At(level, 1u));
+        return GAME::SaturatedInt(std::int64_t{mContagionLimit.At(level, 1u)});
     }
     int GetContagionMaxSpread(unsigned level) const {
-        return static_cast<int>(mContagionMaxSpread.At(level, 1u));
+        return GAME::SaturatedInt(std::int64_t{mContagionMaxSpread.At(level, 1u)});
     }
     std::size_t GetModifierLevelCount() const { return mModifiers.values.size(); }
 

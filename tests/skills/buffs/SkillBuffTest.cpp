@@ -40,6 +40,7 @@ constexpr const char* kWornWard = "Records/Buffs/Ward.dbr";
 constexpr const char* kTrap = "Records/Buffs/Trap.dbr";
 constexpr const char* kTrapWard = "Records/Buffs/TrapWard.dbr";
 constexpr const char* kPlague = "Records/Buffs/Plague.dbr";
+constexpr const char* kHorde = "Records/Buffs/Horde.dbr";
 
 struct RecordText {
     const char* name;
@@ -68,6 +69,9 @@ const RecordText kRecords[] = {
         "defensiveTrap": [400]})"},
     {kPlague, R"({"Class": "SkillBuff_Contageous", "skillMaxLevel": 1,
         "contagionInterval": [-1e30], "contagionRadius": [5.0]})"},
+    {kHorde, R"({"Class": "SkillBuff_Contageous", "skillMaxLevel": 1,
+        "contagionInterval": [0.01], "contagionRadius": [5.0], "contagionLimit": [3e9],
+        "contagionMaxSpread": [3e9]})"},
 };
 
 // Switched kinds that pay 20 to go on and drain 60 a second while on.
@@ -222,6 +226,12 @@ TEST_F(SkillBuffs, AContagionIntervalBelowTheIntRangeSpreadsAtEveryFrame) {
     for (int i = 0; i < 3; ++i)
         Frame(33);
     EXPECT_TRUE(caster->IsSkillBuffActive(kPlague));
+}
+
+TEST_F(SkillBuffs, AContagionWhoseCountsPassTheIntRangeSpreadsWithoutEnd) {
+    Give(kHorde, 1, 0);
+    Frame(33);
+    EXPECT_TRUE(caster->IsSkillBuffActive(kHorde));
 }
 
 TEST_F(SkillBuffs, TheTableHoldsOneEntryPerNameAndANewLevelReplacesTheOld) {
