@@ -197,7 +197,7 @@ void Character::StopRespawn() {
 int Character::GetCurrentLifeInt() const {
     const float life = GetCurrentLife();
     if (life > 1.0f)
-        return static_cast<int>(life);
+        return SaturatedInt(life);
     return life > 0.0f ? 1 : 0;
 }
 

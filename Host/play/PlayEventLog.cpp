@@ -5,6 +5,7 @@
 
 #include "Engine/Engine.h"
 #include "Engine/object/ObjectManager.h"
+#include "Engine/world/Math.h"
 #include "Engine/world/World.h"
 #include "Game/characters/Player.h"
 #include "Game/characters/monster/Guard.h"
@@ -484,7 +485,7 @@ void PlayEventLog::PrintProgress(int frame) {
                   "frame %d: level %u, life %d/%d, experience %u (%s) at (%.1f, %.1f) in %s, %d "
                   "monsters alive",
                   frame, player->GetCharLevel(), player->GetCurrentLifeInt(),
-                  static_cast<int>(player->GetLifeLimit()), player->GetExperiencePoints(),
+                  SaturatedInt(player->GetLifeLimit()), player->GetExperiencePoints(),
                   player->GetLifeStateAsText(), static_cast<double>(at.local.x),
                   static_cast<double>(at.local.z),
                   at.region ? at.region->GetName().c_str() : "no region", CountMonstersAlive());

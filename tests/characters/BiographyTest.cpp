@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "CharacterTestSupport.h"
@@ -82,6 +83,16 @@ TEST(CharacterBio, NegativeRegenerationNeverKillsAndTheDeadDoNotRegenerate) {
     hero->IncrementBaseAttribute(CharAttributeType::LifeRegen, 2000.0f);
     RunFrame(*hero, 1000);
     EXPECT_FLOAT_EQ(hero->GetCurrentLife(), 0.0f);
+}
+
+TEST(CharacterBio, WholeLifePastTheIntRangeIsHeldAtItsTop) {
+    TestMachine tm;
+    Character* hero = MakeCharacter(kHeroRecord);
+    ASSERT_NE(hero, nullptr);
+    hero->IncrementBaseAttribute(CharAttributeType::Life, 5e9f);
+    RunFrame(*hero, 10);
+    ASSERT_GT(hero->GetCurrentLife(), 4e9f);
+    EXPECT_EQ(hero->GetCurrentLifeInt(), std::numeric_limits<int>::max());
 }
 
 // A regeneration formula of 0 / 0 (per level, for a creature of level 0 without regeneration)

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/world/Math.h"
 #include "Game/ai/controllers/CharacterController.h"
 #include "Game/ai/controllers/player/ControllerPlayer.h"
 #include "Game/characters/Player.h"
@@ -31,7 +32,7 @@ void PotionDriver::DrinkIfLow(Player& player) {
     for (std::size_t i = 0; i < kinds.size(); ++i)
         if (bag.GetTotalPotions(kinds[i]) < before[i]) {
             mLog.OnPotionDrunk(bag.GetPotionText(kinds[i]), life,
-                               static_cast<int>(player.GetLifeLimit()),
+                               SaturatedInt(player.GetLifeLimit()),
                                bag.GetTotalPotions(PotionType::Health));
             return;
         }
