@@ -212,6 +212,24 @@ TEST(ExperienceLevels, NegativePointsPerLevelGiveNoneRatherThanAFortune) {
     EXPECT_EQ(hero->GetSkillPoints(), 0u);
 }
 
+TEST(ExperienceLevels, PointsPerLevelPilingPastTheTopAreHeldThere) {
+    TestMachine tm;
+    auto& records = Singleton<RecordDatabase>::Get();
+    ASSERT_TRUE(records.AddRecordText("Records/Characters/RichLevels.dbr",
+                                      R"({"characterModifierPoints": 2000000000,
+            "skillModifierPoints": 2000000000, "experienceLevelEquation": "playerLevel*100",
+            "maxPlayerLevel": 5})"));
+    ASSERT_TRUE(records.AddRecordText(
+        "Records/Characters/RichHero.dbr",
+        R"({"Class": "Character", "levelFileName": "Records/Characters/RichLevels.dbr"})"));
+    Character* hero = MakeCharacter("Records/Characters/RichHero.dbr");
+    ASSERT_NE(hero, nullptr);
+    hero->ReceiveExperience(350);
+    ASSERT_EQ(hero->GetCharLevel(), 4u);
+    EXPECT_EQ(hero->GetModifierPoints(), std::numeric_limits<std::uint32_t>::max());
+    EXPECT_EQ(hero->GetSkillPoints(), std::numeric_limits<std::uint32_t>::max());
+}
+
 TEST(ExperienceLevels, AFlatCurveToABillionLevelsStopsAtTheLimit) {
     // Every level is climbed in turn: a flat curve climbed a billion in one gain.
     TestMachine tm;

@@ -94,9 +94,9 @@ bool ExperienceLevelControl::ReceiveExperience(std::uint32_t amount) {
     while (mLevel < mMaxLevel) {
         if (mExperience < GetNextLevelExperience())
             break;
-        mModifierPoints += mModifierPointsPerLevel;
+        AddModifierPoints(mModifierPointsPerLevel);
         ++mLevel;
-        mSkillPoints += mSkillPointsPerLevel;
+        AddSkillPoints(mSkillPointsPerLevel);
         if (mSkillPointsPerLevel != 0) {
             GameEvent_CharacterId event;
             event.objectId = mOwner ? mOwner->GetObjectId() : 0;

@@ -50,10 +50,16 @@ public:
                 mIntelligenceIncrement};
     }
 
+    // Points gained pile up to the top of the range: wrapped round, a gain would take them away.
+    static std::uint32_t Held(std::uint32_t points, std::uint32_t gain) {
+        return gain > UINT32_MAX - points ? UINT32_MAX : points + gain;
+    }
     std::uint32_t GetModifierPoints() const { return mModifierPoints; }
-    void AddModifierPoints(std::uint32_t points) { mModifierPoints += points; }
+    void AddModifierPoints(std::uint32_t points) {
+        mModifierPoints = Held(mModifierPoints, points);
+    }
     std::uint32_t GetSkillPoints() const { return mSkillPoints; }
-    void AddSkillPoints(std::uint32_t points) { mSkillPoints += points; }
+    void AddSkillPoints(std::uint32_t points) { mSkillPoints = Held(mSkillPoints, points); }
     void AddToSkillPoints(int points);
     void SubtractSkillPoint();
 
