@@ -235,6 +235,12 @@ TEST_F(PlayerUpdate, SkillVoxLinesShareTheirIntervalAndRepeatOnlyForAnotherId) {
     player->SetIsControllingCharacter(true);
     player->PlayLockedDoorVox();
     EXPECT_EQ(PlaysOf(door), 2u);
+
+    // Weeks of play on, the lines still speak.
+    Frame(2'000'000'000);
+    Frame(2'000'000'000);
+    player->PlayLockedDoorVox();
+    EXPECT_EQ(PlaysOf(door), 3u);
 }
 
 TEST_F(PlayerUpdate, ASeventhPetIsRefusedUntilOneOfTheSixDies) {

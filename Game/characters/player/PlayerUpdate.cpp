@@ -7,6 +7,7 @@
 #include "Engine/media/sound/SoundPak.h"
 #include "Engine/object/ObjectManager.h"
 #include "Engine/sys/Machine.h"
+#include "Engine/world/Math.h"
 #include "Engine/world/World.h"
 #include "Game/characters/Player.h"
 #include "Game/characters/player/PlayerEvents.h"
@@ -130,9 +131,11 @@ void Player::AutoSaveQuest(bool argument) {
 }
 
 void Player::CountDownVox(int ms) {
+    // A spent countdown keeps falling; held at the range's end, weeks of play cannot wrap it
+    // round to a wait that never ends.
     auto lower = [ms](int& countdown) {
         if (countdown != 0)
-            countdown -= ms;
+            countdown = SaturatedInt(std::int64_t{countdown} - ms);
     };
     for (LockedVox& line : mLockedVox)
         lower(line.countdown);
