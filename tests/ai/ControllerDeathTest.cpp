@@ -117,5 +117,36 @@ TEST_F(ControllerDeath, AnAnimationsShowAndHideEventsShowOrHideTheCharacterOnEve
     }
 }
 
+// Only the server reserves the ids of what a death spawns: every machine's counter takes the
+// same step over the death.
+TEST_F(ControllerDeath, ADeathsSpawnLeavesTheIdCountersInStep) {
+    constexpr std::uint32_t kSpawner = 0x301;
+    for (TestMachine* tm : game.Machines())
+        ON_MACHINE(*tm) {
+            auto* spawner = Singleton<ObjectManager>::Get().CreateObjectFromFile<Character>(
+                "Records/Characters/Spawner.dbr", kSpawner);
+            ASSERT_NE(spawner, nullptr);
+            spawner->SetCoords(
+                WorldCoords(MakeActionRegion(), Coords::FromOrigin(Vec3(20, 0, 20))));
+            spawner->InitialUpdate();
+        }
+    ControllerCombat* brain = nullptr;
+    ON_MACHINE(game.Server()) {
+        brain = Singleton<ObjectManager>::Get().CreateObject<ControllerCombat>();
+        brain->AttachParent(kSpawner);
+    }
+    // The fixture's machines start apart: the step each takes is compared.
+    const auto before =
+        game.OnEach([] { return Singleton<ObjectManager>::Get().CreateObjectID(); });
+    ON_MACHINE(game.Server()) {
+        brain->KillMe();
+    }
+    game.Pump();
+    std::size_t i = 0;
+    const auto step =
+        game.OnEach([&] { return Singleton<ObjectManager>::Get().CreateObjectID() - before[i++]; });
+    EXPECT_EQ(step, std::vector<std::uint32_t>(3, step.back()));
+}
+
 }  // namespace
 }  // namespace GAME::test

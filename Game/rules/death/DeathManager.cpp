@@ -5,6 +5,7 @@
 #include "Engine/Engine.h"
 #include "Engine/object/ObjectManager.h"
 #include "Game/characters/Character.h"
+#include "Game/core/util/ServerObjectIds.h"
 
 namespace GAME {
 
@@ -21,9 +22,13 @@ std::size_t DeathManager::GetObjectIdCount() const {
 std::vector<std::uint32_t> DeathManager::CreateObjectIds() const {
     std::vector<std::uint32_t> ids;
     ObjectManager& objects = Singleton<ObjectManager>::Get();
+    // Only the deciding machine reserves them: from the shared counter they would move its
+    // counter alone, and the others would give those ids to other objects, the spawn's included.
+    const bool network = gEngine && gEngine->IsNetworkEnabled();
     for (const auto& handler : mHandlers)
         if (handler->NeedsObjectId())
-            ids.push_back(objects.CreateObjectID());
+            ids.push_back(network ? CreateServerObjectId(ServerIdBand::Drops)
+                                  : objects.CreateObjectID());
     return ids;
 }
 
