@@ -470,6 +470,28 @@ TEST_F(Proxies, PlacedMonstersKnowTheirProxyAndWalkItsGroupsRoute) {
     EXPECT_EQ(placed.size(), 2u);
 }
 
+// Room for two of three: the placed monsters count only each other as siblings, so killing
+// what the proxy placed is killing all of them.
+TEST_F(Proxies, PlacedMonstersCountOnlyThePlacedAsSiblings) {
+    ASSERT_TRUE(World::Get().LoadLevel("Levels/Sample/Sample.level"));
+    Record("T/Three.dbr", R"({"spawnMin": 3, "spawnMax": 3,
+                             "name1": "Records/Creatures/Boar.dbr", "weight1": 1})");
+    Record("T/Wide.dbr", R"({"Class": "Proxy", "pool1": "T/Three.dbr", "weight1": 1,
+                            "placementExtents": 7})");
+    Proxy* proxy = Make("T/Wide.dbr");
+    WorldVec3 at(World::Get().GetRegion("Cave"), Vec3(22, 0, 16));
+    at.PutOnFloor();
+    World::Get().AddEntity(proxy, WorldCoords(at.region, Coords::FromOrigin(at.local)), true);
+    proxy->InitialUpdate();
+    std::vector<std::uint32_t> placed, left;
+    proxy->GetPlacedObjects(placed);
+    proxy->GetPrimaryObjects(left);
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_EQ(left.size(), 1u);
+    for (std::uint32_t id : placed)
+        EXPECT_EQ(Objects().GetObject<Monster>(id)->GetProxyNumSiblings(), 2u);
+}
+
 // The sample cave, loaded on a machine seeded alike: what its proxies placed, with ids.
 std::vector<std::pair<std::uint32_t, std::string>> LoadCave(std::uint32_t seed) {
     gGameEngine->GetRandomGen().Seed(seed);

@@ -105,10 +105,16 @@ void Proxy::PoolComplete(ProxyPool* pool, const std::vector<WorldCoords>& locati
     if (objects.empty())
         return;
     ObjectManager& manager = Singleton<ObjectManager>::Get();
+    // Siblings are what comes into the world (the k-th place takes the k-th id): one left
+    // without a place goes with the pool, and a kill count waiting for it would wait for good.
+    unsigned int siblings = 0;
+    for (std::size_t i = 0; i < objects.size() && i < locations.size(); ++i)
+        if (manager.GetObject<Entity>(objects[i]))
+            ++siblings;
     for (std::uint32_t id : objects)
         if (Monster* monster = manager.GetObject<Monster>(id)) {
             monster->SetProxyParent(GetObjectName());
-            monster->SetProxyNumSiblings(static_cast<unsigned int>(objects.size()));
+            monster->SetProxyNumSiblings(siblings);
         }
     PlaceObjects(objects, locations);
 }
