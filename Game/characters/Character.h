@@ -541,6 +541,7 @@ public:
     const CharacterBio& GetCharacterBio() const { return mBio; }
     ExperienceLevelControl& GetExperienceLevelControl() { return mExperience; }
     PlayStats& GetPlayStats() { return mPlayStats; }
+    const PlayStats& GetPlayStats() const { return mPlayStats; }
     void DumpPlayStats() { mPlayStats.Dump(); }
     // The lines that describe the character to the player (a pet's health, abilities, damage);
     // none in general.

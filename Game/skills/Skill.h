@@ -229,6 +229,9 @@ public:
     // How many objects one spawn command of this skill may make when a client sends it (the
     // server's check); kinds that spawn nothing allow none.
     virtual std::size_t GetClientSpawnLimit() const { return 0; }
+    // Whether the server takes such a command of `count` objects now: kinds that spawn on their
+    // own (at their caster's death, into empty slots) would otherwise spawn at the client's will.
+    virtual bool TakesClientSpawn(const Character&, std::size_t) const { return true; }
     // Whether the server runs a client's target result of this skill: kinds whose result moves
     // characters or names a place check its targets and place against what the skill reaches
     // from the caster as the server has it (within kClientLeeway, the client's view lagging).

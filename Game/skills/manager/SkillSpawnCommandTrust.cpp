@@ -50,6 +50,8 @@ bool SpawnObjectConfigCmd::AcceptFromClient(int sourceHost) const {
              !std::all_of(positions.begin(), positions.end(),
                           [&](const WorldCoords& at) { return IsNear(at, *caster); }))
         refusal = "a place away from the character";
+    else if (!skill->TakesClientSpawn(*caster, ids.size()))
+        refusal = "a spawn the skill does not make now";
     if (!refusal)
         return true;
     NetFaultLog::Get().Report(1, sourceHost, NetFault::Refused,

@@ -53,6 +53,15 @@ void Skill_OnDeathSpawnActor::ActivateOnDeathNow(Character& owner) {
     services->SendSpawnObject(GetObjectId(), owner.GetCoords(), 0, {point}, {id}, SpawnSeed());
 }
 
+// Only for a death the server decided, once: while alive the client would raise actors at will.
+bool Skill_OnDeathSpawnActor::TakesClientSpawn(const Character& caster, std::size_t) const {
+    const std::uint32_t death = caster.GetPlayStats().GetDeaths();
+    if (caster.IsAlive() || death == mClientSpawnDeath)
+        return false;
+    mClientSpawnDeath = death;
+    return true;
+}
+
 void Skill_OnDeathSpawnActor::SkillSpawnObject(Character& owner, const WorldCoords& coords,
                                                std::uint32_t,
                                                const std::vector<WorldCoords>& points,
@@ -100,6 +109,17 @@ void Skill_MonsterGenerator::Update(Character& owner, int) {
         slot = 0;
         SendSpawnPet(owner, *services, slot, second);
     }
+}
+
+bool Skill_MonsterGenerator::IsLiving(std::uint32_t id) const {
+    const auto* monster = id ? Singleton<ObjectManager>::Get().GetObject<Character>(id) : nullptr;
+    return monster && monster->IsAlive();
+}
+
+// Two at a time while the owner lives, counted by the monsters this machine made for the skill.
+bool Skill_MonsterGenerator::TakesClientSpawn(const Character& caster, std::size_t count) const {
+    const std::size_t living = (IsLiving(mFirstId) ? 1u : 0u) + (IsLiving(mSecondId) ? 1u : 0u);
+    return caster.IsAlive() && living + count <= 2;
 }
 
 void Skill_MonsterGenerator::SendSpawnPet(Character& owner, SkillServicesBase& services,
@@ -153,6 +173,10 @@ void Skill_MonsterGenerator::SkillSpawnObject(Character& owner, const WorldCoord
             monster->SetLifetime(timeToLive);
         monster->SetOwnedByClient(true);
         World::Get().AddEntity(monster, at, true);
+        // A machine that did not ask for it (the server, for a client's owner) keeps it in a
+        // slot too, to count what it has made.
+        if (ids[i] != mFirstId && ids[i] != mSecondId)
+            (IsLiving(mFirstId) ? mSecondId : mFirstId) = ids[i];
     }
 }
 

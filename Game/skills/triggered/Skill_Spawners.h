@@ -22,10 +22,15 @@ public:
                           const std::vector<WorldCoords>& points,
                           const std::vector<std::uint32_t>& ids, std::uint32_t seed) override;
     std::size_t GetClientSpawnLimit() const override { return 1; }
+    bool TakesClientSpawn(const Character& caster, std::size_t count) const override;
 
 protected:
     void SpawnActor(Character& owner, const WorldCoords& coords, std::uint32_t id,
                     std::uint32_t seed);
+
+private:
+    // The caster's death whose actor the server last took from its client.
+    mutable std::uint32_t mClientSpawnDeath = 0;
 };
 
 class Skill_MonsterGenerator : public Skill {
@@ -40,6 +45,7 @@ public:
                           const std::vector<WorldCoords>& points,
                           const std::vector<std::uint32_t>& ids, std::uint32_t seed) override;
     std::size_t GetClientSpawnLimit() const override { return 1; }
+    bool TakesClientSpawn(const Character& caster, std::size_t count) const override;
 
     std::uint32_t GetMonsterId(bool second) const { return second ? mSecondId : mFirstId; }
     bool IsSpawnPending() const { return mSpawnPending; }
@@ -47,6 +53,7 @@ public:
 protected:
     void SendSpawnPet(Character& owner, SkillServicesBase& services, std::uint32_t& slot,
                       bool second);
+    bool IsLiving(std::uint32_t id) const;
 
 private:
     std::uint32_t mFirstId = 0;

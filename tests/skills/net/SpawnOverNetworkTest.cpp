@@ -46,7 +46,8 @@ const std::pair<const char*, const char*> kSpawnRecords[] = {
     {"Records/NetSpawn/Hero.dbr", R"({"Class": "Character", "characterLife": 300,
         "combatManagerRecord": "Records/Combat/Standard.dbr",
         "skillName1": "Records/NetSpawn/LastGasp.dbr", "skillLevel1": 1,
-        "skillName2": "Records/NetSpawn/Plain.dbr", "skillLevel2": 1})"},
+        "skillName2": "Records/NetSpawn/Plain.dbr", "skillLevel2": 1,
+        "skillName3": "Records/NetSpawn/Totem.dbr", "skillLevel3": 1})"},
 };
 
 class SpawnOverNetwork : public ::testing::Test {
@@ -63,7 +64,7 @@ protected:
                 Character* c = MakeFighter(id, 10.0f, record);
                 EXPECT_NE(c, nullptr) << record;
                 if (c)
-                    c->GetSkillManager().LoadSkills(record, 2);
+                    c->GetSkillManager().LoadSkills(record, 3);
             }
         }
         ON_MACHINE(game.Server()) {
@@ -95,13 +96,14 @@ protected:
     }
     // Sends a spawn of the hero's skill from the hostile client; true when the server ran it
     // and passed it on to the honest client.
-    bool SendSpawn(std::vector<std::uint32_t> ids, std::uint32_t reference = 0) {
+    bool SendSpawn(std::vector<std::uint32_t> ids, std::uint32_t reference = 0,
+                   std::uint32_t index = 0) {
         std::unique_ptr<SpawnObjectConfigCmd> command;
         ON_MACHINE(game.Client(0)) {
             // At the hero's feet: places far away are refused on their own.
             const WorldCoords at = Find(kHero)->GetCoords();
             command = std::make_unique<SpawnObjectConfigCmd>(
-                kHero, reference, at, 0, std::vector<WorldCoords>(ids.size(), at), ids, 7);
+                kHero, reference, at, index, std::vector<WorldCoords>(ids.size(), at), ids, 7);
         }
         return game.SendFromClient(*command);
     }
@@ -219,13 +221,32 @@ TEST_F(SpawnOverNetwork, AClientsSpawnRunsOnlyWithinWhatItsSkillMakes) {
     for (std::uint32_t id : {kSummoner, kHero})
         for (bool present : game.OnEach([id] { return Find(id) != nullptr; }))
             EXPECT_TRUE(present);
-    // One new object of its own band from the on-death skill runs on the server and goes on
-    // (the hostile machine sent the packet alone and made nothing itself).
-    EXPECT_TRUE(SendSpawn({kBand + 5}));
-    EXPECT_EQ(game.OnEach([] {
-        return Singleton<ObjectManager>::Get().GetObject<Entity>(kBand + 5) != nullptr;
-    }),
-              (std::vector<bool>{true, false, true}));
+    // The generator keeps two monsters, no more; the on-death skill spawns only for a death the
+    // server decided, and once. What the server takes goes on (the hostile machine sent the
+    // packet alone and made nothing itself).
+    const struct {
+        std::uint32_t id, reference;
+        bool taken;
+    } steps[] = {{kBand + 5, 0, false}, {kBand + 6, 2, true}, {kBand + 7, 2, true},
+                 {kBand + 8, 2, false}, {0, 0, false},        {kBand + 9, 0, true},
+                 {kBand + 10, 0, false}};
+    for (const auto& step : steps) {
+        if (step.id == 0) {
+            game.OnEach([] {
+                Find(kHero)->SetLifeState(Character_LifeState::Dead);
+                Find(kHero)->GetPlayStats().IncrementDeaths();
+            });
+            continue;
+        }
+        // The generator's record is the first of its list.
+        EXPECT_EQ(SendSpawn({step.id}, step.reference, step.reference == 2 ? 1 : 0), step.taken)
+            << std::hex << step.id;
+        EXPECT_EQ(game.OnEach([&] {
+            return Singleton<ObjectManager>::Get().GetObject<Entity>(step.id) != nullptr;
+        }),
+                  (std::vector<bool>{step.taken, false, step.taken}))
+            << std::hex << step.id;
+    }
 }
 
 }  // namespace spawn_net
