@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Engine/Engine.h"
+#include "Engine/net/FrameStrikes.h"
 #include "Engine/net/NetworkConnectionManager.h"
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/RecordDatabase.h"
@@ -186,6 +187,29 @@ TEST_F(FixedItemTrust, AClientOpensADoorOnlyAsAUseAtItAndEveryMachineSeesTheSame
             EXPECT_FALSE(Singleton<ObjectManager>::Get()
                              .GetObject<FixedItem>(kDoor)
                              ->GetPathObstacleCount());
+        }
+}
+
+TEST_F(FixedItemTrust, ADoorsWayOpensOnEveryMachineAsTheyMeet) {
+    game.OnEach(
+        [] { Singleton<ObjectManager>::Get().GetObject<FixedItem>(kDoor)->CreatePathObstacle(); });
+    // The server's brains later in the step weigh the way as their copies do when the moves
+    // they send arrive: still shut.
+    ON_MACHINE(game.Server()) {
+        auto* door = Singleton<ObjectManager>::Get().GetObject<FixedItem>(kDoor);
+        door->RequestToUse(IdOf(1));
+        FrameStrikes::Get().RunHeld();
+        EXPECT_EQ(door->GetCurrentState(), FixedItemState_DoorOpen);
+        EXPECT_EQ(door->GetPathObstacleCount(), 1u);
+    }
+    // The state arrives at one meeting, the way opens at the next, everywhere.
+    game.Pump();
+    game.Pump();
+    for (TestMachine* tm : game.Machines())
+        ON_MACHINE(*tm) {
+            EXPECT_EQ(
+                Singleton<ObjectManager>::Get().GetObject<FixedItem>(kDoor)->GetPathObstacleCount(),
+                0u);
         }
 }
 

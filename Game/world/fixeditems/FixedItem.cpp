@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Engine/Engine.h"
+#include "Engine/net/FrameStrikes.h"
 #include "Engine/net/fields/NetPacketBuffer.h"
 #include "Engine/records/LoadTable.h"
 #include "Engine/streams/BinaryStream.h"
@@ -126,7 +127,7 @@ void FixedItem::UpdateSelf(int elapsedMs) {
         mObstacleCountdown = 1;
         mObstacleRebuild = false;
     } else if (mObstacleCountdown >= 1 && --mObstacleCountdown == 0) {
-        CreatePathObstacle();
+        RebuildPathObstacle();
     }
 }
 
@@ -264,6 +265,14 @@ void FixedItem::CreatePathObstacle() {
     RemovePathObstacle();
     // The obstacles come from the mesh's hit boxes; the headless engine's meshes have none, so
     // a fixed item closes no path here.
+}
+
+void FixedItem::RebuildPathObstacle() {
+    const std::uint32_t id = GetObjectId();
+    FrameStrikes::RunOrHold(id, [id] {
+        if (auto* item = Singleton<ObjectManager>::Get().GetObject<FixedItem>(id))
+            item->CreatePathObstacle();
+    });
 }
 
 void FixedItem::AddPathObstacle(const OrientedBox& box) {

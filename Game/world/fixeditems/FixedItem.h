@@ -119,6 +119,11 @@ protected:
     // this machine's quest set.
     void AskForQuestDrop(unsigned int user) const;
     void RequestObstacleRebuild() { mObstacleRebuild = true; }
+    // CreatePathObstacle for a change every machine makes itself in a step (a clip ending, a
+    // door opening): in a network game at the meeting point, so that the server's brain that
+    // decided earlier in the step and its copies that take the decision at the meeting weigh
+    // the same ways.
+    void RebuildPathObstacle();
     // Closes the navigation polygons under the box (region space) until the next removal.
     void AddPathObstacle(const OrientedBox& box);
     int GetElapsedMs() const { return mElapsedMs; }

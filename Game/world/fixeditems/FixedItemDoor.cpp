@@ -203,13 +203,13 @@ void FixedItemDoor::PreLoad(bool now) {
 
 void FixedItemDoor::AnimationCallback(int channel, const Name& event) {
     FixedItem::AnimationCallback(channel, event);
-    CreatePathObstacle();
+    RebuildPathObstacle();
 }
 
 void FixedItemDoor::Open() {
     // Without an animation nothing calls back: the way opens at once.
     if (!mOpenAnimation.PlayOnce(*this))
-        CreatePathObstacle();
+        RebuildPathObstacle();
     PlaySkillWarningFx();
 }
 
@@ -220,7 +220,7 @@ void FixedItemDoor::InstantaneousOpen() {
 
 void FixedItemDoor::Close() {
     if (!mCloseAnimation.PlayOnce(*this))
-        CreatePathObstacle();
+        RebuildPathObstacle();
 }
 
 void FixedItemDoor::InstantaneousClose() {
@@ -244,7 +244,7 @@ void FixedItemDoorSwapping::PreLoad(bool now) {
 void FixedItemDoorSwapping::Open() {
     SetMesh(mOpenMesh);
     // The open mesh leaves the way free (the closed one's obstacle would stay otherwise).
-    CreatePathObstacle();
+    RebuildPathObstacle();
 }
 
 void FixedItemDoorSwapping::InstantaneousOpen() {
@@ -254,7 +254,7 @@ void FixedItemDoorSwapping::InstantaneousOpen() {
 
 void FixedItemDoorSwapping::Close() {
     SetMesh(mClosedMesh);
-    CreatePathObstacle();
+    RebuildPathObstacle();
 }
 
 void FixedItemDoorSwapping::InstantaneousClose() {
