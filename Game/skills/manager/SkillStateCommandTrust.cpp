@@ -2,8 +2,9 @@
 // than the skill's limit, and no rise beyond the skill points the server has for the character;
 // no rise at all of an item skill, whose level its item gives.
 // Its active state: only a skill's own (a buff's level is its active state, given by its caster),
-// charged no further than the skill's level allows; a buff of its own or a blessing around
-// switched on only when off and cooled down (each switch on heals, or refills a shield).
+// charged no further than the skill's level allows; a buff of its own, a blessing around or an
+// attacking aura switched on only when off and cooled down (each switch on heals, refills a
+// shield or opens the aura's strikes).
 // A player's rise is a spend: the server's copy pays those points where the machines meet
 // (SkillManager::SkillStateUpdateCommand), so the same points cannot pay a second rise. A fall,
 // or the same level with the enabled flag changed, is the controlling machine's to say (a
@@ -24,16 +25,19 @@ namespace GAME {
 
 namespace {
 
-// Each switch on heals: a buff of its own with its bonus and shield, a blessing around with the
-// bonus of its first pulse.
+// Each switch on heals or strikes: a buff of its own with its bonus and shield, a blessing
+// around with the bonus of its first pulse, an attacking aura with the pulses it opens.
 bool HealsAsItGoesOn(const Skill& skill) {
-    return skill.IsA<Skill_BuffSelfToggled>() || skill.IsA<Skill_BuffRadius>();
+    return skill.IsA<Skill_BuffSelfToggled>() || skill.IsA<Skill_BuffRadius>() ||
+           skill.IsA<Skill_BuffAttackRadiusToggled>();
 }
 
 // Switched, not timed: it goes on again only once it went off.
 bool GoesOnOnlyWhenOff(const Skill& skill) {
     return (skill.IsA<Skill_BuffSelfToggled>() && !skill.IsA<Skill_BuffSelfDuration>()) ||
-           skill.IsA<Skill_BuffRadiusToggled>();
+           skill.IsA<Skill_BuffRadiusToggled>() ||
+           (skill.IsA<Skill_BuffAttackRadiusToggled>() &&
+            !skill.IsA<Skill_BuffAttackRadiusDuration>());
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ constexpr const char* kLevelWard = "Records/NetLevel/Ward.dbr";      // a buff
 constexpr const char* kLevelToggle = "Records/NetLevel/Toggle.dbr";  // 5 s cooldown once off
 constexpr const char* kLevelAura = "Records/NetLevel/Aura.dbr";      // a switched blessing around
 constexpr const char* kLevelBless = "Records/NetLevel/Bless.dbr";    // 5 s cooldown from the start
+constexpr const char* kLevelStorm = "Records/NetLevel/Storm.dbr";    // an attacking aura
+constexpr const char* kLevelGale = "Records/NetLevel/Gale.dbr";      // a timed one
 
 class SkillStateTrust : public ::testing::Test {
 protected:
@@ -47,7 +49,9 @@ protected:
                     "skillName5": "Records/NetLevel/Ward.dbr", "skillLevel5": 1,
                     "skillName6": "Records/NetLevel/Toggle.dbr", "skillLevel6": 1,
                     "skillName7": "Records/NetLevel/Aura.dbr", "skillLevel7": 1,
-                    "skillName8": "Records/NetLevel/Bless.dbr", "skillLevel8": 1})"));
+                    "skillName8": "Records/NetLevel/Bless.dbr", "skillLevel8": 1,
+                    "skillName9": "Records/NetLevel/Storm.dbr", "skillLevel9": 1,
+                    "skillName10": "Records/NetLevel/Gale.dbr", "skillLevel10": 1})"));
             EXPECT_TRUE(records.AddRecordText(kLevelClaw, R"({"Class": "Skill"})"));
             EXPECT_TRUE(
                 records.AddRecordText(kLevelGuard, R"({"Class": "Skill", "skillMaxLevel": 3})"));
@@ -63,12 +67,18 @@ protected:
             EXPECT_TRUE(records.AddRecordText(kLevelBless, R"({"Class": "Skill_BuffRadius",
                     "skillMaxLevel": 1, "skillCooldownTime": [5], "skillActiveDuration": [9],
                     "skillLifeBonus": [50]})"));
+            EXPECT_TRUE(records.AddRecordText(kLevelStorm,
+                                              R"({"Class": "Skill_BuffAttackRadiusToggled",
+                    "skillMaxLevel": 1, "skillCooldownTime": [5]})"));
+            EXPECT_TRUE(records.AddRecordText(kLevelGale,
+                                              R"({"Class": "Skill_BuffAttackRadiusDuration",
+                    "skillMaxLevel": 1, "skillCooldownTime": [5], "skillActiveDuration": [9]})"));
             InitializeObjects();
             game.TakeRole(*tm);
             Character* hero = MakeFighter(kLevelHero, 10.0f, "Records/NetLevel/Hero.dbr");
             EXPECT_NE(hero, nullptr);
             if (hero) {
-                hero->GetSkillManager().LoadSkills("Records/NetLevel/Hero.dbr", 8);
+                hero->GetSkillManager().LoadSkills("Records/NetLevel/Hero.dbr", 10);
                 hero->GetExperienceLevelControl().AddSkillPoints(2);
             }
         }
@@ -234,9 +244,10 @@ TEST_F(SkillStateTrust, AnActiveStateIsASkillsOwnAndChargedNoFurtherThanItsLevel
     }
 }
 
-TEST_F(SkillStateTrust, ASwitchOnThatHealsComesOnlyWhenOffAndCooledDown) {
-    // Each switch on heals: on twice, or on again in its cooldown, would heal at will. A timed
-    // blessing may be cast again while it runs, once its cooldown (from its start) allows.
+TEST_F(SkillStateTrust, ASwitchOnThatHealsOrStrikesComesOnlyWhenOffAndCooledDown) {
+    // Each switch on heals or opens an aura's strikes: on twice, or on again in its cooldown,
+    // would heal or strike at will. A timed blessing or aura may be cast again while it runs, once
+    // its cooldown (from its start) allows.
     struct Row {
         const char* record;
         bool on;
@@ -246,7 +257,9 @@ TEST_F(SkillStateTrust, ASwitchOnThatHealsComesOnlyWhenOffAndCooledDown) {
         {kLevelAura, true, true},    {kLevelAura, true, false},   {kLevelAura, false, true},
         {kLevelAura, true, false},   {kLevelBless, true, true},   {kLevelBless, true, false},
         {kLevelToggle, true, true},  {kLevelToggle, true, false}, {kLevelToggle, false, true},
-        {kLevelToggle, true, false},
+        {kLevelToggle, true, false}, {kLevelStorm, true, true},   {kLevelStorm, true, false},
+        {kLevelStorm, false, true},  {kLevelStorm, true, false},  {kLevelGale, true, true},
+        {kLevelGale, true, false},
     };
     const auto refusals = [&] {
         return game.Server().CountLog("refused SkillActiveStateUpdateConfigCmdPacket") +
