@@ -10,7 +10,8 @@
 // near it, and, when the skill costs mana or cools down, paid for: the first projectile of a use
 // pays, the rest of its hit and its later hits ride on that payment, no more of them than the
 // hit launches. What a projectile hit comes while the server's copy of one of that skill's
-// projectiles from the character flies, or has just ended.
+// projectiles from the character flies, or has just ended; what a wave struck while the wave the
+// server saw start runs, within its front.
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
@@ -171,6 +172,11 @@ bool SkillTargetResultConfigCmd::AcceptFromClient(int sourceHost) const {
              !ProjectileLedger::Get().InFlight(caster->GetObjectId(), skill->GetObjectId(),
                                                gEngine->GetGameTime()))
         refusal = "no projectile of the skill in flight";
+    // Only a wave the server saw start, and charged, strikes; as far as its front has come.
+    if (!refusal && skill->IsA<Skill_AttackRadius>())
+        refusal = Singleton<ObjectManager>::Get()
+                      .GetObject<Skill_AttackRadius>(skill->GetObjectId())
+                      ->TakeClientHits(*caster, targets, origin, gEngine->GetGameTime());
     if (!refusal)
         return true;
     NetFaultLog::Get().Report(1, sourceHost, NetFault::Refused,

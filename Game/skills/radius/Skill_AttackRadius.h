@@ -40,6 +40,14 @@ public:
     bool IsWaveRunning() const { return !mPending.empty(); }
     const std::vector<std::uint32_t>& GetPendingTargets() const { return mPending; }
 
+    // A server's word on a client's report of what its wave struck: why it is refused, null
+    // when it is taken. A report counts only while the wave whose start this machine saw (and
+    // charged) runs, for foes its front can have reached, each once.
+    const char* TakeClientHits(const Character& caster, const std::vector<std::uint32_t>& targets,
+                               const WorldCoords& origin, std::uint64_t now);
+    // A report may come this long after the front could have reached its foe.
+    static constexpr std::uint64_t kClientLateMs = 1000;
+
 private:
     int mElapsed = 0;
     int mRadiusTime = 1;  // ms per unit of radius
@@ -47,6 +55,12 @@ private:
     WorldVec3 mCentre;
     std::vector<std::uint32_t> mPending;
     std::vector<std::uint32_t> mReached;  // this frame's, kept for its capacity
+    // The last start this machine received, on whichever machine decides the wave.
+    bool mHeard = false;
+    std::uint64_t mHeardAt = 0;
+    float mHeardRadius = 0.0f;
+    int mHeardRadiusTime = 0;
+    std::vector<std::uint32_t> mHeardStruck;
 };
 
 class Skill_AttackRadiusLightning : public SkillActivatedSpell {

@@ -1,6 +1,7 @@
 // Spells across a server and two clients: a bolt and a chaos beam of the server's caster strike
 // alike on every machine, and every machine's beam ends. A hostile client's jump of its own
-// player runs only to a place within the skill's reach. Shots two machines launch at once go by
+// player runs only to a place within the skill's reach, its wave's hits only while the wave the
+// server saw start runs. Shots two machines launch at once go by
 // the same ids on every machine.
 #include <gtest/gtest.h>
 
@@ -53,6 +54,9 @@ const std::pair<const char*, const char*> kRecords[] = {
     {"Records/NetSpell/Sword.dbr", R"({"Class": "WeaponMelee_Sword"})"},
     {"Records/NetSpell/Quake.dbr", R"({"Class": "Skill_AttackRadius", "skillMaxLevel": 1,
         "skillTargetRadius": [5]})"},
+    {"Records/NetSpell/SlowQuake.dbr", R"({"Class": "Skill_AttackRadius", "skillMaxLevel": 1,
+        "skillTargetRadius": [10], "expansionTime": [0.5], "offensivePhysicalMin": [10],
+        "offensivePhysicalMax": [10]})"},
     {"Records/NetSpell/Shaft.dbr", R"({"Class": "ProjectileArrowLike", "projectileDistance": 20})"},
     {"Records/NetSpell/Dart.dbr", R"({"Class": "Skill_AttackProjectile", "skillMaxLevel": 1,
         "skillProjectileName": ["Records/NetSpell/Shaft.dbr"]})"},
@@ -76,7 +80,8 @@ const std::pair<const char*, const char*> kRecords[] = {
         "skillName6": "Records/NetSpell/Swing.dbr", "skillLevel6": 1,
         "skillName7": "Records/NetSpell/Finale.dbr", "skillLevel7": 1,
         "skillName8": "Records/NetSpell/Bite.dbr", "skillLevel8": 1,
-        "skillName9": "Records/NetSpell/Javelin.dbr", "skillLevel9": 1})"},
+        "skillName9": "Records/NetSpell/Javelin.dbr", "skillLevel9": 1,
+        "skillName10": "Records/NetSpell/SlowQuake.dbr", "skillLevel10": 1})"},
 };
 constexpr std::uint32_t kLooseSword = 0x0F000200;     // held by no one
 constexpr std::uint32_t kBaggedBow = 0x0F000201;      // in the hero's bag, not in its hands
@@ -100,7 +105,7 @@ protected:
                     continue;
                 c->SetTeam(foe ? TeamManager::DefaultMonsterTeam()
                                : TeamManager::BuildTeam(Team::Human, 5));
-                c->GetSkillManager().LoadSkills(record, 9);
+                c->GetSkillManager().LoadSkills(record, 10);
                 World::Get().AddEntity(c, c->GetCoords(), true);
             }
         }
@@ -173,6 +178,15 @@ protected:
             command = std::make_unique<CreateProjectileConfigCmd>(kHero, skill, 0, At(18), kMage,
                                                                   Find(kMage)->GetPosition(),
                                                                   projectileId, 7, hitIteration);
+        }
+        return game.SendFromClient(*command);
+    }
+    // The hostile client's start of a wave of the hero's skill.
+    bool SendWaveStart(std::uint32_t skill) {
+        std::unique_ptr<SkillActiveStateUpdateConfigCmd> command;
+        ON_MACHINE(game.Client(0)) {
+            command = std::make_unique<SkillActiveStateUpdateConfigCmd>(
+                kHero, skill, SkillActiveState(0, true, false));
         }
         return game.SendFromClient(*command);
     }
@@ -313,10 +327,56 @@ TEST_F(SpellsOverNetwork, AClientsWaveShotOrBlowStrikesOnlyWithinItsReach) {
     ASSERT_TRUE(SendLaunch(kDart, kFirstHeroShot));
     for (const Row& row : rows) {
         PlaceMage(row.mageX);
+        if (row.skill == kQuake)
+            ASSERT_TRUE(SendWaveStart(kQuake));
         const bool swing = row.skill == kSwing || row.skill == kFinale || row.skill == kBite;
         EXPECT_EQ(SendHit(row.skill, row.placeX, row.weapon, swing), row.taken)
             << row.skill << " " << row.mageX << " " << row.placeX;
     }
+}
+
+// What a wave struck counts only while the wave whose start the server saw runs, within its
+// front, each foe once.
+TEST_F(SpellsOverNetwork, AClientsWaveHitsCountOnlyWhileItsWaveRuns) {
+    constexpr std::uint32_t kQuake = 2, kSlowQuake = 9;
+    struct Row {
+        std::uint32_t skill;
+        bool start;
+        int framesBefore;
+        float mageX;  // the hero stands at 18
+        bool taken;
+    };
+    const Row rows[] = {
+        {kQuake, false, 0, 16.0f, false},  // no wave running
+        {kQuake, true, 0, 16.0f, true},
+        {kQuake, false, 0, 16.0f, false},  // struck already
+        {kQuake, true, 40, 16.0f, false},  // the wave is over
+        // Two metres a second: 8 m away it is not reached yet, 1 m away it is.
+        {kSlowQuake, true, 0, 26.0f, false},
+        {kSlowQuake, false, 0, 19.0f, true},
+    };
+    for (const Row& row : rows) {
+        if (row.start)
+            ASSERT_TRUE(SendWaveStart(row.skill));
+        Frames(row.framesBefore);
+        PlaceMage(row.mageX);
+        EXPECT_EQ(SendHit(row.skill, 18.0f, 0, false), row.taken) << row.skill << " " << row.mageX;
+    }
+    EXPECT_EQ(game.Server().CountLog("no wave of the skill running"), 2);
+    EXPECT_EQ(game.Server().CountLog("a foe its wave struck already"), 1);
+    // An honest client's wave is taken all the way out, 8 m in 4 s: every machine strikes.
+    PlaceMage(10.0f);
+    const auto lives = [] { return Find(kMage)->GetCurrentLife(); };
+    const std::vector<float> before = game.OnEach(lives);
+    ON_MACHINE(game.Client(0)) {
+        Find(kHero)->GetSkillManager().SetAsControllingManager();
+        static_cast<SkillActivated*>(SkillOf(kHero, "Records/NetSpell/SlowQuake.dbr"))
+            ->ActivateNow(*Find(kHero), Name(), 0, Find(kHero)->GetPosition());
+    }
+    Frames(150);
+    const std::vector<float> after = game.OnEach(lives);
+    for (std::size_t m = 0; m < after.size(); ++m)
+        EXPECT_EQ(before[m] - after[m], 10.0f) << "machine " << m;
 }
 
 // What a shot struck counts only while the server's copy of a shot of that skill from the
