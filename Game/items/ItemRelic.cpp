@@ -290,7 +290,7 @@ bool ItemRelic::UseRelicOn(Entity* target, bool playSound) {
     if (!CanRelicBeUsedOn(target, onEquipment))
         return false;
     if (target->IsA<ItemRelic>()) {
-        SetRelicLevel(static_cast<ItemRelic*>(target)->AddToRelicLevel(relicLevel, playSound));
+        KeepLeftover(static_cast<ItemRelic*>(target)->AddToRelicLevel(relicLevel, playSound));
         return true;
     }
     auto* equipment = static_cast<ItemEquipment*>(target);
@@ -302,7 +302,7 @@ bool ItemRelic::UseRelicOn(Entity* target, bool playSound) {
         const std::uint32_t leftover = inserted->AddToRelicLevel(relicLevel, playSound);
         inserted->InstallOnCharacter(wearer);
         equipment->UpdateReplicaInfo();
-        SetRelicLevel(leftover);
+        KeepLeftover(leftover);
     } else {
         equipment->AddRelic(GetObjectName(), replicaInfo.relicBonusName, relicLevel);
         // The shards went into the item: the stored count goes with the level, so a save or a
@@ -312,6 +312,19 @@ bool ItemRelic::UseRelicOn(Entity* target, bool playSound) {
     if (SoundPak* pack = relicToItemSound.Get(); pack && playSound)
         pack->Play(GetPosition());
     return true;
+}
+
+void ItemRelic::KeepLeftover(std::uint32_t leftover) {
+    const bool wasComplete = IsComplete();
+    SetRelicLevel(leftover);
+    if (!wasComplete || IsComplete())
+        return;
+    // Its shards completed another relic: the bonus it rolled would otherwise go on into a
+    // second item beside the one the other relic rolls.
+    replicaInfo.relicBonusName.clear();
+    bonusAttributes.reset();
+    bonusRacialBonus.reset();
+    skillAugments.Clear();
 }
 
 void ItemRelic::InstallOnCharacter(Character* character) {

@@ -97,6 +97,7 @@ public:
 protected:
     // Loads the bonus record's attributes, augments and racial bonus.
     void LoadBonus(const std::string& bonusRecord);
+    void KeepLeftover(std::uint32_t leftover);
     std::array<float, 3> GetRequirementReductions(const Character* character) const;
     // The shard count (or complete word), the own attributes, and the completion bonus block.
     void AppendRelicNumberLine(std::vector<GameTextLine>& lines) const;

@@ -112,6 +112,24 @@ TEST_F(RelicTest, InsertionRespectsClassificationSlotsAndInsertedRelics) {
     EXPECT_FALSE(third->UseRelicOn(sword, false));
 }
 
+// A complete relic that gives shards to an item's relic is incomplete again: its bonus goes, so
+// it cannot carry a second bonus into another item.
+TEST_F(RelicTest, ACompleteRelicLeftIncompleteLosesItsBonus) {
+    ItemRelic* complete = MakeRelic(4);
+    complete->AddToRelicLevel(1, false);
+    ASSERT_FALSE(complete->GetReplicaInfo().relicBonusName.empty());
+    ItemEquipment* sword = MakeItem("Records/Items/HalfSword.dbr");
+    ASSERT_TRUE(MakeRelic(2, 631)->UseRelicOn(sword, false));
+    ASSERT_TRUE(complete->UseRelicOn(sword, false));
+    EXPECT_EQ(complete->GetRelicLevel(), 2u);
+    EXPECT_TRUE(complete->GetReplicaInfo().relicBonusName.empty());
+    EXPECT_EQ(complete->GetBonusAttributes(), nullptr);
+    ItemEquipment* other = MakeItem("Records/Items/HalfSword.dbr");
+    ASSERT_TRUE(complete->UseRelicOn(other, false));
+    EXPECT_TRUE(other->GetReplicaInfo().relicBonusName.empty());
+    EXPECT_EQ(other->GetRelic()->GetBonusAttributes(), nullptr);
+}
+
 // Shards that complete the relic inside a worn item give the wearer its augments once, and
 // taking the item off takes back just those.
 TEST_F(RelicTest, CompletingAnInsertedRelicOnAWornItemGivesItsAugmentsOnce) {
