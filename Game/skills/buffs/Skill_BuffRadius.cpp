@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Engine/Engine.h"
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
 #include "Engine/sys/RandomUniform.h"
@@ -116,6 +117,10 @@ void Skill_BuffAttackRadiusToggled::StopSkill(Character&) {
 void Skill_BuffAttackRadiusToggled::ReceiveActiveUpdate(Character& user,
                                                         const SkillActiveState& state,
                                                         bool silent) {
+    if (state.active && !GetActiveState().active) {
+        mOnSince = gEngine ? gEngine->GetGameTime() : 0;
+        mPulsesTaken = 0;
+    }
     Skill::ReceiveActiveUpdate(user, state, silent);
     if (!silent) {
         ApplyCost(state.active);
@@ -188,6 +193,15 @@ bool Skill_BuffAttackRadiusToggled::AcceptClientResult(const Character& user,
                                                        const WorldCoords&) const {
     return AllWithinReach(*this, user, targets,
                           RadiusModifierData(*this).targetRadius + kClientLeeway);
+}
+
+bool Skill_BuffAttackRadiusToggled::TakePulse(std::uint64_t now) {
+    const auto interval = static_cast<std::uint64_t>(std::max(mPulseInterval, 1));
+    const std::uint64_t due = (now > mOnSince ? now - mOnSince : 0) / interval + 1 + kSparePulses;
+    if (mPulsesTaken >= due)
+        return false;
+    ++mPulsesTaken;
+    return true;
 }
 
 Skill_BuffAttackRadiusDuration::Skill_BuffAttackRadiusDuration() {

@@ -40,12 +40,19 @@ public:
     // A client's pulse strikes no foe beyond the radius of its character (with the leeway).
     bool AcceptClientResult(const Character& user, const std::vector<std::uint32_t>& targets,
                             const WorldCoords& origin) const override;
+    // Whether a client's pulse at game time `now` may pass: one per interval since the server's
+    // copy went on, and a few spare for pulses that bunch on the way; the server's copy counts.
+    bool TakePulse(std::uint64_t now);
 
 protected:
+    static constexpr std::uint64_t kSparePulses = 2;
+
     int mPulseInterval = kPulseInterval;
     int mDurationRemaining = 0;
     int mPulseTimer = 0;
     int mDurationTotal = 0;
+    std::uint64_t mOnSince = 0;
+    std::uint64_t mPulsesTaken = 0;
 };
 
 class Skill_BuffAttackRadiusDuration : public Skill_BuffAttackRadiusToggled {

@@ -4,14 +4,14 @@
 // client can neither swap places with anything anywhere nor curse the far side of the map. Every
 // result names each target once (each entry is a hit of its own) and strikes with no weapon but
 // one the caster holds; a weapon skill's or weapon pool's strike reaches no further than an arm,
-// unless its weapon shoots; an aura pulses only while on and a pulse of buffs never turns into its
-// bonus, which a blessing around gives once per switch-on. A projectile from a client is one of
-// a skill of its character, under an id of the client's own, from a weapon it holds, launched
-// near it, and, when the skill costs mana or cools down, paid for: the first projectile of a use
-// pays, the rest of its hit and its later hits ride on that payment, no more of them than the
-// hit launches. What a projectile hit comes while the server's copy of one of that skill's
-// projectiles from the character flies, or has just ended; what a wave struck while the wave the
-// server saw start runs, within its front.
+// unless its weapon shoots; an aura pulses only while on (an attacking aura no more often than its
+// interval, give or take a few) and a pulse of buffs never turns into its bonus, which a blessing
+// around gives once per switch-on. A projectile from a client is one of a skill of its character,
+// under an id of the client's own, from a weapon it holds, launched near it, and, when the skill
+// costs mana or cools down, paid for: the first projectile of a use pays, the rest of its hit and
+// its later hits ride on that payment, no more of them than the hit launches. What a projectile hit
+// comes while the server's copy of one of that skill's projectiles from the character flies, or has
+// just ended; what a wave struck while the wave the server saw start runs, within its front.
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
@@ -162,6 +162,12 @@ bool SkillTargetResultConfigCmd::AcceptFromClient(int sourceHost) const {
         refusal = "a blessing of no hit";
     else if (!skill->AcceptClientResult(*caster, targets, origin))
         refusal = "targets or place beyond its reach";
+    // Each pulse strikes in full: no more of them than its interval gives since it went on.
+    else if (skill->IsA<Skill_BuffAttackRadiusToggled>() &&
+             !Singleton<ObjectManager>::Get()
+                  .GetObject<Skill_BuffAttackRadiusToggled>(skill->GetObjectId())
+                  ->TakePulse(gEngine->GetGameTime()))
+        refusal = "more pulses than its interval gives";
     // The bonus heals everyone it names: once per switch-on, which paid for it.
     else if (useWeapon && skill->IsA<Skill_BuffRadius>() &&
              !Singleton<ObjectManager>::Get()

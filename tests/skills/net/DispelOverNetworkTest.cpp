@@ -2,9 +2,9 @@
 // for its duration, a dispel lifts a friend's curse and strips a foe's blessing with the same
 // hit everywhere. A hostile client's teleport result about its own player runs only when the
 // target stands within the skill's reach; so do its instant bonus, its melee radius strike, its
-// curse around, its blessing of others, its attacking aura and its dispel; its pulse of buffs
-// names those around one place and never gives the pulse's bonus; a blessing around gives its
-// bonus once per switch-on.
+// curse around, its blessing of others, its attacking aura (no oftener than its interval) and its
+// dispel; its pulse of buffs names those around one place and never gives the pulse's bonus; a
+// blessing around gives its bonus once per switch-on.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -259,6 +259,19 @@ TEST_F(DispelOverNetwork, AClientsPulsesComeOnlyWhileItsAuraIsOn) {
     }
     EXPECT_GT(game.Server().CountLog("a pulse while it is off"), 0);
     EXPECT_EQ(Carries(kHexer, kPlagueBuff), (std::vector<bool>{true, true, true}));
+}
+
+TEST_F(DispelOverNetwork, AClientsAttackingAuraPulsesNoOftenerThanItsInterval) {
+    // One pulse a second since it went on, and two spare for pulses that bunch on the way: an
+    // honest pace, each a little early, always passes; a burst on top of it does not.
+    EXPECT_TRUE(SendSwitch(7, true));
+    for (int pulse = 0; pulse < 8; ++pulse) {
+        EXPECT_TRUE(SendResult(7, {})) << pulse;
+        Frames(1000 / kFrameMs);
+    }
+    for (bool passes : {true, true, false})
+        EXPECT_EQ(SendResult(7, {kHexer}), passes);
+    EXPECT_EQ(game.Server().CountLog("more pulses than its interval gives"), 1);
 }
 
 TEST_F(DispelOverNetwork, AClientsPulseOfBuffsNeverTurnsIntoItsBonus) {
