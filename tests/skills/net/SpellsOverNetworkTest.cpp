@@ -327,8 +327,9 @@ TEST_F(SpellsOverNetwork, AClientsWaveShotOrBlowStrikesOnlyWithinItsReach) {
     ASSERT_TRUE(SendLaunch(kDart, kFirstHeroShot));
     for (const Row& row : rows) {
         PlaceMage(row.mageX);
-        if (row.skill == kQuake)
+        if (row.skill == kQuake) {
             ASSERT_TRUE(SendWaveStart(kQuake));
+        }
         const bool swing = row.skill == kSwing || row.skill == kFinale || row.skill == kBite;
         EXPECT_EQ(SendHit(row.skill, row.placeX, row.weapon, swing), row.taken)
             << row.skill << " " << row.mageX << " " << row.placeX;
@@ -356,8 +357,9 @@ TEST_F(SpellsOverNetwork, AClientsWaveHitsCountOnlyWhileItsWaveRuns) {
         {kSlowQuake, false, 0, 19.0f, true},
     };
     for (const Row& row : rows) {
-        if (row.start)
+        if (row.start) {
             ASSERT_TRUE(SendWaveStart(row.skill));
+        }
         Frames(row.framesBefore);
         PlaceMage(row.mageX);
         EXPECT_EQ(SendHit(row.skill, 18.0f, 0, false), row.taken) << row.skill << " " << row.mageX;
