@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "CharacterTestSupport.h"
@@ -195,39 +196,32 @@ TEST(ExperienceLevels, WithoutALevelRecordExperienceAccumulatesAndNoLevelIsGaine
     EXPECT_EQ(brute->GetExperiencePoints(), std::numeric_limits<std::uint32_t>::max());
 }
 
-TEST(ExperienceLevels, NegativePointsPerLevelGiveNoneRatherThanAFortune) {
-    TestMachine tm;
-    auto& records = Singleton<RecordDatabase>::Get();
-    ASSERT_TRUE(records.AddRecordText("Records/Characters/MeanLevels.dbr",
-                                      R"({"characterModifierPoints": -3, "skillModifierPoints": -2,
-            "experienceLevelEquation": "playerLevel*100", "maxPlayerLevel": 5})"));
-    ASSERT_TRUE(records.AddRecordText(
-        "Records/Characters/MeanHero.dbr",
-        R"({"Class": "Character", "levelFileName": "Records/Characters/MeanLevels.dbr"})"));
-    Character* hero = MakeCharacter("Records/Characters/MeanHero.dbr");
-    ASSERT_NE(hero, nullptr);
-    hero->ReceiveExperience(350);
-    EXPECT_EQ(hero->GetCharLevel(), 4u);
-    EXPECT_EQ(hero->GetModifierPoints(), 0u);
-    EXPECT_EQ(hero->GetSkillPoints(), 0u);
-}
-
-TEST(ExperienceLevels, PointsPerLevelPilingPastTheTopAreHeldThere) {
-    TestMachine tm;
-    auto& records = Singleton<RecordDatabase>::Get();
-    ASSERT_TRUE(records.AddRecordText("Records/Characters/RichLevels.dbr",
-                                      R"({"characterModifierPoints": 2000000000,
-            "skillModifierPoints": 2000000000, "experienceLevelEquation": "playerLevel*100",
-            "maxPlayerLevel": 5})"));
-    ASSERT_TRUE(records.AddRecordText(
-        "Records/Characters/RichHero.dbr",
-        R"({"Class": "Character", "levelFileName": "Records/Characters/RichLevels.dbr"})"));
-    Character* hero = MakeCharacter("Records/Characters/RichHero.dbr");
-    ASSERT_NE(hero, nullptr);
-    hero->ReceiveExperience(350);
-    ASSERT_EQ(hero->GetCharLevel(), 4u);
-    EXPECT_EQ(hero->GetModifierPoints(), std::numeric_limits<std::uint32_t>::max());
-    EXPECT_EQ(hero->GetSkillPoints(), std::numeric_limits<std::uint32_t>::max());
+// Points per level below zero give none rather than a fortune; piled past the top, they stay
+// there rather than wrap round to a few.
+TEST(ExperienceLevels, PointsPerLevelStayWithinTheirRange) {
+    constexpr std::uint32_t kTop = std::numeric_limits<std::uint32_t>::max();
+    const struct {
+        const char* points;
+        std::uint32_t expected;
+    } rows[] = {{"-3", 0u}, {"2000000000", kTop}};
+    for (const auto& row : rows) {
+        TestMachine tm;
+        auto& records = Singleton<RecordDatabase>::Get();
+        ASSERT_TRUE(records.AddRecordText(
+            "Records/Characters/Levels.dbr",
+            std::string(R"({"characterModifierPoints": )") + row.points +
+                R"(, "skillModifierPoints": )" + row.points +
+                R"(, "experienceLevelEquation": "playerLevel*100", "maxPlayerLevel": 5})"));
+        ASSERT_TRUE(records.AddRecordText(
+            "Records/Characters/Hero.dbr",
+            R"({"Class": "Character", "levelFileName": "Records/Characters/Levels.dbr"})"));
+        Character* hero = MakeCharacter("Records/Characters/Hero.dbr");
+        ASSERT_NE(hero, nullptr);
+        hero->ReceiveExperience(350);
+        ASSERT_EQ(hero->GetCharLevel(), 4u);
+        EXPECT_EQ(hero->GetModifierPoints(), row.expected) << row.points;
+        EXPECT_EQ(hero->GetSkillPoints(), row.expected) << row.points;
+    }
 }
 
 TEST(ExperienceLevels, AFlatCurveToABillionLevelsStopsAtTheLimit) {
