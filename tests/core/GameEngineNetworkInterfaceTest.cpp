@@ -28,6 +28,7 @@
 #include "Game/quests/actions/EntityActions.h"
 #include "Game/quests/actions/FixedItemActions.h"
 #include "Game/world/fixeditems/FixedItem.h"
+#include "support/FromProperties.h"
 #include "support/NetTestGame.h"
 
 namespace GAME {
@@ -71,17 +72,13 @@ protected:
             }
         bool pending = false;
         ON_MACHINE(quest) {
-            IOStream properties;
-            properties.StreamString("fixedItem", record);
-            IOStream read(properties.GetBytes());
-            Action_UnlockFixedItem unlock(0);
-            unlock.SerializeChildProperties(read);
+            auto unlock = test::FromStrings<Action_UnlockFixedItem>({{"fixedItem", record}});
             GameEvent_FixedItemSpawn spawn;
             spawn.objectName = record;
             spawn.itemId = chest;
             SendGameEvent(spawn, "FixedItemSpawn");
-            unlock.Fire(0, false);
-            pending = unlock.IsPendingFire();
+            unlock->Fire(0, false);
+            pending = unlock->IsPendingFire();
         }
         game.Pump();
         return pending;
@@ -312,23 +309,17 @@ TEST_F(TwoMachines, AClientsQuestLeavesAFixedItemsLockToTheServer) {
 TEST_F(TwoMachines, AClientsQuestAsksNoQuestCommandOfTheServer) {
     constexpr std::uint32_t kNpc = 0x600;
     const std::string npc = "Records/Npcs/Giver.dbr";
-    const auto make = [&](std::unique_ptr<BoundAction> action, std::string key) {
-        IOStream properties;
-        std::string name = npc, skill = "Records/Skills/Buff.dbr";
-        properties.StreamString("skill", skill);
-        properties.StreamString(key.c_str(), name);
-        IOStream read(properties.GetBytes());
-        action->SerializeChildProperties(read);
-        return action;
-    };
+    const std::string skill = "Records/Skills/Buff.dbr";
     std::vector<std::unique_ptr<BoundAction>> actions;
     ON_MACHINE(game.Client(0)) {
         MakePlayer(kClientPlayer);
         gGameEngine->GetPlayerManagerClient()->SetMainPlayer(kClientPlayer);
         ASSERT_NE(Singleton<ObjectManager>::Get().CreateObjectFromFile<Npc>(npc, kNpc), nullptr);
-        actions.push_back(make(std::make_unique<Action_TaskCreatureToLocation>(0), "creature"));
-        actions.push_back(make(std::make_unique<Action_NpcPlayAnimation>(0), "npc"));
-        actions.push_back(make(std::make_unique<Action_FireSkill>(0), "source"));
+        actions.push_back(test::FromStrings<Action_TaskCreatureToLocation>(
+            {{"skill", skill}, {"creature", npc}}));
+        actions.push_back(
+            test::FromStrings<Action_NpcPlayAnimation>({{"skill", skill}, {"npc", npc}}));
+        actions.push_back(test::FromStrings<Action_FireSkill>({{"skill", skill}, {"source", npc}}));
         GameEvent_CreatureInitialUpdate update;
         update.objectName = npc;
         update.objectId = kNpc;

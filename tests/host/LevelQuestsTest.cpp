@@ -12,6 +12,7 @@
 #include "Game/quests/conditions/ConditionKinds.h"
 #include "Game/world/volumes/BoundingVolume.h"
 #include "Host/HostApp.h"
+#include "support/FromProperties.h"
 #include "support/TestMachine.h"
 
 namespace GAME {
@@ -33,13 +34,8 @@ TEST_F(LevelQuests, AVolumeLoadedBeforeTheQuestsBindsTheirEnterCondition) {
     ASSERT_TRUE(gate && hero);
 
     Trigger trigger(0);
-    auto condition = std::make_unique<Condition_EnterVolume>(0);
-    IOStream properties;
-    std::string record = "Records/Quest/Gate.dbr";
-    properties.StreamString("volumeRecord", record);
-    IOStream read(properties.GetBytes());
-    condition->SerializeChildProperties(read);
-    auto* enter = trigger.AddCondition(std::move(condition));
+    auto* enter = trigger.AddCondition(
+        test::FromStrings<Condition_EnterVolume>({{"volumeRecord", "Records/Quest/Gate.dbr"}}));
 
     AnnounceSpawnsToQuests();
     GameEvent_BoundingVolume event;

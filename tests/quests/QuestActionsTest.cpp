@@ -28,6 +28,7 @@
 #include "Game/quests/actions/QuestActionEvents.h"
 #include "Game/quests/actions/RewardActions.h"
 #include "Game/world/fixeditems/FixedItem.h"
+#include "support/FromProperties.h"
 #include "support/RecordingUI.h"
 #include "support/TestMachine.h"
 
@@ -53,13 +54,7 @@ struct Heard : EventHandlerInterface {
 // An action of the kind with the properties `write` puts in its stream, read as from a file.
 template <class Kind>
 std::unique_ptr<Kind> Make(const std::function<void(IOStream&)>& write = {}) {
-    IOStream properties;
-    if (write)
-        write(properties);
-    IOStream read(properties.GetBytes());
-    auto action = std::make_unique<Kind>(0);
-    action->SerializeChildProperties(read);
-    return action;
+    return test::FromProperties<Kind>(write);
 }
 
 void Amounts(IOStream& stream, const char* name, std::int32_t amount) {

@@ -14,6 +14,7 @@
 #include "Game/quests/QuestNetMsg.h"
 #include "Game/quests/conditions/ConditionKinds.h"
 #include "Game/world/fixeditems/FixedItem.h"
+#include "support/FromProperties.h"
 #include "support/TestMachine.h"
 
 namespace GAME {
@@ -86,14 +87,12 @@ TEST_F(QuestConditions, KillCountsReachTheirMarkAndSurviveAReload) {
     } herds[] = {{0, 1}, {1, 1}, {3, 3}};
     for (const Case& c : herds) {
         Trigger herdTrigger(0);
-        auto herd = std::make_unique<Condition_KillCreatureHerd>(0);
-        IOStream properties;
-        std::int32_t count = c.count;
-        std::string record = "Records/Boar.dbr";
-        properties.StreamString("creatureRecord", record);
-        properties.StreamInt("creatureCount", count);
-        IOStream read(properties.GetBytes());
-        herd->SerializeChildProperties(read);
+        auto herd = test::FromProperties<Condition_KillCreatureHerd>([&](IOStream& s) {
+            std::int32_t count = c.count;
+            std::string record = "Records/Boar.dbr";
+            s.StreamString("creatureRecord", record);
+            s.StreamInt("creatureCount", count);
+        });
         auto* condition =
             static_cast<Condition_KillCreatureHerd*>(herdTrigger.AddCondition(std::move(herd)));
         int kills = 0;
@@ -120,14 +119,9 @@ TEST_F(QuestConditions, AKillNamesTheKillersMasterAsTheTriggersTarget) {
                                         {stray->GetObjectId(), stray->GetObjectId()}};
     for (const auto& [killer, named] : killers) {
         Trigger trigger(0);
-        auto kill = std::make_unique<Condition_KillCreature>(0);
-        IOStream properties;
-        std::string record = "Records/Quest/Boar.dbr";
-        properties.StreamString("creatureRecord", record);
-        IOStream read(properties.GetBytes());
-        kill->SerializeChildProperties(read);
-        auto* condition =
-            static_cast<Condition_KillCreature*>(trigger.AddCondition(std::move(kill)));
+        const std::string record = "Records/Quest/Boar.dbr";
+        auto* condition = static_cast<Condition_KillCreature*>(trigger.AddCondition(
+            test::FromStrings<Condition_KillCreature>({{"creatureRecord", record}})));
         GameEvent_CreatureDeath death;
         death.objectName = record;
         death.objectId = 99;
@@ -155,13 +149,6 @@ TEST_F(QuestConditions, ItemConditionsMatchTheirRecordAndTheTargetsBag) {
     auto* pebble = objects.CreateObjectFromFile<Item>("Records/Items/Pebble.dbr");
     auto* chest = objects.CreateObjectFromFile<FixedItem>("Records/Fixed/Chest.dbr");
     ASSERT_TRUE(player && pebble && chest);
-    const auto make = [](auto condition, std::string record, const char* key) {
-        IOStream properties;
-        properties.StreamString(key, record);
-        IOStream read(properties.GetBytes());
-        condition->SerializeChildProperties(read);
-        return condition;
-    };
     const auto pickUp = [&](std::uint32_t owner, bool flag) {
         GameEvent_ItemAdd event;
         event.ownerId = owner;
@@ -198,7 +185,7 @@ TEST_F(QuestConditions, ItemConditionsMatchTheirRecordAndTheTargetsBag) {
     for (const Case& c : cases) {
         Trigger trigger(0);
         auto* condition = trigger.AddCondition(
-            make(std::make_unique<Condition_PickupItem>(0), c.record, "itemRecord"));
+            test::FromStrings<Condition_PickupItem>({{"itemRecord", c.record}}));
         c.happen();
         EXPECT_EQ(condition->GetSatisfied(), c.satisfied) << c.record;
         EXPECT_EQ(trigger.GetTarget(), c.satisfied ? player->GetObjectId() : 0u) << c.record;
@@ -206,7 +193,7 @@ TEST_F(QuestConditions, ItemConditionsMatchTheirRecordAndTheTargetsBag) {
     for (const char* record : {"Records/Fixed/Chest.dbr", "Records/Fixed/TrapChest.dbr"}) {
         Trigger trigger(0);
         auto* condition = trigger.AddCondition(
-            make(std::make_unique<Condition_UseFixedItem>(0), record, "itemRecord"));
+            test::FromStrings<Condition_UseFixedItem>({{"itemRecord", record}}));
         use();
         EXPECT_EQ(condition->GetSatisfied(), record == std::string("Records/Fixed/Chest.dbr"));
     }
@@ -218,7 +205,7 @@ TEST_F(QuestConditions, ItemConditionsMatchTheirRecordAndTheTargetsBag) {
             Trigger trigger(0);
             trigger.SetTarget(player->GetObjectId());
             auto* condition = trigger.AddCondition(
-                make(std::make_unique<Condition_CharacterHasItem>(0), record, "itemName"));
+                test::FromStrings<Condition_CharacterHasItem>({{"itemName", record}}));
             condition->SetNegated(negated);
             bool result = true;
             condition->IsSatisfied(result);

@@ -35,6 +35,7 @@
 #include "Game/world/proxies/ProxyAmbush.h"
 #include "Game/world/proxies/ProxyPool.h"
 #include "players/PlayersTestSupport.h"
+#include "support/FromProperties.h"
 #include "support/NetTestGame.h"
 #include "support/TestMachine.h"
 
@@ -297,16 +298,8 @@ TEST_F(Proxies, LimitsAndFormulasReadThePlayersLevels) {
 TEST_F(Proxies, QuestActionsReachAProxysObjectsAndDisableIt) {
     Record("T/QuestPool.dbr", R"({"spawnMax": 2, "name1": "T/A.dbr", "alwaysSpawn1": true})");
     Record("T/QuestProxy.dbr", R"({"Class": "Proxy", "pool1": "T/QuestPool.dbr", "weight1": 1})");
-    const auto action = [](auto made, const char* key) {
-        IOStream properties;
-        std::string name = "T/QuestProxy.dbr";
-        properties.StreamString(key, name);
-        IOStream read(properties.GetBytes());
-        made->SerializeChildProperties(read);
-        return made;
-    };
-    auto kill = action(std::make_unique<Action_KillCreature>(0), "creatureRecord");
-    auto disable = action(std::make_unique<Action_DisableProxy>(0), "proxy");
+    auto kill = test::FromStrings<Action_KillCreature>({{"creatureRecord", "T/QuestProxy.dbr"}});
+    auto disable = test::FromStrings<Action_DisableProxy>({{"proxy", "T/QuestProxy.dbr"}});
     Proxy* proxy = Make("T/QuestProxy.dbr");
     ASSERT_NE(proxy, nullptr);
     std::vector<std::uint32_t> made;
@@ -333,14 +326,8 @@ TEST_F(Proxies, AProxysSpawnTravelsByNetworkIndexToTheListenersOfItsName) {
     names.Add("T/Elsewhere.dbr");
     const std::uint32_t source = names.Add("T/QuestProxy.dbr");
     const std::uint32_t target = names.Add("T/Victims.dbr");
-    IOStream properties;
-    std::string skill = "T/Bolt.dbr", from = "T/QuestProxy.dbr", to = "t\\victims.DBR";
-    properties.StreamString("skill", skill);
-    properties.StreamString("source", from);
-    properties.StreamString("target", to);
-    IOStream read(properties.GetBytes());
-    auto fire = std::make_unique<Action_FireSkill>(0);
-    fire->SerializeChildProperties(read);
+    auto fire = test::FromStrings<Action_FireSkill>(
+        {{"skill", "T/Bolt.dbr"}, {"source", "T/QuestProxy.dbr"}, {"target", "t\\victims.DBR"}});
 
     Proxy* proxy = Make("T/QuestProxy.dbr");
     ASSERT_NE(proxy, nullptr);

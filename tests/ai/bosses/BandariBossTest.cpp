@@ -87,6 +87,12 @@ protected:
         return Singleton<ObjectManager>::Get().GetObject<ControllerBandari>(
             boss->GetControllerId());
     }
+    // The boss in a full lair of still warriors.
+    Monster* PlaceInLair() {
+        DefineWarrior(0.0f);
+        BuildLair(kPointCount);
+        return Place<Monster>(kBandariRecord, 1, 20, 20);
+    }
     void Frames(int count) {
         for (int i = 0; i < count; ++i)
             Frame();
@@ -95,9 +101,7 @@ protected:
 };
 
 TEST_F(BandariBossTest, JumpsOncePerLandingAndWakesEachPointsWarriors) {
-    DefineWarrior(0.0f);
-    BuildLair(kPointCount);
-    Monster* boss = Place<Monster>(kBandariRecord, 1, 20, 20);
+    Monster* boss = PlaceInLair();
     ControllerBandari* brain = BandariBrain(boss);
     ASSERT_EQ(brain->GetTeleportPoints().size(), 3u);
     Frames(2);
@@ -140,9 +144,7 @@ TEST_F(BandariBossTest, WithoutPointsItNeverJumps) {
 // A stun clears the jump before it lands: taken as landed where the boss stands, it jumps again
 // at the next threshold instead of never again.
 TEST_F(BandariBossTest, AJumpClearedInTheAirDoesNotEndTheJumpsForGood) {
-    DefineWarrior(0.0f);
-    BuildLair(kPointCount);
-    Monster* boss = Place<Monster>(kBandariRecord, 1, 20, 20);
+    Monster* boss = PlaceInLair();
     ControllerBandari* brain = BandariBrain(boss);
     Frames(2);
     SetLife(*boss, 60.0f, 100.0f);
@@ -160,9 +162,7 @@ TEST_F(BandariBossTest, AJumpClearedInTheAirDoesNotEndTheJumpsForGood) {
 // A held boss jumps once it is released: cast through a stun that ran out in the air, the jump
 // left it stunned for good where it landed.
 TEST_F(BandariBossTest, AHeldBossJumpsOnceReleased) {
-    DefineWarrior(0.0f);
-    BuildLair(kPointCount);
-    Monster* boss = Place<Monster>(kBandariRecord, 1, 20, 20);
+    Monster* boss = PlaceInLair();
     ControllerBandari* brain = BandariBrain(boss);
     Frames(2);
     boss->AddFixedDurationDamage(CombatAttributeType::Stun, 1.0f, 0.3f);
