@@ -1,5 +1,8 @@
 #include "Game/items/ItemRelic.h"
 
+#include <algorithm>
+
+#include "Engine/Engine.h"
 #include "Engine/media/sound/SoundPak.h"
 #include "Engine/text/LocalizationManager.h"
 #include "Engine/world/Math.h"
@@ -114,6 +117,14 @@ void ItemRelic::InitializeItem() {
     bonusRacialBonus.reset();
     if (replicaInfo.relicLevel != 0)
         SetRelicLevel(replicaInfo.relicLevel);
+    // No combining passes the completion, so a larger count is a file's or a peer's word (one
+    // written negative reads as billions): every attribute would count that many times.
+    const std::uint32_t most = std::max<std::uint32_t>(completedRelicLevel, 1);
+    if (relicLevel > most) {
+        gEngine->Log(1, "ItemRelic: %s (item %u) holds %u shards, past the %u that complete it",
+                     GetObjectName().c_str(), GetObjectId(), relicLevel, most);
+        SetRelicLevel(most);
+    }
     if (IsComplete())
         skillAugments.Load(LoadRecord(GetObjectName()));
     if (!replicaInfo.relicBonusName.empty())
@@ -227,13 +238,12 @@ void ItemRelic::SetRelicLevel(std::uint32_t level) {
 std::uint32_t ItemRelic::AddToRelicLevel(std::uint32_t count, bool playSound) {
     if (IsComplete())
         return 0;
-    std::uint32_t level = relicLevel + count;
+    // Summed wide: a completion count near the top of the range would wrap the sum round.
+    const std::uint64_t sum = std::uint64_t{relicLevel} + count;
     std::uint32_t leftover = 0;
-    if (level > completedRelicLevel) {
-        leftover = level - completedRelicLevel;
-        level = completedRelicLevel;
-    }
-    SetRelicLevel(level);
+    if (sum > completedRelicLevel)
+        leftover = static_cast<std::uint32_t>(sum - completedRelicLevel);
+    SetRelicLevel(static_cast<std::uint32_t>(std::min<std::uint64_t>(sum, completedRelicLevel)));
     if (!IsComplete()) {
         if (SoundPak* pack = relicToRelicSound.Get(); pack && playSound)
             pack->Play(GetPosition());

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "Engine/records/RecordDatabase.h"
 #include "Engine/streams/BinaryStream.h"
 #include "Game/characters/Character.h"
 #include "Game/items/ItemRelic.h"
@@ -160,6 +161,27 @@ TEST_F(RelicTest, ShardsAddedToAWornItemsRelicReachTheWearersTotals) {
     ASSERT_TRUE(MakeRelic(2)->UseRelicOn(sword, false));
     wearer->GetCharacterBio().Update(*wearer, 0);
     EXPECT_GT(wearer->GetTotalCharAttribute(CharAttributeType::Strength), before);
+}
+
+// A shard count past the completion can only come from a file or a peer (a negative one reads
+// as billions): every attribute would count that many times. Summed narrow, shards added to a
+// relic completed near the top of the range would wrap round.
+TEST_F(RelicTest, ACountPastTheCompletionIsTakenAsCompleteAndSumsDoNotWrap) {
+    for (std::uint32_t shards : {6u, 0x80000000u, 0xFFFFFFFFu}) {
+        ItemRelic* relic = MakeRelic(shards);
+        ASSERT_NE(relic, nullptr);
+        EXPECT_EQ(relic->GetRelicLevel(), 5u) << shards;
+        EXPECT_EQ(relic->GetReplicaInfo().relicLevel, 5u) << shards;
+    }
+    EXPECT_EQ(machine.CountLog("Relic.dbr (item"), 3);
+    EXPECT_EQ(machine.CountLog("holds 4294967295 shards, past the 5"), 1);
+
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+        "Records/Test/HugeRelic.dbr", R"({"Class": "ItemRelic", "completedRelicLevel": 4e9})"));
+    ItemRelic* huge = MakeRelic(3000000000u, 7, "Records/Test/HugeRelic.dbr");
+    ASSERT_NE(huge, nullptr);
+    EXPECT_EQ(huge->AddToRelicLevel(2000000000u, false), 1000000000u);
+    EXPECT_TRUE(huge->IsComplete());
 }
 
 TEST_F(RelicTest, CostIsPerShardCountTruncatedAndCharmsUseAnimalWords) {
