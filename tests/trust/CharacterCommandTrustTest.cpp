@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 
 #include "Engine/Engine.h"
 #include "Engine/net/NetworkConnectionManager.h"
 #include "Engine/object/ObjectManager.h"
+#include "Engine/records/RecordDatabase.h"
 #include "Game/ai/controllers/ControllerCombat.h"
 #include "Game/core/net/commands/CharacterCommands.h"
 #include "Game/core/net/commands/ItemCommands.h"
 #include "Game/core/net/packets/FixedItemPackets.h"
+#include "Game/items/ItemEquipment.h"
+#include "Game/items/inventory/Inventory.h"
 #include "Game/skills/manager/SkillCommands.h"
 #include "players/PlayersTestSupport.h"
 #include "support/CharacterSetUp.h"
@@ -231,6 +235,41 @@ TEST_F(CharacterCommandTrust, ItsOwnPlayerCannotRemoveOrReleaseWhatIsNotItsOwn) 
     ON_MACHINE(game.Server()) {
         EXPECT_FALSE(Singleton<ObjectManager>::Get().GetObject<Character>(kHonestPet)->IsAlive());
     }
+}
+
+// Alone a player below a relic's level cannot take it up to combine or place it.
+TEST_F(CharacterCommandTrust, ARelicGoesIntoAnItemOnlyAtTheLevelItAsks) {
+    constexpr std::uint32_t kRelic = 0x610, kSword = 0x611;
+    game.OnEach([&] {
+        auto& records = Singleton<RecordDatabase>::Get();
+        records.AddRecordText("Records/Test/TrustRelic.dbr",
+                              R"({"Class": "ItemRelic", "completedRelicLevel": 5, "sword": true,)"
+                              R"( "levelRequirement": 60})");
+        records.AddRecordText("Records/Test/TrustSword.dbr", R"({"Class": "WeaponMelee_Sword"})");
+        auto* hostile = Singleton<ObjectManager>::Get().GetObject<Character>(kHostile);
+        for (auto [id, name] : {std::pair{kRelic, "Records/Test/TrustRelic.dbr"},
+                                std::pair{kSword, "Records/Test/TrustSword.dbr"}}) {
+            ItemReplicaInfo record;
+            record.objectId = id;
+            record.baseName = name;
+            ASSERT_NE(Item::CreateItem(record), nullptr);
+            hostile->GetInventory().AddItemToInventory(id, false);
+        }
+    });
+    const auto holdsRelic = [&] {
+        return game.OnEach([&] {
+            return Singleton<ObjectManager>::Get().GetObject<ItemEquipment>(kSword)->HasRelic();
+        });
+    };
+    SendFromHostile(UseRelicConfigCmd(kHostile, kRelic, kSword));
+    EXPECT_EQ(holdsRelic(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(game.Server().CountLog("the character's level is below the relic's"), 1);
+    game.OnEach([] {
+        test::SetCharLevel(*Singleton<ObjectManager>::Get().GetObject<Character>(kHostile), 60);
+    });
+    SendFromHostile(UseRelicConfigCmd(kHostile, kRelic, kSword));
+    const std::vector<bool> placed = holdsRelic();  // the sender runs its own as it sends
+    EXPECT_TRUE(placed[0] && placed[2]);
 }
 
 }  // namespace

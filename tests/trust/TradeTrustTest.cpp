@@ -5,6 +5,7 @@
 
 #include "Game/core/net/commands/ItemCommands.h"
 #include "items/TradeTestSupport.h"
+#include "support/CharacterSetUp.h"
 
 namespace GAME::test {
 namespace {
@@ -162,6 +163,10 @@ TEST_F(HostileTrader, CannotCompleteWithAnOfferedItemChangedAfterItsPartnerAccep
     // the partner accepted, gives it a shard and is left with one.
     trade.GiveItem(1, kRelic, kOffered, 2);
     trade.GiveItem(1, kRelic, kKept, 2);
+    for (int machine = 0; machine <= 2; ++machine)
+        ON_MACHINE(trade.Host(machine)) {
+            test::SetCharLevel(*TradeGame::PlayerOf(1), 4);  // the relic's level
+        }
     Hostile([&](GameEngineNetworkInterface& net) {
         ItemReplicaInfo relic;
         relic.objectId = kOffered;

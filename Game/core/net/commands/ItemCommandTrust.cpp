@@ -1,7 +1,7 @@
 // What a server takes from a client about its own character's items: it wears only what it
 // carries, where that kind is worn and at the level the item asks, one item per location (two
 // rings), and takes off only what it wears; it uses up, drops and spends relics only on what it
-// holds, and drops nothing it wears.
+// holds (a relic at the level it asks), and drops nothing it wears.
 #include "Engine/net/NetFaultLog.h"
 #include "Engine/object/ObjectManager.h"
 #include "Game/characters/Character.h"
@@ -9,6 +9,7 @@
 #include "Game/core/net/commands/CharacterCommands.h"
 #include "Game/core/net/commands/ItemCommands.h"
 #include "Game/items/Item.h"
+#include "Game/items/ItemRelic.h"
 #include "Game/items/equipment/EquipmentRules.h"
 #include "Game/items/inventory/Inventory.h"
 
@@ -114,6 +115,11 @@ bool UseRelicConfigCmd::AcceptFromClient(int sourceHost) const {
     const char* refusal = CarriedRefusal(character, relicId);
     if (!refusal && !character->HasItem(itemId))
         refusal = "the character does not hold the target item";
+    // Alone the player cannot take up a relic below its level; the attribute requirements stay
+    // the client's word, as for an attach.
+    auto* relic = Singleton<ObjectManager>::Get().GetObject<ItemRelic>(relicId);
+    if (!refusal && relic && !relic->Item::AreRequirementsMet(character))
+        refusal = "the character's level is below the relic's";
     return RefuseUnlessHeld(sourceHost, PacketType::UseRelicConfigCmdPacket, GetObjectId(), relicId,
                             refusal);
 }
