@@ -19,6 +19,10 @@ const Name& EndEvent() {
 bool ValidChannel(int channel) {
     return channel >= 0 && channel < AnimationChannels::kChannelCount;
 }
+// A speed that is no number, or not above 0, holds the clip still.
+float PlayableSpeed(float speed) {
+    return std::isfinite(speed) && speed > 0.0f ? speed : 0.0f;
+}
 }  // namespace
 
 AnimationChannels::~AnimationChannels() {
@@ -41,7 +45,9 @@ bool AnimationChannels::Play(int channel, const GraphicsAnim* anim, bool loop, f
     Channel& c = mChannels[static_cast<std::size_t>(channel)];
     c.anim = anim;
     c.timeMs = 0.0;
-    c.speed = std::isfinite(speed) && speed > 0.0f ? speed : 0.0f;
+    c.speed = PlayableSpeed(speed);
+    // A multiplier set on the last clip (a hold's 0) is not this one's.
+    c.multiplier = 1.0f;
     c.blendMs = blendMs;
     c.loop = loop;
     SetPlaying(channel, true);
@@ -60,8 +66,7 @@ bool AnimationChannels::Play(int channel, const GraphicsAnim* anim, bool loop, f
 
 void AnimationChannels::SetSpeedMultiplier(int channel, float multiplier) {
     if (ValidChannel(channel))
-        mChannels[static_cast<std::size_t>(channel)].multiplier =
-            std::isfinite(multiplier) && multiplier > 0.0f ? multiplier : 0.0f;
+        mChannels[static_cast<std::size_t>(channel)].multiplier = PlayableSpeed(multiplier);
 }
 
 void AnimationChannels::Stop(int channel) {

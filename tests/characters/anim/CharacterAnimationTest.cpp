@@ -352,20 +352,28 @@ TEST_F(CharacterAnimationTest, StunPlaysItsAnimationOrLogsAndSpeedsFollowTheStat
 }
 
 TEST_F(CharacterAnimationTest, DeathClipEndingThroughTheActionsLeavesTheCharacterDead) {
-    Character* c = MakeCharacter(kSwordsman);
-    ASSERT_NE(c, nullptr);
-    test::SetLife(*c, 10.0f, 100.0f);
-    c->GetActionHandler().Execute(
-        std::make_unique<DieAction>(c->GetObjectId(), std::vector<std::uint32_t>{}));
-    ASSERT_EQ(c->GetLifeState(), Character_LifeState::Dying);
-    EXPECT_EQ(Playing(*c), "AnimTest/Die.anm");
-    // The clip's "End" finishes the death handler; the next frame stops the die action.
-    for (int i = 0; i < 40 && c->GetLifeState() == Character_LifeState::Dying; ++i) {
-        AnimationSystem::Get().Update(100);
-        RunFrame(*c, 100);
+    // A hold stands only its own clip still, not the death after it.
+    for (const bool heldBefore : {false, true}) {
+        SCOPED_TRACE(heldBefore);
+        Character* c = MakeCharacter(kSwordsman);
+        ASSERT_NE(c, nullptr);
+        test::SetLife(*c, 10.0f, 100.0f);
+        if (heldBefore) {
+            c->ExecuteImmobilize();
+            c->ReleaseImmobilize();
+        }
+        c->GetActionHandler().Execute(
+            std::make_unique<DieAction>(c->GetObjectId(), std::vector<std::uint32_t>{}));
+        ASSERT_EQ(c->GetLifeState(), Character_LifeState::Dying);
+        EXPECT_EQ(Playing(*c), "AnimTest/Die.anm");
+        // The clip's "End" finishes the death handler; the next frame stops the die action.
+        for (int i = 0; i < 40 && c->GetLifeState() == Character_LifeState::Dying; ++i) {
+            AnimationSystem::Get().Update(100);
+            RunFrame(*c, 100);
+        }
+        EXPECT_EQ(c->GetLifeState(), Character_LifeState::Dead);
+        EXPECT_EQ(c->GetActionHandler().GetCurrentAction(), nullptr);
     }
-    EXPECT_EQ(c->GetLifeState(), Character_LifeState::Dead);
-    EXPECT_EQ(c->GetActionHandler().GetCurrentAction(), nullptr);
 }
 
 TEST_F(CharacterAnimationTest, SkillsPlayTheirSpecialOrNormalAnimationThroughTheSet) {
