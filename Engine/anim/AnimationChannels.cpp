@@ -64,9 +64,14 @@ bool AnimationChannels::Play(int channel, const GraphicsAnim* anim, bool loop, f
     return true;
 }
 
+// The speed the clip plays at from now on, in place of the one it started at: a swing started
+// at a standstill goes on once its speed comes back.
 void AnimationChannels::SetSpeedMultiplier(int channel, float multiplier) {
-    if (ValidChannel(channel))
-        mChannels[static_cast<std::size_t>(channel)].multiplier = PlayableSpeed(multiplier);
+    if (!ValidChannel(channel))
+        return;
+    Channel& c = mChannels[static_cast<std::size_t>(channel)];
+    c.speed = 1.0f;
+    c.multiplier = PlayableSpeed(multiplier);
 }
 
 void AnimationChannels::Stop(int channel) {

@@ -104,12 +104,19 @@ TEST_F(AnimationPlaybackTest, AStepPastThePassLimitSkipsAheadAndLaterEventsKeepT
     EXPECT_EQ(actor->GetAnimationChannels().GetChannel(0)->timeMs, 150.0);
 }
 
-TEST_F(AnimationPlaybackTest, SpeedsScaleTheClock) {
-    // Clip speed 2, play speed 1.5, multiplier 0.5: 1.5 clip ms per frame ms.
+TEST_F(AnimationPlaybackTest, SpeedsScaleTheClockAndAMultiplierTakesThePlaySpeedsPlace) {
+    // Clip speed 2, play speed 1.5: 3 clip ms per frame ms; set to 0.5 after the hit: 1.
     actor->PlayAnimation(1, Load("Test/Fast.anm"), false, 1.5f, 0);
+    RunFrames(2, 100);
     actor->SetAnimationSpeedMultiplier(1, 0.5f);
+    RunFrames(4, 100);  // 600, then 700 ... 1000
+    // A swing started at a standstill goes on once its speed comes back.
+    actor->PlayAnimation(0, Load("Test/Swing.anm"), false, 0.0f, 0);
+    RunFrames(5, 100);
+    actor->SetAnimationSpeedMultiplier(0, 1.0f);
     RunFrames(10, 100);
-    const std::vector<ProbeActor::Heard> expected = {{3, 1, "Hit"}, {7, 1, "End"}};
+    const std::vector<ProbeActor::Heard> expected = {
+        {2, 1, "Hit"}, {6, 1, "End"}, {15, 0, "Hit"}, {21, 0, "End"}};
     EXPECT_EQ(actor->heard, expected);
 }
 
