@@ -21,6 +21,7 @@
 #include "Engine/net/NetFaultLog.h"
 #include "Engine/object/ObjectManager.h"
 #include "Game/characters/Character.h"
+#include "Game/characters/anim/AnimationSet.h"
 #include "Game/items/kinds/Weapon.h"
 #include "Game/skills/Skill.h"
 #include "Game/skills/SkillActivated.h"
@@ -83,16 +84,27 @@ std::size_t ShotsPerHit(const Skill& skill, const SkillProfile_Modifiers& data) 
     return std::max<std::size_t>(shots, 1);
 }
 
-// The hits of the animation the server's copy of the character plays: a later hit of a use comes
-// while it plays it, a step behind the client.
-int HitsOfCurrentAnimation(const Character& caster) {
-    const GraphicsAnim* clip = caster.GetCurrentAnimation();
+int HitsOf(const GraphicsAnim* clip) {
     if (!clip)
         return 0;
     const auto& events = clip->GetEvents();
     return static_cast<int>(std::count_if(events.begin(), events.end(), [](const auto& event) {
         return SkillManager::IsHitEvent(event.name);
     }));
+}
+
+// The hits of the animation the server's copy of the character plays: a later hit of a use comes
+// while it plays it, a step behind the client. Each machine picks a pool's clip itself, so the
+// client may play any clip of the pool: the one with the most hits counts.
+int HitsOfCurrentAnimation(const Character& caster) {
+    const AnimationSet* set = caster.GetAnimationSet();
+    const std::size_t type = set ? AnimationSetServingIndex(set->GetCurrentType()) : 0;
+    if (!set || AnimationSetClips::KindOf(type) != AnimationHolderKind::Pool)
+        return HitsOf(caster.GetCurrentAnimation());
+    int most = 0;
+    for (const AnimationClip& clip : set->GetClips().Get(type).clips)
+        most = std::max(most, HitsOf(clip.animation));
+    return most;
 }
 
 // Why a client's launch of the skill is not paid for, null when it is. Nothing here draws from

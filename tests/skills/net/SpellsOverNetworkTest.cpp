@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Engine/Engine.h"
+#include "Engine/anim/AnimationLibrary.h"
 #include "Engine/net/NetworkConnectionManager.h"
 #include "Engine/records/RecordDatabase.h"
 #include "Engine/world/World.h"
@@ -72,6 +73,8 @@ const std::pair<const char*, const char*> kRecords[] = {
         "skillProjectileName": ["Records/NetSpell/Shaft.dbr"]})"},
     {"Records/NetSpell/Hero.dbr", R"({"Class": "Character", "characterLife": 300,
         "combatManagerRecord": "Records/Combat/Standard.dbr",
+        "unarmedAttackAnim1": "NetSpell/Once.anm", "unarmedAttackAnimWeight1": 50,
+        "unarmedAttackAnim2": "NetSpell/Twice.anm", "unarmedAttackAnimWeight2": 50,
         "skillName1": "Records/NetSpell/Blink.dbr", "skillLevel1": 1,
         "skillName2": "Records/NetSpell/Cleave.dbr", "skillLevel2": 1,
         "skillName3": "Records/NetSpell/Quake.dbr", "skillLevel3": 1,
@@ -94,6 +97,10 @@ protected:
             MachineScope scope(tm->machine());
             for (const auto& [name, text] : kRecords)
                 EXPECT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(name, text)) << name;
+            EXPECT_TRUE(Singleton<AnimationLibrary>::Get().AddTableText("hero clips", R"({"clips": {
+              "NetSpell/Once.anm": {"length": 900, "events": [{"name": "Hit", "time": 300}]},
+              "NetSpell/Twice.anm": {"length": 900, "events": [{"name": "Hit", "time": 300},
+                                                               {"name": "Hit", "time": 600}]}}})"));
             InitializeObjects();
             game.TakeRole(*tm);
             for (auto [id, record, x, foe] :
@@ -445,6 +452,22 @@ TEST_F(SpellsOverNetwork, AClientsCostlyLaunchesRideOnlyOnAPaidHit) {
         EXPECT_EQ(SendLaunch(kJavelin, id++, hitIteration), taken) << hitIteration;
     EXPECT_EQ(game.Server().CountLog("more projectiles than its paid hit launches"), 2);
     EXPECT_EQ(game.Server().CountLog("a later hit of no paid use"), 1);
+}
+
+// Each machine picks its own clip of a pool: a later hit is taken while the server's copy swings
+// a clip of one hit, as the client's may swing one of two.
+TEST_F(SpellsOverNetwork, AClientsLaterHitCountsTheHitsOfEveryClipOfThePool) {
+    constexpr std::uint32_t kJavelin = 8;
+    ON_MACHINE(game.Server()) {
+        Character& hero = *Find(kHero);
+        AnimationSet& set = *hero.GetAnimationSet();
+        do
+            ASSERT_TRUE(set.PlayAnimation(hero, AnimationSet_Type::Attack, Name(), 1.0f, false, 0));
+        while (set.GetChosenIndex(AnimationSet_Type::Attack) != 0);
+    }
+    EXPECT_TRUE(SendLaunch(kJavelin, kFirstHeroShot, 1));
+    EXPECT_TRUE(SendLaunch(kJavelin, kFirstHeroShot + 1, 2));
+    EXPECT_FALSE(SendLaunch(kJavelin, kFirstHeroShot + 2, 3));
 }
 
 }  // namespace spells_net
