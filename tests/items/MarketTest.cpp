@@ -289,6 +289,43 @@ TEST_F(Markets, AnItemSoldFromTheCursorWithNoRoomInTheBagIsDroppedWhenTheSaleIsR
     }
 }
 
+TEST_F(Markets, APotionWhoseSaleWaitsForTheServerIsNotDrunk) {
+    BuildStock();
+    static constexpr std::uint32_t kHidden = 0x0A910020;
+    static constexpr std::uint32_t kVisible = 0x0A910021;
+    GiveEverywhere(1, kDraught, kVisible);
+    GiveEverywhere(1, kDraught, kHidden);
+    for (TestMachine* tm : game.Machines()) {
+        MachineScope scope(tm->machine());
+        Player& player = *Singleton<ObjectManager>::Get().GetObject<Player>(PlayerOf(1));
+        player.GetCharacterBio().Update(player, 0);
+    }
+    const std::string kind = PlayerInventoryCtrl::NormalizePotionName(kDraught);
+    ON_MACHINE(game.Host(1)) {
+        Player* player = Singleton<ObjectManager>::Get().GetObject<Player>(PlayerOf(1));
+        CursorHandlerItemMove cursor;
+        cursor.SetPlayer(player);
+        cursor.SetMarketId(kMerchant);
+        cursor.SetId(kVisible);  // with kHidden behind it
+        EXPECT_TRUE(cursor.PrimaryMarketActivate());
+        // Only the sold pile is in the bag until the server answers: nothing to drink.
+        EXPECT_FALSE(
+            FindController<ControllerPlayer>(*player)->GetInventoryCtrl().UsePotionOfType(kind));
+    }
+    Frames(3);
+    ExpectAllAgree(1);
+    EXPECT_TRUE(Carried(0, 1).empty());
+    for (int machine = 0; machine <= 2; ++machine)
+        ON_MACHINE(game.Host(machine)) {
+            EXPECT_EQ(Singleton<ObjectManager>::Get()
+                          .GetObject<Player>(PlayerOf(1))
+                          ->GetCharacterBio()
+                          .GetSlowLifePool(),
+                      0.0f)
+                << "machine " << machine;
+        }
+}
+
 TEST_F(Markets, AStockItemWornAsItCameSellsBackAtThePricePaidAndLeavesNoBuyBack) {
     BuildStock();
     // Strong and seasoned enough for the stall's blades: the bought one goes into the hand.

@@ -32,6 +32,13 @@ MarketClient* GameEngineClientServicesModule::FindMarketClient(std::uint32_t mer
     return it == mMarkets.end() ? nullptr : it->second.get();
 }
 
+bool GameEngineClientServicesModule::IsSaleAwaited(std::uint32_t itemId) const {
+    for (const auto& [merchant, market] : mMarkets)
+        if (market->IsSaleAwaited(itemId))
+            return true;
+    return false;
+}
+
 void GameEngineClientServicesModule::CreateMarketClient(std::uint32_t merchant) {
     if (mMarkets.count(merchant))
         return;

@@ -29,6 +29,8 @@ public:
     MarketClient* FindMarketClient(std::uint32_t merchant) const;
     void CreateMarketClient(std::uint32_t merchant);
     void DestroyMarketClient(std::uint32_t merchant);
+    // Sold at some market, the server's answer not yet here.
+    bool IsSaleAwaited(std::uint32_t itemId) const;
 
 private:
     GameEngineNetworkInterface** mSlot = nullptr;

@@ -55,6 +55,7 @@ public:
     // The item of a sale not yet answered found no place in the bag: a refusal gives it back (a
     // sack with room, else the ground). False when no sale of it waits for the server.
     bool GiveBackIfRefused(std::uint32_t itemId);
+    bool IsSaleAwaited(std::uint32_t itemId) const { return mPendingSales.count(itemId) != 0; }
     void CreateUIPlayerBuyText(std::uint32_t itemId, std::vector<GameTextLine>& lines);
     void CreateUIPlayerSellText(std::uint32_t itemId, std::vector<GameTextLine>& lines);
     void Update(int elapsedMs);

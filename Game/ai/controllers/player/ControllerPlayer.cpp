@@ -18,6 +18,7 @@
 #include "Game/core/ActivityManager.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/activities/RespawnActivity.h"
+#include "Game/core/net/GameEngineServicesModules.h"
 #include "Game/core/net/commands/CharacterCommands.h"
 #include "Game/core/players/Team.h"
 #include "Game/items/hotslots/PlayerHotSlotCtrl.h"
@@ -178,6 +179,12 @@ HotSlotOption* ControllerPlayer::GetSecondarySlotOption() const {
 }
 
 bool ControllerPlayer::UseItem(std::uint32_t itemId, bool flag) {
+    // A sale waiting for the server keeps the item in the bag, but the server takes it as it
+    // buys it: used meanwhile, it would pay here and be refused there.
+    GameEngineClientServicesModule* client =
+        gGameEngine ? gGameEngine->GetClientServices() : nullptr;
+    if (client && client->IsSaleAwaited(itemId))
+        return false;
     ControllerPlayerState* state = GetPlayerState();
     return state && state->RequestUseItem(itemId, flag);
 }
