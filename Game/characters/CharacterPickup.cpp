@@ -36,6 +36,8 @@ void Character::UseInventoryItem(std::uint32_t itemId, bool destroy) {
         return;
     oneShot->Use(this);
     GetPlayStats().IncrementPotion(oneShot);
+    if (auto* player = dynamic_cast<Player*>(this); player && oneShot->IsA<OneShot_Potion>())
+        player->NotePotionUsed(oneShot->IsA<OneShot_PotionHealth>(), oneShot->GetUseDelayTime());
     if (!destroy)
         return;
     mInventory->RemoveItemFromInventory(itemId);

@@ -218,6 +218,11 @@ void Player::OnQuestUpdateEvent(const GameEvent_QuestUpdate& event) {
     OnQuestUpdate(event.value != 0);
 }
 
+void Player::NotePotionUsed(bool health, int delayMs) {
+    mPotionCooledAt[health ? 0 : 1] =
+        gEngine->GetGameTime() + static_cast<std::uint64_t>(std::max(delayMs, 0));
+}
+
 void Player::CharacterIsDying() {
     Character::CharacterIsDying();
     mDyingSince = gEngine->GetGameTime();

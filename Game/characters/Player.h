@@ -149,6 +149,10 @@ public:
     // stub's decision, which the player's own machine hears of later.
     static constexpr std::uint64_t kNeverDied = ~std::uint64_t{0};
     std::uint64_t GetDyingSince() const { return mDyingSince; }
+    // The game time at which the last potion of a type (health or mana), used up here, has
+    // cooled down: a server counts a client's drinks by it.
+    std::uint64_t GetPotionCooledAt(bool health) const { return mPotionCooledAt[health ? 0 : 1]; }
+    void NotePotionUsed(bool health, int delayMs);
     // A kill counts in the play statistics with the victim's reward and the hits it took.
     void ContactWithObject(std::uint32_t objectId);
 
@@ -407,6 +411,7 @@ private:
     int mSpawnPointIndex = 0;
     std::uint32_t mPaperDoll = 0;  // the copy's object id
     std::uint64_t mDyingSince = kNeverDied;
+    std::uint64_t mPotionCooledAt[2] = {0, 0};
     // This player's worn item id -> the paper doll's copy of it.
     std::map<std::uint32_t, std::uint32_t> mPaperDollItems;
     std::unique_ptr<Region> mPaperDollRegion;

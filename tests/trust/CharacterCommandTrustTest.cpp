@@ -13,6 +13,7 @@
 #include "Game/core/net/commands/CharacterCommands.h"
 #include "Game/core/net/commands/ItemCommands.h"
 #include "Game/core/net/packets/FixedItemPackets.h"
+#include "Game/items/Item.h"
 #include "Game/items/ItemEquipment.h"
 #include "Game/items/inventory/Inventory.h"
 #include "Game/skills/manager/SkillCommands.h"
@@ -270,6 +271,42 @@ TEST_F(CharacterCommandTrust, ARelicGoesIntoAnItemOnlyAtTheLevelItAsks) {
     SendFromHostile(UseRelicConfigCmd(kHostile, kRelic, kSword));
     const std::vector<bool> placed = holdsRelic();  // the sender runs its own as it sends
     EXPECT_TRUE(placed[0] && placed[2]);
+}
+
+TEST_F(CharacterCommandTrust, APotionDrunkWhileItsTypeCoolsDownIsRefused) {
+    constexpr const char* kDraught = "Records/Test/CoolingDraught.dbr";
+    constexpr std::uint32_t kFirst = 0x610, kSecond = 0x611, kMana = 0x612;
+    const auto carried = [](std::uint32_t id) {
+        return Singleton<ObjectManager>::Get().GetObject<Item>(id) != nullptr;
+    };
+    game.OnEach([&] {
+        Singleton<RecordDatabase>::Get().AddRecordText(
+            kDraught, R"({"Class": "OneShot_PotionHealth", "useDelayTime": 2.5})");
+        Singleton<RecordDatabase>::Get().AddRecordText("Records/Test/CoolingMana.dbr",
+                                                       R"({"Class": "OneShot_PotionMana"})");
+        for (std::uint32_t id : {kFirst, kSecond, kMana}) {
+            ItemReplicaInfo record;
+            record.objectId = id;
+            record.baseName = id == kMana ? "Records/Test/CoolingMana.dbr" : kDraught;
+            ASSERT_NE(Item::CreateItem(record), nullptr);
+            Singleton<ObjectManager>::Get()
+                .GetObject<Player>(kHostile)
+                ->GetInventory()
+                .AddItemToInventory(id, false);
+        }
+    });
+    // Used up on the server and the honest client; the sender sent them without running them.
+    const std::vector<bool> usedUp{false, true, false};
+    for (std::uint32_t id : {kFirst, kSecond, kMana})
+        SendFromHostile(UseItemConfigCmd(kHostile, id, true));
+    // The mana type has a cooldown of its own.
+    EXPECT_EQ(game.OnEach([&] { return carried(kFirst) || carried(kMana); }), usedUp);
+    EXPECT_EQ(game.OnEach([&] { return carried(kSecond); }), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(game.Server().CountLog("its type of potion is cooling down"), 1);
+    // Within a second of the cooldown's end the link's jitter may have brought it early.
+    game.OnEach([] { gEngine->AdvanceGameTime(1500); });
+    SendFromHostile(UseItemConfigCmd(kHostile, kSecond, true));
+    EXPECT_EQ(game.OnEach([&] { return carried(kSecond); }), usedUp);
 }
 
 }  // namespace

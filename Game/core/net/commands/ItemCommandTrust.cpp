@@ -2,6 +2,7 @@
 // carries, where that kind is worn and at the level the item asks, one item per location (two
 // rings), and takes off only what it wears; it uses up, drops and spends relics only on what it
 // holds (a relic at the level it asks), and drops nothing it wears.
+#include "Engine/Engine.h"
 #include "Engine/net/NetFaultLog.h"
 #include "Engine/object/ObjectManager.h"
 #include "Game/characters/Character.h"
@@ -12,10 +13,13 @@
 #include "Game/items/ItemRelic.h"
 #include "Game/items/equipment/EquipmentRules.h"
 #include "Game/items/inventory/Inventory.h"
+#include "Game/items/oneshot/OneShot.h"
 
 namespace GAME {
 
 namespace {
+
+constexpr std::uint64_t kPotionLeewayMs = 1000;
 
 bool RefuseEquipCommand(int sourceHost, PACKET_TYPE type, unsigned int objectId,
                         std::uint32_t itemId, const char* refusal) {
@@ -104,8 +108,17 @@ bool DropItemFromEquipLocationConfigCmd::AcceptFromClient(int sourceHost) const 
 
 bool UseItemConfigCmd::AcceptFromClient(int sourceHost) const {
     // A use that kept the item would pay its gold, points or healing again at every use.
-    const char* refusal = destroy ? CarriedRefusal(FindCommandCharacter(GetObjectId()), itemId)
-                                  : "a client's use uses the item up";
+    const Character* character = FindCommandCharacter(GetObjectId());
+    const char* refusal =
+        destroy ? CarriedRefusal(character, itemId) : "a client's use uses the item up";
+    // The client's cooldown of the type began as it drank the last one, which arrived here
+    // later or sooner by the link's jitter.
+    const auto* player = dynamic_cast<const Player*>(character);
+    const auto* potion = Singleton<ObjectManager>::Get().GetObject<OneShot_Potion>(itemId);
+    if (!refusal && player && potion &&
+        gEngine->GetGameTime() + kPotionLeewayMs <
+            player->GetPotionCooledAt(potion->IsA<OneShot_PotionHealth>()))
+        refusal = "its type of potion is cooling down";
     return RefuseUnlessHeld(sourceHost, PacketType::UseItemConfigCmdPacket, GetObjectId(), itemId,
                             refusal);
 }
