@@ -742,6 +742,38 @@ TEST_F(HostileClient, WearsAnItemOnlyWhereItsKindIsWornAndAtTheLevelItAsks) {
     ExpectHonestClientsPlay();
 }
 
+// Both hands' items count: a bow or staff holds both, a shield goes beside a spear or a
+// one-handed weapon, an off-hand weapon beside a one-handed one.
+TEST_F(HostileClient, WearsInBothHandsOnlyWhatGoesTogether) {
+    constexpr std::uint32_t kBow = 0x61a1, kAxe = 0x61a2, kSpear = 0x61a3, kShield = 0x61a4,
+                            kSword = 0x61a5;
+    GiveItems({{"Records/Test/HostileBow.dbr", R"({"Class": "WeaponHunting_Bow"})"},
+               {"Records/Test/HostileAxe.dbr", R"({"Class": "WeaponMelee_Axe"})"},
+               {"Records/Test/HostileSpear.dbr", R"({"Class": "WeaponHunting_Spear"})"},
+               {"Records/Test/HostileShield.dbr", R"({"Class": "WeaponArmor_Shield"})"},
+               {"Records/Test/HostileSword.dbr", R"({"Class": "WeaponMelee_Sword"})"}},
+              {{kBow, "Records/Test/HostileBow.dbr", 1},
+               {kAxe, "Records/Test/HostileAxe.dbr", 1},
+               {kSpear, "Records/Test/HostileSpear.dbr", 1},
+               {kShield, "Records/Test/HostileShield.dbr", 1},
+               {kSword, "Records/Test/HostileSword.dbr", 1}});
+    auto attach = [&](std::uint32_t id, std::uint32_t location) {
+        SendHostile(std::make_unique<AttachItemConfigCmd>(IdOf(1), id, location));
+    };
+    attach(kBow, EquipLocation_LeftHand);
+    attach(kAxe, EquipLocation_RightHand);
+    SendHostile(std::make_unique<DetachItemConfigCmd>(IdOf(1), kBow));
+    attach(kSpear, EquipLocation_RightHand);
+    attach(kSword, EquipLocation_LeftHand);
+    attach(kShield, EquipLocation_LeftHand);
+    ON_MACHINE(game.Server()) {
+        EXPECT_EQ(OnServer(1).GetEquipManager().GetItemId(EquipLocation_RightHand), kSpear);
+        EXPECT_EQ(OnServer(1).GetEquipManager().GetItemId(EquipLocation_LeftHand), kShield);
+    }
+    EXPECT_EQ(game.Server().CountLog("the other hand holds what does not go with it"), 2);
+    ExpectHonestClientsPlay();
+}
+
 TEST_F(HostileClient, AUseUsesTheItemUpAndAWornItemIsNotDropped) {
     constexpr std::uint32_t kReward = 0x6191, kRing = 0x6192;
     GiveItems({{"Records/Test/HostileReward.dbr",

@@ -1,7 +1,8 @@
 // What a server takes from a client about its own character's items: it wears only what it
 // carries, where that kind is worn and at the level the item asks, one item per location (two
-// rings), and takes off only what it wears; it uses up, drops and spends relics only on what it
-// holds (a relic at the level it asks), and drops nothing it wears.
+// rings), in a hand only beside what that hand's item goes with, and takes off only what it
+// wears; it uses up, drops and spends relics only on what it holds (a relic at the level it
+// asks), and drops nothing it wears.
 #include "Engine/Engine.h"
 #include "Engine/net/NetFaultLog.h"
 #include "Engine/object/ObjectManager.h"
@@ -11,6 +12,7 @@
 #include "Game/core/net/commands/ItemCommands.h"
 #include "Game/items/Item.h"
 #include "Game/items/ItemRelic.h"
+#include "Game/items/equipment/EquipLocations.h"
 #include "Game/items/equipment/EquipmentRules.h"
 #include "Game/items/inventory/Inventory.h"
 #include "Game/items/oneshot/OneShot.h"
@@ -27,6 +29,10 @@ bool RefuseEquipCommand(int sourceHost, PACKET_TYPE type, unsigned int objectId,
                               "Net: refused %s from host %d: item %u on %u: %s",
                               GetGamePacketKindName(type), sourceHost, itemId, objectId, refusal);
     return false;
+}
+
+int HandTypeOf(const Item& item, bool left) {
+    return static_cast<int>(left ? item.GetLeftHandType() : item.GetRightHandType());
 }
 
 const char* EquipAttachRefusal(const Character* character, std::uint32_t itemId,
@@ -54,6 +60,20 @@ const char* EquipAttachRefusal(const Character* character, std::uint32_t itemId,
     const std::size_t room = location == EquipLocation_Finger ? 2 : 1;
     if (taken >= room)
         return "the location is taken";
+    if (location == EquipLocation_RightHand || location == EquipLocation_LeftHand) {
+        const bool left = location == EquipLocation_LeftHand;
+        const Item* other = FindEquipItem(
+            equipment.GetItemId(left ? EquipLocation_RightHand : EquipLocation_LeftHand));
+        if (other) {
+            const int type = HandTypeOf(*item, left);
+            const int otherType = HandTypeOf(*other, !left);
+            // Whether an off hand may hold a weapon at all stays the controlling machine's word,
+            // as the attributes do: it follows the skills.
+            if (IsTwoHanded(type) || IsTwoHanded(otherType) ||
+                (type & AllowedPartnerMask(otherType)) == 0)
+                return "the other hand holds what does not go with it";
+        }
+    }
     return nullptr;
 }
 
