@@ -12,6 +12,7 @@
 #include "Game/characters/player/PlayerReplicationData.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/net/packets/WorldPackets.h"
+#include "Game/items/equipment/EquipLocations.h"
 #include "Game/quests/QuestRepository.h"
 #include "Game/rules/duration/DurationDamageReplication.h"
 #include "support/QuestText.h"
@@ -56,6 +57,21 @@ void RaiseOnslaught(PlayerReplicationData& data, std::uint32_t level) {
     skill.skillName = kOnslaught;
     skill.state = SkillState(level, true);
     data.skills.push_back(skill);
+}
+
+constexpr const char* kJoinRing = "Records/Items/Armor/SilverRing.dbr";
+constexpr const char* kJoinSword = "Records/Items/Weapons/WardenSword.dbr";
+constexpr const char* kJoinShield = "Records/Items/Weapons/OakShield.dbr";
+constexpr const char* kJoinBow = "Records/Items/Weapons/HunterBow.dbr";
+
+void Wear(PlayerReplicationData& data,
+          std::initializer_list<std::pair<const char*, std::uint32_t>> items) {
+    for (const auto& [record, location] : items) {
+        InventoryReplica worn;
+        worn.item.baseName = record;
+        worn.location = location;
+        data.inventory.push_back(worn);
+    }
 }
 
 struct Case {
@@ -123,6 +139,31 @@ TEST(PlayerJoinCheck, TakesWhatAFileMayHoldAndNamesTheFirstFieldBeyondIt) {
              d.inventory.push_back(item);
          },
          "item Records/Characters/Players/Warden.dbr: no item record"},
+        {"two rings, a sword and a shield worn",
+         [](PlayerReplicationData& d) {
+             Wear(d, {{kJoinRing, EquipLocation_Finger},
+                      {kJoinRing, EquipLocation_Finger},
+                      {kJoinSword, EquipLocation_RightHand},
+                      {kJoinShield, EquipLocation_LeftHand}});
+         },
+         ""},
+        {"a third ring worn",
+         [](PlayerReplicationData& d) {
+             Wear(d, {{kJoinRing, EquipLocation_Finger},
+                      {kJoinRing, EquipLocation_Finger},
+                      {kJoinRing, EquipLocation_Finger}});
+         },
+         "worn item Records/Items/Armor/SilverRing.dbr: the location is taken"},
+        {"a ring worn on the head",
+         [](PlayerReplicationData& d) {
+             Wear(d, {{kJoinRing, EquipLocation_Head}});
+         },
+         "worn item Records/Items/Armor/SilverRing.dbr: it is not worn there"},
+        {"a sword beside a bow",
+         [](PlayerReplicationData& d) {
+             Wear(d, {{kJoinBow, EquipLocation_LeftHand}, {kJoinSword, EquipLocation_RightHand}});
+         },
+         "worn item Records/Items/Weapons/WardenSword.dbr: the other hand holds"},
         {"damage over time", [](PlayerReplicationData& d) { d.durationDamage.emplace_back(); },
          "damage over time: a character file holds none"},
         {"a name too long",

@@ -16,6 +16,8 @@
 #include "Game/core/players/PlayerReport.h"
 #include "Game/core/util/MathUtil.h"
 #include "Game/items/Item.h"
+#include "Game/items/equipment/EquipManager.h"
+#include "Game/items/equipment/EquipmentRules.h"
 #include "Game/quests/actions/RewardActions.h"
 #include "Game/skills/Skill.h"
 
@@ -147,6 +149,23 @@ std::string CheckItems(const PlayerReplicationData& data) {
     return {};
 }
 
+// What the player wears as every machine puts it on: each item where its kind is worn, beside
+// only what a character file's slots and weapon set could hold with it.
+std::string CheckWornItems(const Player& player) {
+    const std::vector<EquipManagerContainer>& worn = player.GetEquipManager().GetAttachedItems();
+    for (std::size_t i = 0; i < worn.size(); ++i) {
+        const Item* item = FindEquipItem(worn[i].itemId);
+        if (!item)
+            continue;
+        const char* refusal = !FitsEquipLocation(worn[i].location, *item)
+                                  ? "it is not worn there"
+                                  : WornBesideRefusal(worn.data(), i, *item, worn[i].location);
+        if (refusal)
+            return Line("worn item %.120s: %s", item->GetObjectName().c_str(), refusal);
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string CheckJoiningPlayer(const std::string& record,
@@ -206,6 +225,8 @@ std::string CheckJoiningPlayer(const std::string& record,
         claimed.player->ReadReplicationData(in);
     }
     claimed.player->ApplyReplicationData();
+    if (std::string worn = CheckWornItems(*claimed.player); !worn.empty())
+        return worn;
     claimed.player->GetCharacterBio().InitialUpdate(*claimed.player);
     const float lifeLimit = claimed.player->GetLifeLimit();
     const float manaLimit = claimed.player->GetManaLimit();

@@ -9,6 +9,7 @@
 #include "Game/characters/Character.h"
 #include "Game/items/Item.h"
 #include "Game/items/equipment/EquipLocations.h"
+#include "Game/items/equipment/EquipManager.h"
 #include "Game/items/inventory/Inventory.h"
 #include "Game/items/kinds/Armor.h"
 
@@ -36,6 +37,37 @@ bool FitsEquipLocation(std::uint32_t location, const Item& item) {
         default:
             return false;
     }
+}
+
+namespace {
+int HandTypeOf(const Item& item, bool left) {
+    return static_cast<int>(left ? item.GetLeftHandType() : item.GetRightHandType());
+}
+}  // namespace
+
+const char* WornBesideRefusal(const EquipManagerContainer* worn, std::size_t count,
+                              const Item& item, std::uint32_t location) {
+    const bool hand = location == EquipLocation_RightHand || location == EquipLocation_LeftHand;
+    const bool left = location == EquipLocation_LeftHand;
+    const std::uint32_t otherHand = left ? EquipLocation_RightHand : EquipLocation_LeftHand;
+    std::size_t taken = 0;
+    const Item* other = nullptr;
+    for (std::size_t i = 0; i < count; ++i)
+        if (worn[i].location == location)
+            ++taken;
+        else if (hand && !other && worn[i].location == otherHand)
+            other = FindEquipItem(worn[i].itemId);
+    if (taken >= (location == EquipLocation_Finger ? 2u : 1u))
+        return "the location is taken";
+    if (!other)
+        return nullptr;
+    const int type = HandTypeOf(item, left);
+    const int otherType = HandTypeOf(*other, !left);
+    // Whether an off hand may hold a weapon at all is left to the controlling machine, as the
+    // attributes are: it follows the skills.
+    if (IsTwoHanded(type) || IsTwoHanded(otherType) || (type & AllowedPartnerMask(otherType)) == 0)
+        return "the other hand holds what does not go with it";
+    return nullptr;
 }
 
 Item* FindEquipItem(std::uint32_t id) {

@@ -31,10 +31,6 @@ bool RefuseEquipCommand(int sourceHost, PACKET_TYPE type, unsigned int objectId,
     return false;
 }
 
-int HandTypeOf(const Item& item, bool left) {
-    return static_cast<int>(left ? item.GetLeftHandType() : item.GetRightHandType());
-}
-
 const char* EquipAttachRefusal(const Character* character, std::uint32_t itemId,
                                std::uint32_t location) {
     if (!character)
@@ -53,28 +49,8 @@ const char* EquipAttachRefusal(const Character* character, std::uint32_t itemId,
     // commands this frame ran, so an honest attach an item put on just before allows could fail.
     if (!item->Item::AreRequirementsMet(character))
         return "the character's level is below the item's";
-    std::size_t taken = 0;
-    for (const EquipManagerContainer& entry : equipment.GetAttachedItems())
-        if (entry.location == location)
-            ++taken;
-    const std::size_t room = location == EquipLocation_Finger ? 2 : 1;
-    if (taken >= room)
-        return "the location is taken";
-    if (location == EquipLocation_RightHand || location == EquipLocation_LeftHand) {
-        const bool left = location == EquipLocation_LeftHand;
-        const Item* other = FindEquipItem(
-            equipment.GetItemId(left ? EquipLocation_RightHand : EquipLocation_LeftHand));
-        if (other) {
-            const int type = HandTypeOf(*item, left);
-            const int otherType = HandTypeOf(*other, !left);
-            // Whether an off hand may hold a weapon at all stays the controlling machine's word,
-            // as the attributes do: it follows the skills.
-            if (IsTwoHanded(type) || IsTwoHanded(otherType) ||
-                (type & AllowedPartnerMask(otherType)) == 0)
-                return "the other hand holds what does not go with it";
-        }
-    }
-    return nullptr;
+    const std::vector<EquipManagerContainer>& worn = equipment.GetAttachedItems();
+    return WornBesideRefusal(worn.data(), worn.size(), *item, location);
 }
 
 }  // namespace
