@@ -774,6 +774,29 @@ TEST_F(HostileClient, WearsInBothHandsOnlyWhatGoesTogether) {
     ExpectHonestClientsPlay();
 }
 
+// Put on in two frames of its machine, a ring that lowers level requirements and the helm it
+// allows may reach the server in one: the helm goes on there too.
+TEST_F(HostileClient, WearsWhatALevelReductionPutOnJustBeforeAllows) {
+    constexpr std::uint32_t kRing = 0x61b1, kHelm = 0x61b2;
+    GiveItems({{"Records/Test/HostileEasyRing.dbr",
+                R"({"Class": "ArmorJewelry_Ring", "characterLevelReqReduction": 50})"},
+               {"Records/Test/HostileHelm.dbr",
+                R"({"Class": "ArmorProtective_Head", "levelRequirement": 6})"}},
+              {{kRing, "Records/Test/HostileEasyRing.dbr", 1},
+               {kHelm, "Records/Test/HostileHelm.dbr", 1}});
+    ON_MACHINE(game.Client(0)) {
+        auto* player = Singleton<ObjectManager>::Get().GetObject<Player>(IdOf(1));
+        player->Enqueue(
+            std::make_unique<AttachItemConfigCmd>(IdOf(1), kRing, EquipLocation_Finger));
+        player->Enqueue(std::make_unique<AttachItemConfigCmd>(IdOf(1), kHelm, EquipLocation_Head));
+    }
+    game.Pump();
+    ON_MACHINE(game.Server()) {
+        EXPECT_EQ(OnServer(1).GetEquipManager().GetItemId(EquipLocation_Head), kHelm);
+    }
+    EXPECT_EQ(game.Server().CountLog("the character's level is below the item's"), 0);
+}
+
 TEST_F(HostileClient, AUseUsesTheItemUpAndAWornItemIsNotDropped) {
     constexpr std::uint32_t kReward = 0x6191, kRing = 0x6192;
     GiveItems({{"Records/Test/HostileReward.dbr",

@@ -394,6 +394,13 @@ void CharacterBio::SumTotals(Character& character, const CharAttributeAccumulato
     character.ContributeGameBalanceCharAttributes(totals);
 }
 
+float CharacterBio::SumAttributeNow(Character& character, CharAttributeType type) {
+    CharAttributeAccumulator scratch;
+    CharAttributeAccumulator totals;
+    SumTotals(character, BaseSumsAt(LevelIndex(gGameEngine), scratch), totals);
+    return totals.GetValue(type);
+}
+
 bool CharacterBio::UpdateResources(Character& character) {
     // One look-up of the root for the level and the balance.
     const GameEngine* engine = gGameEngine;

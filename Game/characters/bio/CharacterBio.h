@@ -127,6 +127,8 @@ public:
         __builtin_prefetch(reinterpret_cast<const float*>(&mTotals) + kCharAttributeTypeCount +
                            static_cast<unsigned>(CharAttributeType::Mana));
     }
+    // The total as every source gives it now, whatever the kept totals hold; nothing is kept.
+    float SumAttributeNow(Character& character, CharAttributeType type);
     // False once the base values differ from the record's (the bio holds a copy of its own).
     bool SharesRecordBase() const { return mOwnBase == nullptr; }
     // The stores, as loaded from the record (or changed since, for the base).

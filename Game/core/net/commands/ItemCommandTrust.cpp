@@ -8,6 +8,7 @@
 #include "Engine/object/ObjectManager.h"
 #include "Game/characters/Character.h"
 #include "Game/characters/Player.h"
+#include "Game/characters/bio/CharacterBio.h"
 #include "Game/core/net/commands/CharacterCommands.h"
 #include "Game/core/net/commands/ItemCommands.h"
 #include "Game/items/Item.h"
@@ -31,8 +32,7 @@ bool RefuseEquipCommand(int sourceHost, PACKET_TYPE type, unsigned int objectId,
     return false;
 }
 
-const char* EquipAttachRefusal(const Character* character, std::uint32_t itemId,
-                               std::uint32_t location) {
+const char* EquipAttachRefusal(Character* character, std::uint32_t itemId, std::uint32_t location) {
     if (!character)
         return "no character here";
     if (location < EquipLocation_RightHand || location > EquipLocation_NoAttachPoint)
@@ -47,7 +47,12 @@ const char* EquipAttachRefusal(const Character* character, std::uint32_t itemId,
         return "it is not worn there";
     // The level alone: the attribute totals the other requirements read lag a frame behind the
     // commands this frame ran, so an honest attach an item put on just before allows could fail.
-    if (!item->Item::AreRequirementsMet(character))
+    // The level's own reduction is such a total: the kept one or the one those commands leave.
+    if (!item->Item::AreRequirementsMet(character) &&
+        !Item::MeetsRequirements(static_cast<float>(character->GetCharLevel()),
+                                 item->GetLevelRequirement(),
+                                 character->GetCharacterBio().SumAttributeNow(
+                                     *character, CharAttributeType::LevelReqReduction)))
         return "the character's level is below the item's";
     const std::vector<EquipManagerContainer>& worn = equipment.GetAttachedItems();
     return WornBesideRefusal(worn.data(), worn.size(), *item, location);
