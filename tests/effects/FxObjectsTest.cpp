@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include "EffectsTestSupport.h"
 #include "Engine/media/graphics/EffectEntity.h"
 #include "Engine/media/graphics/GraphicsMeshInstance.h"
@@ -126,6 +129,38 @@ TEST_F(FxObjects, OneShotPackSpawnsItsPartsAtItsPlaceAndLeavesOnTheNextUpdate) {
     EXPECT_TRUE(Alive(sparks));
     Frame(200, {sparks});
     EXPECT_FALSE(Alive(sparks));
+}
+
+TEST_F(FxObjects, APacksLoopingMeshesEndWithThePassTheirFadesEndIn) {
+    // The flash clip runs 300 ms: one loop without fades goes with its first pass, one whose
+    // fades end at 600 ms with the pass that ends at 900 ms.
+    auto& records = Singleton<RecordDatabase>::Get();
+    ASSERT_TRUE(records.AddRecordText("Records/Test/Loop.dbr", R"({"Class": "FxMesh",
+        "animationName": "Effects/Anims/Flash.anm", "loop": true})"));
+    ASSERT_TRUE(records.AddRecordText("Records/Test/LoopFading.dbr", R"({"Class": "FxMesh",
+        "animationName": "Effects/Anims/Flash.anm", "loop": true, "sustainTime": 400,
+        "fadeOutTime": 100})"));
+    ASSERT_TRUE(records.AddRecordText("Records/Test/LoopPack.dbr", R"({"Class": "FxPak",
+        "meshEffectNames": ["Records/Test/Loop.dbr", "Records/Test/LoopFading.dbr"]})"));
+    FxPak* pack = Make<FxPak>("Records/Test/LoopPack.dbr");
+    World::Get().AddEntity(pack, At(0, 0, 0), true);
+    pack->InitialUpdate();
+    std::vector<Entity*> placed;
+    World::Get().GetAllEntities(placed);
+    std::vector<std::uint32_t> meshes;
+    for (const Entity* entity : placed)
+        if (entity->IsA<FxMesh>())
+            meshes.push_back(entity->GetObjectId());
+    ASSERT_EQ(meshes.size(), 2u);
+    std::sort(meshes.begin(), meshes.end());
+    const std::uint32_t loop = meshes[0], fading = meshes[1];
+    pack->UpdateSelf(16);
+    Frames(3, 100, {loop, fading});
+    EXPECT_FALSE(Alive(loop));
+    Frames(5, 100, {fading});
+    EXPECT_TRUE(Alive(fading));
+    Frame(100, {fading});
+    EXPECT_FALSE(Alive(fading));
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ void FxMesh::AnimationCallback(int channel, const Name& event) {
     Fx::AnimationCallback(channel, event);
     static const Name kEnd = Name::Create("End");
     if (event == kEnd) {
-        if (!mLoop)
+        if (!mLoop || (mOneShot && mPhase == kNone))
             EndAnimation();
     } else if (IsInWorld()) {
         mSounds.Play(*this, event, nullptr);

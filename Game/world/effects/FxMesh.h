@@ -35,6 +35,8 @@ public:
     using Fx::AddToWorld;
     virtual void AddToWorld(const WorldCoords& coords);
     virtual void EndAnimation();
+    // Nobody holds it to stop it: a looping clip ends with the pass its fades end in.
+    void SetOneShot() { mOneShot = true; }
 
     const std::string& GetAttachPoint() const { return mAttachPoint; }
     const GraphicsMeshInstance* GetMeshInstance() const { return mMesh.get(); }
@@ -58,6 +60,7 @@ private:
     std::unique_ptr<AnimationChannels> mChannels;
     bool mAnimationEnded = true;
     bool mLoop = false;
+    bool mOneShot = false;
     float mSpeed = 1.0f;
     int mFadeInTime = 0;
     int mFadeOutTime = 0;

@@ -43,6 +43,7 @@ void FxPak::LoadResources() {
     auto& objects = Singleton<ObjectManager>::Get();
     for (const std::string& name : mMeshNames) {
         if (FxMesh* mesh = objects.CreateObjectFromFile<FxMesh>(name)) {
+            mesh->SetOneShot();
             mesh->AddToWorld(GetCoords());
             mesh->Start();
         }
