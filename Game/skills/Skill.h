@@ -328,6 +328,12 @@ public:
         mIgnoreMana = ignore;
         ForgetQuiet();
     }
+    // A running switch can always be switched off: neither its mana nor its weapons hold it.
+    void SetSwitchRunning(bool running) {
+        mIgnoreMana = running;
+        mSwitchRunning = running;
+        ForgetQuiet();
+    }
     bool QualifyingWeapon() const {
         // Most skills take any weapon.
         return mAnyWeapon || HoldsQualifyingWeapon();
@@ -615,6 +621,7 @@ private:
     bool mWeaponNotQualifying = false;
     bool mHandStateNotQualifying = false;
     bool mIgnoreMana = false;
+    bool mSwitchRunning = false;
     LevelSource mLevelSource = LevelSource::Bought;
     bool mAnyWeapon = true;
     bool mDualWeaponsOnly = false;

@@ -82,7 +82,7 @@ inline void SkipSeed(GameEngine* engine) {
         mReason = SkillReason::NotEnoughMana;
     else if (mCoolingDown && !ignoreCooldown)
         mReason = SkillReason::CoolingDown;
-    else if (mWeaponNotQualifying || mHandStateNotQualifying)
+    else if ((mWeaponNotQualifying || mHandStateNotQualifying) && !mSwitchRunning)
         mReason = SkillReason::NotQualifying;
     else if (GetCurrentLevel() == 0)
         mReason = SkillReason::LevelZero;

@@ -103,7 +103,7 @@ void Skill_BuffAttackRadiusToggled::ActivateNow(Character&, const Name&, std::ui
     else
         NotifyUIOnDeactivate();
     Publish(on);
-    SetIgnoreMana(on);
+    SetSwitchRunning(on);
 }
 
 void Skill_BuffAttackRadiusToggled::StopSkill(Character&) {
@@ -111,7 +111,7 @@ void Skill_BuffAttackRadiusToggled::StopSkill(Character&) {
         return;
     Publish(false);
     // Mana is ignored only while it runs.
-    SetIgnoreMana(false);
+    SetSwitchRunning(false);
 }
 
 void Skill_BuffAttackRadiusToggled::ReceiveActiveUpdate(Character& user,

@@ -70,7 +70,7 @@ void Skill_BuffSelfToggled::ActivateNow(Character&, const Name&, std::uint32_t, 
         NotifyUIOnDeactivate();
     Publish(on);
     // A running toggle can always be switched off again.
-    SetIgnoreMana(on);
+    SetSwitchRunning(on);
 }
 
 void Skill_BuffSelfToggled::StopSkill(Character&) {
@@ -78,7 +78,7 @@ void Skill_BuffSelfToggled::StopSkill(Character&) {
         Publish(false);
         NotifyUIOnDeactivate();
         // Mana is ignored only while it runs: once stopped it is paid again to switch on.
-        SetIgnoreMana(false);
+        SetSwitchRunning(false);
     }
     if (mSuppressed)
         ContributionChanged();

@@ -64,7 +64,7 @@ void Skill_OnHitAttackRadius::ActivateNow(Character&, const Name&, std::uint32_t
     else
         NotifyUIOnDeactivate();
     PublishOnHitState(*this, Services(), mOn, false);
-    SetIgnoreMana(mOn);
+    SetSwitchRunning(mOn);
 }
 
 bool Skill_OnHitAttackRadius::AcceptClientResult(const Character& owner,
@@ -83,7 +83,7 @@ void Skill_OnHitAttackRadius::StopSkill(Character&) {
     PublishOnHitState(*this, Services(), false, false);
     NotifyUIOnDeactivate();
     // Mana is ignored only while it is switched on.
-    SetIgnoreMana(false);
+    SetSwitchRunning(false);
 }
 
 void Skill_OnHitAttackRadius::OnHitActivation(Character& owner, const ParametersCombat&) {
@@ -250,7 +250,7 @@ void Skill_OnHitBuffSelf::ActivateNow(Character&, const Name&, std::uint32_t, co
     else
         NotifyUIOnDeactivate();
     PublishOnHitState(*this, Services(), mOn, false);
-    SetIgnoreMana(mOn);
+    SetSwitchRunning(mOn);
 }
 
 void Skill_OnHitBuffSelf::StopSkill(Character&) {
@@ -258,7 +258,7 @@ void Skill_OnHitBuffSelf::StopSkill(Character&) {
         return;
     mOn = false;
     PublishOnHitState(*this, Services(), false, false);
-    SetIgnoreMana(false);
+    SetSwitchRunning(false);
 }
 
 void Skill_OnHitBuffSelf::OnHitActivation(Character&, const ParametersCombat&) {

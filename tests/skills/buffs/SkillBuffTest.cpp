@@ -522,5 +522,24 @@ TEST_F(SkillBuffs, AnItemsSwitchedSkillGoesOffWhenTheItemComesOff) {
     }
 }
 
+TEST_F(SkillBuffs, ASwitchTiedToAWeaponCanBeSwitchedOffWithoutIt) {
+    // Switched on with a sword in hand; the carrier holds none now.
+    LoadToggles("Records/Buffs/Sworn", R"(, "Sword": true)");
+    Frame(33);
+    for (const char* kind : kDrainingToggles) {
+        SCOPED_TRACE(kind);
+        auto* toggle = Toggle("Records/Buffs/Sworn", kind);
+        ASSERT_NE(toggle, nullptr);
+        ASSERT_EQ(toggle->GetReason(), SkillReason::NotQualifying);
+        toggle->ActivateNow(*carrier, Name(), 0, WorldVec3());
+        Frame(33);
+        EXPECT_TRUE(toggle->IsSkillEnabled());
+        toggle->ActivateNow(*carrier, Name(), 0, WorldVec3());
+        Frame(33);
+        EXPECT_FALSE(toggle->IsSkillEnabled());
+        EXPECT_EQ(toggle->GetReason(), SkillReason::NotQualifying);
+    }
+}
+
 }  // namespace
 }  // namespace GAME::test
