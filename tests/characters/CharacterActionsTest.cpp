@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Engine.h"
+#include "Engine/records/RecordDatabase.h"
 #include "Engine/text/Name.h"
 #include "Game/characters/actions/CharacterActions.h"
 #include "Game/core/net/packets/CharacterActionPackets.h"
 #include "Game/items/Item.h"
+#include "Game/skills/Skill.h"
+#include "Game/skills/manager/SkillManager.h"
 #include "characters/CharacterActionTestSupport.h"
 
 namespace GAME::test {
@@ -234,6 +237,30 @@ TEST_F(CharacterActions, APreMoveRunsFromThePathPositionToThePreMovePoint) {
     EXPECT_EQ(move.GetTargetId(), other->GetObjectId());
     EXPECT_EQ(move.GetSkillId(), 3u);
     EXPECT_EQ(AttackAction(0x999, 0, WorldVec3(), 0, 0).GetPreAction(), nullptr);
+}
+
+TEST_F(CharacterActions, AChargeWalkGivenUpLeavesNoChargeForTheNextUse) {
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+        "Records/Test/Charger.dbr", R"({"Class": "Character", "skillLevel1": 1,
+        "skillName1": "Records/Skills/Weapon/Charge.dbr"})"));
+    SkillManager& skills = hero->GetSkillManager();
+    skills.LoadSkills("Records/Test/Charger.dbr", 1);
+    skills.SetAsControllingManager();
+    test::SetMana(*hero, 100.0f, 100.0f);
+    skills.Update(10);
+    const std::uint32_t id = skills.FindSkillId("Records/Skills/Weapon/Charge.dbr");
+    const std::uint32_t reference = skills.GetSkillReferenceNumber(id);
+    const Skill* charge = Singleton<ObjectManager>::Get().GetObject<Skill>(id);
+    ASSERT_TRUE(charge && charge->IsSkillEnabled());
+    // Walking on at the same foe keeps the charge; anything else gives it up, paid for.
+    for (int walks = 1; walks <= 2; ++walks)
+        Run<MoveToAction>(FieldPoint(10, 10), FieldPoint(50, 50), other->GetObjectId(), reference,
+                          1.0f);
+    EXPECT_TRUE(charge->GetWarmUpWasActive());
+    EXPECT_FALSE(charge->IsCoolingDown());
+    Run<IdleAction>();
+    EXPECT_FALSE(charge->GetWarmUpWasActive());
+    EXPECT_TRUE(charge->IsCoolingDown());
 }
 
 }  // namespace

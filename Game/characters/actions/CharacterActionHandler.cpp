@@ -3,7 +3,30 @@
 #include <cstdlib>
 #include <utility>
 
+#include "Game/characters/Character.h"
+#include "Game/characters/CharacterLookup.h"
+#include "Game/characters/actions/AttackAction.h"
+#include "Game/characters/actions/MoveActions.h"
+#include "Game/skills/manager/SkillManager.h"
+
 namespace GAME {
+
+namespace {
+
+// A charge's walk carries on only into that skill's own walk or attack.
+void FollowCharge(const CharacterAction& next) {
+    Character* character = FindCharacter(next.GetParentId());
+    if (!character)
+        return;
+    std::uint32_t reference = SkillManager::kNoReference;
+    if (const auto* walk = dynamic_cast<const MoveToAction*>(&next))
+        reference = walk->GetSkillId();
+    else if (const auto* attack = dynamic_cast<const AttackAction*>(&next))
+        reference = attack->GetSkillId();
+    character->GetSkillManager().FollowCharge(reference);
+}
+
+}  // namespace
 
 class CharacterActionHandler::RunningScope {
 public:
@@ -58,6 +81,7 @@ void CharacterActionHandler::Execute(std::unique_ptr<CharacterAction> action) {
         Stop();
         mCurrent = std::move(action);
         CharacterAction* running = mCurrent.get();
+        FollowCharge(*running);
         {
             RunningScope scope(*this, running);
             running->Execute();

@@ -220,6 +220,9 @@ public:
                                       std::uint32_t targetId, const WorldVec3& point);
     void CancelSkillAction(std::uint32_t reference);
     bool SkillWarmUp(std::uint32_t reference, bool ending);
+    // The character's next action after a charge's walk: only that skill's own walk or attack
+    // (its reference; kNoReference for any other action) carries the charge on.
+    void FollowCharge(std::uint32_t reference);
     void DeleteProjectile(std::uint32_t) {}
 
     // Character-wide effects; the walks go over copies, so a skill may leave a list meanwhile.
@@ -436,6 +439,7 @@ private:
     std::string mVisibleEnchantment;
     std::vector<std::pair<std::uint32_t, std::vector<std::string>>> mCharFxPaks;
     std::uint32_t mCurrentFxPakSkill = 0;
+    std::uint32_t mReleasedCharge = kNoReference;
     std::vector<std::unique_ptr<CharFxPak>> mCurrentFxPaks;
 };
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "Engine/Engine.h"
 #include "Engine/object/ObjectManager.h"
@@ -296,9 +297,21 @@ bool SkillManager::SkillWarmUp(std::uint32_t reference, bool ending) {
         return false;
     if (ending) {
         skill->WarmUpEnd();
+        if (skill->GetWarmUpWasActive())
+            mReleasedCharge = reference;
         return false;
     }
     return skill->WarmUpStart();
+}
+
+void SkillManager::FollowCharge(std::uint32_t reference) {
+    const std::uint32_t charged = std::exchange(mReleasedCharge, kNoReference);
+    if (charged == kNoReference || charged == reference)
+        return;
+    // A walk given up never strikes: left marked, the next use would count as charged.
+    const SkillActivated* skill = FindActivated(charged);
+    if (skill && skill->GetWarmUpWasActive())
+        CancelSkillAction(charged);
 }
 
 // --- Results of the skill commands, on every machine ---
