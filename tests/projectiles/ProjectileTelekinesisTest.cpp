@@ -93,6 +93,14 @@ TEST_F(Telekinesis, AnObjectThatLeavesTheWorldWithoutHittingAnythingIsGone) {
     EXPECT_TRUE(skill->Hits().empty());
 }
 
+TEST_F(Telekinesis, AThrowWithoutSpeedDropsAndBurstsWhereItLands) {
+    ProjectileTelekinesis* pot = Make("Records/Test/Pot.dbr", 40, 4, 30);
+    const std::uint32_t id = pot->GetObjectId();
+    pot->ProjectileGo();
+    Frames(80, 25);
+    EXPECT_FALSE(Alive(id));
+}
+
 TEST_F(Telekinesis, ASummonedObjectIsLetGoAfterItsComeTimeEvenWithoutItsSkill) {
     ProjectileTelekinesis* boulder = Make("Records/Test/Boulder.dbr", 20, 0.5f, 20);
     World::Get().AddEntity(boulder, At(20, 0.5f, 20), true);

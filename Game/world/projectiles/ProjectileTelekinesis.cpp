@@ -79,7 +79,8 @@ void ProjectileTelekinesis::ProjectileGo() {
 }
 
 void ProjectileTelekinesis::MoveToTarget(const WorldVec3& aim) {
-    EnableGravity(false);
+    // A throw without speed would hang where it was let go for good: it drops from there.
+    EnableGravity(GetProjectileVelocity() == 0.0f);
     SetPhysicsType(PhysicsEngine::kFlyingType);
     WorldCoords coords = GetCoords();
     const Vec3 direction = ToStartSpace(aim) - coords.coords.origin;
