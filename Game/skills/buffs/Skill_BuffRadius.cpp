@@ -117,10 +117,9 @@ void Skill_BuffAttackRadiusToggled::StopSkill(Character&) {
 void Skill_BuffAttackRadiusToggled::ReceiveActiveUpdate(Character& user,
                                                         const SkillActiveState& state,
                                                         bool silent) {
-    if (state.active && !GetActiveState().active) {
-        mOnSince = gEngine ? gEngine->GetGameTime() : 0;
-        mPulsesTaken = 0;
-    }
+    if (state.active && !GetActiveState().active)
+        mPulsesFrom = static_cast<std::int64_t>(gEngine ? gEngine->GetGameTime() : 0) -
+                      kSavedPulses * PulseIntervalMs();
     Skill::ReceiveActiveUpdate(user, state, silent);
     if (!silent) {
         ApplyCost(state.active);
@@ -196,11 +195,13 @@ bool Skill_BuffAttackRadiusToggled::AcceptClientResult(const Character& user,
 }
 
 bool Skill_BuffAttackRadiusToggled::TakePulse(std::uint64_t now) {
-    const auto interval = static_cast<std::uint64_t>(std::max(mPulseInterval, 1));
-    const std::uint64_t due = (now > mOnSince ? now - mOnSince : 0) / interval + 1 + kSparePulses;
-    if (mPulsesTaken >= due)
+    const std::int64_t at = static_cast<std::int64_t>(now);
+    const std::int64_t interval = PulseIntervalMs();
+    // A quiet spell saves up no more than kSavedPulses: it buys no burst later.
+    mPulsesFrom = std::max(mPulsesFrom, at - kSavedPulses * interval);
+    if (at - mPulsesFrom < interval)
         return false;
-    ++mPulsesTaken;
+    mPulsesFrom += interval;
     return true;
 }
 

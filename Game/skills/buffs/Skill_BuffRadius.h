@@ -5,6 +5,7 @@
 // places its buff on one friend (or the allies within the record's radius) for the skill's
 // duration. Targets are chosen on the controlling machine and published with a seed; every
 // machine applies them.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -41,18 +42,22 @@ public:
     bool AcceptClientResult(const Character& user, const std::vector<std::uint32_t>& targets,
                             const WorldCoords& origin) const override;
     // Whether a client's pulse at game time `now` may pass: one per interval since the server's
-    // copy went on, and a few spare for pulses that bunch on the way; the server's copy counts.
+    // copy went on, and a few spare for pulses that bunch on the way, never more saved up than
+    // those; the server's copy counts.
     bool TakePulse(std::uint64_t now);
 
 protected:
-    static constexpr std::uint64_t kSparePulses = 2;
+    // The pulse due now and two spare.
+    static constexpr std::int64_t kSavedPulses = 3;
+
+    std::int64_t PulseIntervalMs() const { return std::max(mPulseInterval, 1); }
 
     int mPulseInterval = kPulseInterval;
     int mDurationRemaining = 0;
     int mPulseTimer = 0;
     int mDurationTotal = 0;
-    std::uint64_t mOnSince = 0;
-    std::uint64_t mPulsesTaken = 0;
+    // The pulses taken have used the time up to here.
+    std::int64_t mPulsesFrom = 0;
 };
 
 class Skill_BuffAttackRadiusDuration : public Skill_BuffAttackRadiusToggled {

@@ -2,9 +2,9 @@
 // for its duration, a dispel lifts a friend's curse and strips a foe's blessing with the same
 // hit everywhere. A hostile client's teleport result about its own player runs only when the
 // target stands within the skill's reach; so do its instant bonus, its melee radius strike, its
-// curse around, its blessing of others, its attacking aura (no oftener than its interval) and its
-// dispel; its pulse of buffs names those around one place and never gives the pulse's bonus; a
-// blessing around gives its bonus once per switch-on.
+// curse around, its blessing of others, its attacking aura (no oftener than its interval, a few
+// saved up at most) and its dispel; its pulse of buffs names those around one place and never
+// gives the pulse's bonus; a blessing around gives its bonus once per switch-on.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -271,7 +271,11 @@ TEST_F(DispelOverNetwork, AClientsAttackingAuraPulsesNoOftenerThanItsInterval) {
     }
     for (bool passes : {true, true, false})
         EXPECT_EQ(SendResult(7, {kHexer}), passes);
-    EXPECT_EQ(game.Server().CountLog("more pulses than its interval gives"), 1);
+    // A quiet spell saves up no more than those: a minute's silence buys no burst of sixty.
+    Frames(60000 / kFrameMs);
+    for (bool passes : {true, true, true, false})
+        EXPECT_EQ(SendResult(7, {}), passes);
+    EXPECT_EQ(game.Server().CountLog("more pulses than its interval gives"), 2);
 }
 
 TEST_F(DispelOverNetwork, AClientsPulseOfBuffsNeverTurnsIntoItsBonus) {
