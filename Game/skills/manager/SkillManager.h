@@ -228,6 +228,10 @@ public:
     // Character-wide effects; the walks go over copies, so a skill may leave a list meanwhile.
     void ApplyCooldownDamage(float value);
     void UnderAttack(const ParametersCombat& parameters);
+    // The attacks on the character this machine resolved, and the game time of the last: what
+    // an on-hit skill's trigger from another machine answers.
+    std::uint64_t GetAttacksResolved() const { return mAttacksResolved; }
+    std::uint64_t GetLastAttackTime() const { return mLastAttackTime; }
     // Every buff is told of the dispel; the self buffs among the skills stop for the buffs' one.
     void DispelSkillBuffs();
     void DispelSkillDeBuffs();
@@ -434,6 +438,8 @@ private:
     std::uint32_t mDefaultWPSkillId = 0;
     std::uint32_t mDefaultWPChanceWeight = 100;
     std::vector<std::uint32_t> mActive;  // installed; a subset of the skill list
+    std::uint64_t mAttacksResolved = 0;
+    std::uint64_t mLastAttackTime = 0;
     std::map<std::uint32_t, std::uint32_t> mItemSkillTable;  // granting skill -> item skill
     std::vector<std::pair<std::uint32_t, std::string>> mWeaponEnchantments;
     std::string mVisibleEnchantment;

@@ -399,6 +399,8 @@ void SkillManager::UnderAttack(const ParametersCombat& parameters) {
     if (!GetParent())
         return;
     Character& parent = *GetParent();
+    ++mAttacksResolved;
+    mLastAttackTime = gEngine ? gEngine->GetGameTime() : 0;
     WalkCopy(
         [this](std::vector<std::uint32_t>& copy) { copy.assign(mActive.begin(), mActive.end()); },
         [&](Skill& skill) {

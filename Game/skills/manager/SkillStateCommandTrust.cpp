@@ -4,11 +4,13 @@
 // Its active state: only a skill's own (a buff's level is its active state, given by its caster),
 // charged no further than the skill's level allows; a buff of its own, a blessing around or an
 // attacking aura switched on only when off and cooled down (each switch on heals, refills a
-// shield or opens the aura's strikes).
+// shield or opens the aura's strikes); an on-hit skill's trigger only while it is on, in answer
+// to an attack on the character that the server resolved.
 // A player's rise is a spend: the server's copy pays those points where the machines meet
 // (SkillManager::SkillStateUpdateCommand), so the same points cannot pay a second rise. A fall,
 // or the same level with the enabled flag changed, is the controlling machine's to say (a
 // monster's skill may have no limit in its record and still be at level 1).
+#include "Engine/Engine.h"
 #include "Engine/net/NetFaultLog.h"
 #include "Engine/object/ObjectManager.h"
 #include "Game/characters/Character.h"
@@ -20,6 +22,7 @@
 #include "Game/skills/manager/SkillCommands.h"
 #include "Game/skills/manager/SkillManager.h"
 #include "Game/skills/profile/SkillProfile.h"
+#include "Game/skills/triggered/Skill_OnHit.h"
 
 namespace GAME {
 
@@ -70,6 +73,7 @@ bool SkillStateUpdateConfigCmd::AcceptFromClient(int sourceHost) const {
 bool SkillActiveStateUpdateConfigCmd::AcceptFromClient(int sourceHost) const {
     SkillManager* manager = FindManager();
     const Skill* skill = FindSkill(reference);
+    const std::uint64_t now = gEngine->GetGameTime();
     const char* refusal = nullptr;
     if (!skill || !manager->GetParent())
         refusal = "no such skill of the character";
@@ -89,6 +93,15 @@ bool SkillActiveStateUpdateConfigCmd::AcceptFromClient(int sourceHost) const {
     else if (state.active && HealsAsItGoesOn(*skill) &&
              skill->GetCooldownRemaining() > kCooldownLeewayMs)
         refusal = "it is cooling down";
+    // A trigger strikes or buffs: only in answer to an attack on the owner the server resolved.
+    else if (state.active && state.transition && skill->IsA<Skill_OnHitBuffSelf>())
+        refusal = Singleton<ObjectManager>::Get()
+                      .GetObject<Skill_OnHitBuffSelf>(skill->GetObjectId())
+                      ->TakeClientTrigger(*manager, now);
+    else if (state.active && state.transition && skill->IsA<Skill_OnHitAttackRadius>())
+        refusal = Singleton<ObjectManager>::Get()
+                      .GetObject<Skill_OnHitAttackRadius>(skill->GetObjectId())
+                      ->TakeClientTrigger(*manager, now);
     if (!refusal)
         return true;
     NetFaultLog::Get().Report(1, sourceHost, NetFault::Refused,

@@ -1,13 +1,16 @@
 #include "Game/skills/triggered/Skill_OnHit.h"
 
+#include <algorithm>
 #include <limits>
 
+#include "Engine/Engine.h"
 #include "Engine/object/ObjectManager.h"
 #include "Engine/world/World.h"
 #include "Game/characters/Character.h"
 #include "Game/core/GameEngine.h"
 #include "Game/rules/combat/ParametersCombat.h"
 #include "Game/skills/buffs/TargetSearch.h"
+#include "Game/skills/manager/SkillManager.h"
 #include "Game/skills/manager/SkillServicesBase.h"
 #include "Game/skills/profile/SkillProfile.h"
 #include "Game/skills/profile/SkillProfileModifiers.h"
@@ -44,6 +47,14 @@ SkillProfile_Modifiers ModifierDataOf(const Skill& skill) {
 
 }  // namespace
 
+const char* OnHitTriggerGate::Take(const SkillManager& manager, std::uint64_t now) {
+    const std::uint64_t attacks = manager.GetAttacksResolved();
+    if (attacks == mAnswered || now - std::min(now, manager.GetLastAttackTime()) > kLateMs)
+        return "no attack on its owner to answer";
+    mAnswered = attacks;
+    return nullptr;
+}
+
 // --- The wave ---
 
 Skill_OnHitAttackRadius::Skill_OnHitAttackRadius() {
@@ -72,6 +83,13 @@ bool Skill_OnHitAttackRadius::AcceptClientResult(const Character& owner,
                                                  const WorldCoords& origin) const {
     return AroundPlaceWithinReach(owner, targets, origin, kWaveReach,
                                   ModifierDataOf(*this).targetRadius);
+}
+
+const char* Skill_OnHitAttackRadius::TakeClientTrigger(const SkillManager& manager,
+                                                       std::uint64_t now) {
+    if (!GetActiveState().active)
+        return "a trigger while it is off";
+    return mTriggerGate.Take(manager, now);
 }
 
 void Skill_OnHitAttackRadius::StopSkill(Character&) {
@@ -251,6 +269,14 @@ void Skill_OnHitBuffSelf::ActivateNow(Character&, const Name&, std::uint32_t, co
         NotifyUIOnDeactivate();
     PublishOnHitState(*this, Services(), mOn, false);
     SetSwitchRunning(mOn);
+}
+
+const char* Skill_OnHitBuffSelf::TakeClientTrigger(const SkillManager& manager, std::uint64_t now) {
+    if (!GetActiveState().active)
+        return "a trigger while it is off";
+    if (Running())
+        return "a trigger while its buff runs";
+    return mTriggerGate.Take(manager, now);
 }
 
 void Skill_OnHitBuffSelf::StopSkill(Character&) {

@@ -12,6 +12,22 @@
 
 namespace GAME {
 
+class SkillManager;
+
+// A server's word on a client's on-hit trigger: it answers an attack on the owner that this
+// machine resolved lately and that no trigger of the skill answered yet.
+class OnHitTriggerGate {
+public:
+    // The attack reaches the client after the server resolved it: its trigger comes later still.
+    static constexpr std::uint64_t kLateMs = 1000;
+
+    // Why a trigger at game time `now` is refused, null when it is taken.
+    const char* Take(const SkillManager& manager, std::uint64_t now);
+
+private:
+    std::uint64_t mAnswered = 0;  // the owner's attacks resolved when the last trigger came
+};
+
 class Skill_OnHitAttackRadius : public SkillActivatedBuffSelf {
     RTTI_DECLARE(Skill_OnHitAttackRadius)
 public:
@@ -41,6 +57,10 @@ public:
     bool IsWavePending() const { return !mPending.empty(); }
     int GetCooldownTimer() const { return mCooldownTimer; }
 
+    // A server's word on a client's trigger (why it is refused, null when it is taken): while
+    // switched on, and answering an attack on the owner.
+    const char* TakeClientTrigger(const SkillManager& manager, std::uint64_t now);
+
 protected:
     // The ring on the ground and the wave's effect, both where the wave starts.
     void CreateVisualEffect(const WorldCoords& where, float radius, int time);
@@ -52,6 +72,7 @@ private:
     WorldVec3 mWaveCentre;
     std::vector<std::uint32_t> mPending;
     std::vector<std::uint32_t> mReached;  // reused every frame
+    OnHitTriggerGate mTriggerGate;
 };
 
 class Skill_OnHitBuffSelf : public SkillActivatedBuffSelf {
@@ -86,6 +107,10 @@ public:
 
     int GetCooldownTimer() const { return mCooldownTimer; }
 
+    // A server's word on a client's trigger (why it is refused, null when it is taken): while
+    // switched on and no buff runs, and answering an attack on the owner.
+    const char* TakeClientTrigger(const SkillManager& manager, std::uint64_t now);
+
 private:
     // While a buff runs (every machine knows it from the published transition flag).
     bool Running() const { return GetActiveState().active && GetActiveState().transition; }
@@ -93,6 +118,7 @@ private:
     int mTotal = 0;
     int mRemaining = 0;
     int mCooldownTimer = 0;
+    OnHitTriggerGate mTriggerGate;
 };
 
 }  // namespace GAME

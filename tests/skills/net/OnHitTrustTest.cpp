@@ -1,0 +1,164 @@
+// On-hit skills across a server and two clients. A hostile client's trigger of its player's
+// on-hit buff or wave is taken only while the skill is on, in answer to an attack on the player
+// that the server resolved lately, once per attack. An honest client's triggers and wave pass
+// everywhere.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Engine/records/RecordDatabase.h"
+#include "Engine/world/World.h"
+#include "Game/core/players/Team.h"
+#include "Game/skills/SkillActivated.h"
+#include "Game/skills/manager/SkillCommands.h"
+#include "Game/skills/manager/SkillManager.h"
+#include "skills/WeaponSkillTestSupport.h"
+#include "support/NetTestGame.h"
+
+namespace GAME::test {
+namespace onhit_net {
+
+constexpr std::uint32_t kBrute = 0x0F000100;
+constexpr std::uint32_t kHero = (1u << 28) | 0x100;  // host 1's player
+constexpr int kFrameMs = 33;
+constexpr const char* kFury = "Records/NetOnHit/Fury.dbr";
+constexpr const char* kNova = "Records/NetOnHit/Nova.dbr";
+constexpr const char* kSlam = "Records/NetOnHit/Slam.dbr";
+
+const std::pair<const char*, const char*> kRecords[] = {
+    {kFury, R"({"Class": "Skill_OnHitBuffSelf", "skillMaxLevel": 1,
+        "onHitActivationChance": [100], "skillActiveDuration": [5]})"},
+    {kNova, R"({"Class": "Skill_OnHitAttackRadius", "skillMaxLevel": 1,
+        "onHitActivationChance": [100], "skillTargetRadius": [10], "radiusTime": [0.5],
+        "offensivePhysicalMin": [10], "offensivePhysicalMax": [10]})"},
+    {kSlam, R"({"Class": "Skill_AttackRadius", "skillMaxLevel": 1, "skillTargetRadius": [5],
+        "offensivePhysicalMin": [1], "offensivePhysicalMax": [1]})"},
+    {"Records/NetOnHit/Brute.dbr", R"({"Class": "Character", "characterLife": 300,
+        "combatManagerRecord": "Records/Combat/Standard.dbr",
+        "skillName1": "Records/NetOnHit/Slam.dbr", "skillLevel1": 1})"},
+    {"Records/NetOnHit/Hero.dbr", R"({"Class": "Character", "characterLife": 300,
+        "characterMana": 100, "combatManagerRecord": "Records/Combat/Standard.dbr",
+        "skillName1": "Records/NetOnHit/Fury.dbr", "skillLevel1": 1,
+        "skillName2": "Records/NetOnHit/Nova.dbr", "skillLevel2": 1})"},
+};
+
+class OnHitOverNetwork : public ::testing::Test {
+protected:
+    OnHitOverNetwork() : game(2) {
+        for (TestMachine* tm : game.Machines()) {
+            MachineScope scope(tm->machine());
+            for (const auto& [name, text] : kRecords)
+                EXPECT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(name, text)) << name;
+            InitializeObjects();
+            game.TakeRole(*tm);
+            for (auto [id, record, x] : {std::tuple{kBrute, "Records/NetOnHit/Brute.dbr", 12.0f},
+                                         std::tuple{kHero, "Records/NetOnHit/Hero.dbr", 10.0f}}) {
+                Character* c = MakeFighter(id, x, record);
+                EXPECT_NE(c, nullptr) << record;
+                if (!c)
+                    continue;
+                c->SetTeam(id == kBrute ? TeamManager::DefaultMonsterTeam()
+                                        : TeamManager::BuildTeam(Team::Human, 5));
+                c->GetSkillManager().LoadSkills(record, 2);
+                World::Get().AddEntity(c, c->GetCoords(), true);
+            }
+        }
+        ON_MACHINE(game.Server()) {
+            Find(kBrute)->GetSkillManager().SetAsControllingManager();
+        }
+        Frames(1);
+    }
+    ~OnHitOverNetwork() override { game.OnEach(ShutdownObjects); }
+
+    void Frames(int count) {
+        game.RunFrames(count, kFrameMs, [](TestMachine&, int) {
+            for (std::uint32_t id : {kBrute, kHero}) {
+                Find(id)->UpdateSelf(kFrameMs);
+                Find(id)->PreAnimationUpdate(kFrameMs);
+            }
+        });
+    }
+    static Skill* SkillOf(std::uint32_t id, const char* record) {
+        SkillManager& skills = Find(id)->GetSkillManager();
+        return Singleton<ObjectManager>::Get().GetObject<Skill>(skills.FindSkillId(record));
+    }
+    // The server's brute slams the ground around it: every machine resolves its attack on the hero.
+    void Slam() {
+        ON_MACHINE(game.Server()) {
+            static_cast<SkillActivated*>(SkillOf(kBrute, kSlam))
+                ->ActivateNow(*Find(kBrute), Name(), 0, Find(kBrute)->GetPosition());
+        }
+        Frames(2);
+    }
+    // The hero's active state of the skill, from the hostile client.
+    bool SendState(const char* record, bool on, bool trigger) {
+        std::uint32_t reference = 0;
+        ON_MACHINE(game.Client(0)) {
+            reference = Find(kHero)->GetSkillManager().GetSkillReferenceNumber(
+                SkillOf(kHero, record)->GetObjectId());
+        }
+        SkillActiveStateUpdateConfigCmd command(kHero, reference, SkillActiveState(0, on, trigger));
+        return game.SendFromClient(command);
+    }
+
+    NetTestGame game;
+};
+
+TEST_F(OnHitOverNetwork, AClientsTriggerAnswersOnlyAnAttackTheServerResolved) {
+    struct Row {
+        const char* record;
+        bool slam;  // the brute attacks first
+        int framesBefore;
+        bool on;
+        bool trigger;
+        bool taken;
+    };
+    const Row rows[] = {
+        {kFury, false, 0, true, true, false},   // off
+        {kFury, false, 0, true, false, true},   // switched on
+        {kFury, false, 0, true, true, false},   // no attack
+        {kFury, true, 0, true, true, true},     // in answer to the brute's
+        {kFury, true, 0, true, true, false},    // its buff runs
+        {kFury, false, 40, true, false, true},  // the buff ends
+        {kFury, false, 0, true, true, false},   // the last attack is old
+        {kFury, true, 60, true, true, false},   // two seconds after the attack
+        {kNova, false, 0, true, false, true},   // switched on
+        {kNova, true, 0, true, true, true},
+        {kNova, false, 0, true, true, false},  // that attack was answered
+    };
+    for (const Row& row : rows) {
+        if (row.slam)
+            Slam();
+        Frames(row.framesBefore);
+        EXPECT_EQ(SendState(row.record, row.on, row.trigger), row.taken)
+            << row.record << " " << row.slam << " " << row.framesBefore;
+    }
+    EXPECT_EQ(game.Server().CountLog("no attack on its owner to answer"), 1);
+    EXPECT_EQ(game.Server().CountLog("a trigger while it is off"), 1);
+    EXPECT_EQ(game.Server().CountLog("a trigger while its buff runs"), 1);
+}
+
+TEST_F(OnHitOverNetwork, AnHonestClientsTriggersAndWavePassEverywhere) {
+    ON_MACHINE(game.Client(0)) {
+        Find(kHero)->GetSkillManager().SetAsControllingManager();
+        for (const char* record : {kFury, kNova})
+            static_cast<SkillActivated*>(SkillOf(kHero, record))
+                ->ActivateNow(*Find(kHero), Name(), 0, Find(kHero)->GetPosition());
+    }
+    Frames(2);
+    const std::vector<float> before = game.OnEach([] { return Find(kBrute)->GetCurrentLife(); });
+    Slam();
+    Frames(60);
+    EXPECT_EQ(game.OnEach([] {
+        const SkillActiveState& state = SkillOf(kHero, kFury)->GetActiveState();
+        return state.active && state.transition;
+    }),
+              (std::vector<bool>{true, true, true}));
+    const std::vector<float> after = game.OnEach([] { return Find(kBrute)->GetCurrentLife(); });
+    for (std::size_t m = 0; m < after.size(); ++m)
+        EXPECT_EQ(before[m] - after[m], 10.0f) << "machine " << m;
+    EXPECT_EQ(game.Server().CountLog("Net: refused"), 0);
+}
+
+}  // namespace onhit_net
+}  // namespace GAME::test
