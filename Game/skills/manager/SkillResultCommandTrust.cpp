@@ -11,7 +11,8 @@
 // costs mana or cools down, paid for: the first projectile of a use pays, the rest of its hit and
 // its later hits ride on that payment, no more of them than the hit launches. What a projectile hit
 // comes while the server's copy of one of that skill's projectiles from the character flies, or has
-// just ended; what a wave struck while the wave the server saw start runs, within its front.
+// just ended; what a wave struck (one cast or one a hit set off) while the wave the server saw
+// start runs, within its front.
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
@@ -34,6 +35,7 @@
 #include "Game/skills/projectile/Skill_AttackProjectileBurst.h"
 #include "Game/skills/radius/Skill_AttackRadius.h"
 #include "Game/skills/secondary/SkillSecondary_BuffRadius.h"
+#include "Game/skills/triggered/Skill_OnHit.h"
 #include "Game/world/projectiles/ProjectileLedger.h"
 
 namespace GAME {
@@ -194,6 +196,11 @@ bool SkillTargetResultConfigCmd::AcceptFromClient(int sourceHost) const {
     if (!refusal && skill->IsA<Skill_AttackRadius>())
         refusal = Singleton<ObjectManager>::Get()
                       .GetObject<Skill_AttackRadius>(skill->GetObjectId())
+                      ->TakeClientHits(*caster, targets, origin, gEngine->GetGameTime());
+    // Likewise a wave a hit on the character set off: only one whose trigger the server took.
+    if (!refusal && skill->IsA<Skill_OnHitAttackRadius>())
+        refusal = Singleton<ObjectManager>::Get()
+                      .GetObject<Skill_OnHitAttackRadius>(skill->GetObjectId())
                       ->TakeClientHits(*caster, targets, origin, gEngine->GetGameTime());
     if (!refusal)
         return true;

@@ -86,13 +86,11 @@ void Skill_AttackRadius::ReceiveActiveUpdate(Character& character, const SkillAc
         StartCooldown();
         PlayHitSound(character.GetPosition());
         // Every machine reads the time from the profile: only the deciding one ran ActivateNow.
-        mHeard = true;
-        mHeardAt = gEngine ? gEngine->GetGameTime() : 0;
-        mHeardRadius = TargetRadius(*this);
-        mHeardRadiusTime =
+        const float radius = TargetRadius(*this);
+        const int radiusTime =
             SkillProfile::SaturatedInt(GetSkillProfile().GetRadiusTime(GetCurrentLevel()));
-        mHeardStruck.clear();
-        CreateVisualEffect(character.GetCoords(), mHeardRadius, mHeardRadiusTime);
+        mHeard.Hear(gEngine ? gEngine->GetGameTime() : 0, radius, radiusTime);
+        CreateVisualEffect(character.GetCoords(), radius, radiusTime);
     }
     Skill::ReceiveActiveUpdate(character, SkillActiveState(state.subLevel, false, state.transition),
                                fromReplica);
@@ -132,28 +130,6 @@ bool Skill_AttackRadius::AcceptClientResult(const Character& caster,
                                             const std::vector<std::uint32_t>& targets,
                                             const WorldCoords& origin) const {
     return AroundPlaceWithinReach(caster, targets, origin, kWaveReach, TargetRadius(*this));
-}
-
-const char* Skill_AttackRadius::TakeClientHits(const Character& caster,
-                                               const std::vector<std::uint32_t>& targets,
-                                               const WorldCoords& origin, std::uint64_t now) {
-    const double elapsed = now > mHeardAt ? static_cast<double>(now - mHeardAt) : 0.0;
-    const double late = static_cast<double>(kClientLateMs);
-    const double msPerUnit = std::max(mHeardRadiusTime, 0);
-    if (mHeard && elapsed > std::max(mHeardRadius, 0.0f) * msPerUnit + late)
-        mHeard = false;
-    if (!mHeard)
-        return "no wave of the skill running";
-    const double front =
-        msPerUnit > 0 ? std::min<double>(mHeardRadius, (elapsed + late) / msPerUnit) : mHeardRadius;
-    if (std::any_of(targets.begin(), targets.end(), [&](std::uint32_t id) {
-            return std::find(mHeardStruck.begin(), mHeardStruck.end(), id) != mHeardStruck.end();
-        }))
-        return "a foe its wave struck already";
-    if (!AroundPlaceWithinReach(caster, targets, origin, kWaveReach, static_cast<float>(front)))
-        return "a foe its wave's front has not reached";
-    mHeardStruck.insert(mHeardStruck.end(), targets.begin(), targets.end());
-    return nullptr;
 }
 
 void Skill_AttackRadius::TargetResult(Character& character,

@@ -8,6 +8,7 @@
 
 #include "Engine/world/Region.h"
 #include "Game/skills/SkillActivated.h"
+#include "Game/skills/radius/HeardWave.h"
 
 namespace GAME {
 
@@ -44,9 +45,9 @@ public:
     // when it is taken. A report counts only while the wave whose start this machine saw (and
     // charged) runs, for foes its front can have reached, each once.
     const char* TakeClientHits(const Character& caster, const std::vector<std::uint32_t>& targets,
-                               const WorldCoords& origin, std::uint64_t now);
-    // A report may come this long after the front could have reached its foe.
-    static constexpr std::uint64_t kClientLateMs = 1000;
+                               const WorldCoords& origin, std::uint64_t now) {
+        return mHeard.Take(caster, targets, origin, now);
+    }
 
 private:
     int mElapsed = 0;
@@ -56,11 +57,7 @@ private:
     std::vector<std::uint32_t> mPending;
     std::vector<std::uint32_t> mReached;  // this frame's, kept for its capacity
     // The last start this machine received, on whichever machine decides the wave.
-    bool mHeard = false;
-    std::uint64_t mHeardAt = 0;
-    float mHeardRadius = 0.0f;
-    int mHeardRadiusTime = 0;
-    std::vector<std::uint32_t> mHeardStruck;
+    HeardWave mHeard;
 };
 
 class Skill_AttackRadiusLightning : public SkillActivatedSpell {

@@ -161,8 +161,11 @@ void Skill_OnHitAttackRadius::ReceiveActiveUpdate(Character& owner, const SkillA
         if (!silent)
             PlayHitSound(owner.GetPosition());
         const std::uint32_t level = GetCurrentLevel();
-        CreateVisualEffect(owner.GetCoords(), ModifierDataOf(*this).targetRadius,
-                           SkillProfile::SaturatedInt(GetSkillProfile().GetRadiusTime(level)));
+        const float radius = ModifierDataOf(*this).targetRadius;
+        const int radiusTime = SkillProfile::SaturatedInt(GetSkillProfile().GetRadiusTime(level));
+        if (!silent)
+            mHeard.Hear(gEngine ? gEngine->GetGameTime() : 0, radius, radiusTime);
+        CreateVisualEffect(owner.GetCoords(), radius, radiusTime);
         return;
     }
     if (!silent) {

@@ -9,6 +9,7 @@
 
 #include "Engine/world/Region.h"
 #include "Game/skills/SkillActivated.h"
+#include "Game/skills/radius/HeardWave.h"
 
 namespace GAME {
 
@@ -60,6 +61,12 @@ public:
     // A server's word on a client's trigger (why it is refused, null when it is taken): while
     // switched on, and answering an attack on the owner.
     const char* TakeClientTrigger(const SkillManager& manager, std::uint64_t now);
+    // ... and on what the client says its wave struck: only while the wave whose trigger this
+    // machine heard runs, for foes its front can have reached, each once.
+    const char* TakeClientHits(const Character& owner, const std::vector<std::uint32_t>& targets,
+                               const WorldCoords& origin, std::uint64_t now) {
+        return mHeard.Take(owner, targets, origin, now);
+    }
 
 protected:
     // The ring on the ground and the wave's effect, both where the wave starts.
@@ -73,6 +80,7 @@ private:
     std::vector<std::uint32_t> mPending;
     std::vector<std::uint32_t> mReached;  // reused every frame
     OnHitTriggerGate mTriggerGate;
+    HeardWave mHeard;
 };
 
 class Skill_OnHitBuffSelf : public SkillActivatedBuffSelf {

@@ -1,7 +1,7 @@
 // On-hit skills across a server and two clients. A hostile client's trigger of its player's
 // on-hit buff or wave is taken only while the skill is on, in answer to an attack on the player
-// that the server resolved lately, once per attack. An honest client's triggers and wave pass
-// everywhere.
+// that the server resolved lately, once per attack; what its wave struck only while that wave
+// runs. An honest client's triggers and wave pass everywhere.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -100,6 +100,18 @@ protected:
         SkillActiveStateUpdateConfigCmd command(kHero, reference, SkillActiveState(0, on, trigger));
         return game.SendFromClient(command);
     }
+    // What the hero's wave struck, from the hostile client.
+    bool SendWaveHit() {
+        std::uint32_t reference = 0;
+        WorldCoords at;
+        ON_MACHINE(game.Client(0)) {
+            reference = Find(kHero)->GetSkillManager().GetSkillReferenceNumber(
+                SkillOf(kHero, kNova)->GetObjectId());
+            at.SetPosition(Find(kHero)->GetPosition());
+        }
+        SkillTargetResultConfigCmd command(kHero, reference, {kBrute}, at, 7, 0, false, 0);
+        return game.SendFromClient(command);
+    }
 
     NetTestGame game;
 };
@@ -136,6 +148,18 @@ TEST_F(OnHitOverNetwork, AClientsTriggerAnswersOnlyAnAttackTheServerResolved) {
     EXPECT_EQ(game.Server().CountLog("no attack on its owner to answer"), 1);
     EXPECT_EQ(game.Server().CountLog("a trigger while it is off"), 1);
     EXPECT_EQ(game.Server().CountLog("a trigger while its buff runs"), 1);
+}
+
+TEST_F(OnHitOverNetwork, AClientsWaveStrikesOnlyWhileTheWaveItsTriggerStartedRuns) {
+    EXPECT_TRUE(SendState(kNova, true, false));
+    EXPECT_FALSE(SendWaveHit());  // no wave
+    Slam();
+    EXPECT_TRUE(SendState(kNova, true, true));
+    Frames(30);  // the front reaches the brute two metres away in a second
+    EXPECT_TRUE(SendWaveHit());
+    EXPECT_FALSE(SendWaveHit());  // struck already
+    EXPECT_EQ(game.Server().CountLog("no wave of the skill running"), 1);
+    EXPECT_EQ(game.Server().CountLog("a foe its wave struck already"), 1);
 }
 
 TEST_F(OnHitOverNetwork, AnHonestClientsTriggersAndWavePassEverywhere) {
