@@ -232,6 +232,11 @@ public:
     // an on-hit skill's trigger from another machine answers.
     std::uint64_t GetAttacksResolved() const { return mAttacksResolved; }
     std::uint64_t GetLastAttackTime() const { return mLastAttackTime; }
+    // On a server, the skills a client's word started (switched on, or spawned with) and when:
+    // what the start of a skill hanging from one answers. Kept for kClientStartMs.
+    static constexpr std::uint64_t kClientStartMs = 1000;
+    void NoteClientStart(std::uint32_t skillId, std::uint64_t now);
+    bool StartedByClientLately(std::uint32_t skillId, std::uint64_t now) const;
     // Every buff is told of the dispel; the self buffs among the skills stop for the buffs' one.
     void DispelSkillBuffs();
     void DispelSkillDeBuffs();
@@ -440,6 +445,7 @@ private:
     std::vector<std::uint32_t> mActive;  // installed; a subset of the skill list
     std::uint64_t mAttacksResolved = 0;
     std::uint64_t mLastAttackTime = 0;
+    std::vector<std::pair<std::uint32_t, std::uint64_t>> mClientStarts;
     std::map<std::uint32_t, std::uint32_t> mItemSkillTable;  // granting skill -> item skill
     std::vector<std::pair<std::uint32_t, std::string>> mWeaponEnchantments;
     std::string mVisibleEnchantment;

@@ -417,6 +417,19 @@ void SkillManager::UnderAttack(const ParametersCombat& parameters) {
         });
 }
 
+void SkillManager::NoteClientStart(std::uint32_t skillId, std::uint64_t now) {
+    std::erase_if(mClientStarts, [&](const auto& start) {
+        return start.first == skillId || now - std::min(now, start.second) > kClientStartMs;
+    });
+    mClientStarts.emplace_back(skillId, now);
+}
+
+bool SkillManager::StartedByClientLately(std::uint32_t skillId, std::uint64_t now) const {
+    return std::any_of(mClientStarts.begin(), mClientStarts.end(), [&](const auto& start) {
+        return start.first == skillId && now - std::min(now, start.second) <= kClientStartMs;
+    });
+}
+
 void SkillManager::DispelSkillBuffs() {
     if (!GetParent())
         return;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Engine/Engine.h"
 #include "Engine/net/NetFaultLog.h"
 #include "Engine/object/ObjectManager.h"
 #include "Game/characters/Character.h"
@@ -52,8 +53,12 @@ bool SpawnObjectConfigCmd::AcceptFromClient(int sourceHost) const {
         refusal = "a place away from the character";
     else if (!skill->TakesClientSpawn(*caster, ids.size()))
         refusal = "a spawn the skill does not make now";
-    if (!refusal)
+    if (!refusal) {
+        // A spawn starts the skill (a ring of walls) and what hangs from it.
+        if (!ids.empty())
+            manager->NoteClientStart(skill->GetObjectId(), gEngine->GetGameTime());
         return true;
+    }
     NetFaultLog::Get().Report(1, sourceHost, NetFault::Refused,
                               PacketType::SpawnObjectConfigCmdPacket,
                               "Net: refused SpawnObjectConfigCmdPacket from host %d: %zu objects "

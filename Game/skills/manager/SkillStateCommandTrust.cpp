@@ -5,7 +5,8 @@
 // charged no further than the skill's level allows; a buff of its own, a blessing around or an
 // attacking aura switched on only when off and cooled down (each switch on heals, refills a
 // shield or opens the aura's strikes); an on-hit skill's trigger only while it is on, in answer
-// to an attack on the character that the server resolved.
+// to an attack on the character that the server resolved; a pulse of buffs switched on only as
+// its base starts (its base on, or just started by the client).
 // A player's rise is a spend: the server's copy pays those points where the machines meet
 // (SkillManager::SkillStateUpdateCommand), so the same points cannot pay a second rise. A fall,
 // or the same level with the enabled flag changed, is the controlling machine's to say (a
@@ -22,6 +23,7 @@
 #include "Game/skills/manager/SkillCommands.h"
 #include "Game/skills/manager/SkillManager.h"
 #include "Game/skills/profile/SkillProfile.h"
+#include "Game/skills/secondary/SkillSecondary_BuffRadius.h"
 #include "Game/skills/triggered/Skill_OnHit.h"
 
 namespace GAME {
@@ -41,6 +43,23 @@ bool GoesOnOnlyWhenOff(const Skill& skill) {
            skill.IsA<Skill_BuffRadiusToggled>() ||
            (skill.IsA<Skill_BuffAttackRadiusToggled>() &&
             !skill.IsA<Skill_BuffAttackRadiusDuration>());
+}
+
+// Whether a skill a secondary hangs from is on or a client's word just started it; a secondary
+// that sends nothing as it starts stands for its own base.
+bool BaseStarted(const SkillManager& manager, const Skill& skill, std::uint64_t now,
+                 int depth = 0) {
+    auto& objects = Singleton<ObjectManager>::Get();
+    for (std::uint32_t id : skill.GetBaseSkills()) {
+        const Skill* base = objects.GetObject<Skill>(id);
+        if (!base)
+            continue;
+        if (base->GetActiveState().active || manager.StartedByClientLately(id, now))
+            return true;
+        if (depth < 8 && base->IsA<SkillSecondary>() && BaseStarted(manager, *base, now, depth + 1))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -102,8 +121,15 @@ bool SkillActiveStateUpdateConfigCmd::AcceptFromClient(int sourceHost) const {
         refusal = Singleton<ObjectManager>::Get()
                       .GetObject<Skill_OnHitAttackRadius>(skill->GetObjectId())
                       ->TakeClientTrigger(*manager, now);
-    if (!refusal)
+    // A pulse of buffs goes on only as its base starts: on by itself it would bless for nothing.
+    else if (state.active && skill->IsA<SkillSecondary_BuffRadius>() &&
+             !BaseStarted(*manager, *skill, now))
+        refusal = "a pulse whose base did not start";
+    if (!refusal) {
+        if (state.active)
+            manager->NoteClientStart(skill->GetObjectId(), now);
         return true;
+    }
     NetFaultLog::Get().Report(1, sourceHost, NetFault::Refused,
                               PacketType::SkillActiveStateUpdateConfigCmdPacket,
                               "Net: refused SkillActiveStateUpdateConfigCmdPacket from host %d: "

@@ -4,7 +4,8 @@
 // target stands within the skill's reach; so do its instant bonus, its melee radius strike, its
 // curse around, its blessing of others, its attacking aura (no oftener than its interval, a few
 // saved up at most) and its dispel; its pulse of buffs names those around one place and never
-// gives the pulse's bonus; a blessing around gives its bonus once per switch-on.
+// gives the pulse's bonus and goes on only as its base starts; a blessing around gives its bonus
+// once per switch-on.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -21,6 +22,7 @@
 #include "Game/core/players/Team.h"
 #include "Game/skills/SkillActivated.h"
 #include "Game/skills/manager/SkillCommands.h"
+#include "Game/skills/manager/SkillManager.h"
 #include "skills/WeaponSkillTestSupport.h"
 #include "skills/buffs/BuffTestSupport.h"
 #include "support/NetTestGame.h"
@@ -41,6 +43,9 @@ constexpr const char* kBless = "Records/NetHex/Bless.dbr";
 constexpr const char* kDispel = "Records/NetHex/Dispel.dbr";
 constexpr const char* kPlagueBuff = "Records/NetHex/PlagueBuff.dbr";
 constexpr const char* kGuard = "Records/NetHex/Guard.dbr";
+// The hero's blessing around and the pulse of buffs hanging from it.
+constexpr std::uint32_t kHalo = 9;
+constexpr std::uint32_t kPulse = 10;
 
 const std::pair<const char*, const char*> kRecords[] = {
     {kHex, R"({"Class": "Skill_AttackBuff", "buffSkillName": "Records/NetHex/CurseBuff.dbr"})"},
@@ -55,6 +60,7 @@ const std::pair<const char*, const char*> kRecords[] = {
         "skillLifeBonus": [50]})"},
     {"Records/NetHex/Shock.dbr", R"({"Class": "Skill_MeleeModifierRadius", "skillMaxLevel": 1,
         "offensivePhysicalMin": [10], "offensivePhysicalMax": [20]})"},
+    {"Records/NetHex/Filler.dbr", R"({"Class": "Skill"})"},
     {"Records/NetHex/Aura.dbr", R"({"Class": "SkillSecondary_BuffRadius",
         "buffSkillName": "Records/Creatures/Skills/Buffs/ShamanWardBuff.dbr"})"},
     {"Records/NetHex/Plague.dbr", R"({"Class": "Skill_BuffRadius",
@@ -79,17 +85,18 @@ const std::pair<const char*, const char*> kRecords[] = {
         "characterMana": 200, "combatManagerRecord": "Records/Combat/Standard.dbr",
         "skillName1": "Records/NetHex/Dispel.dbr", "skillLevel1": 1})"},
     {"Records/NetHex/Hero.dbr", R"({"Class": "Character", "characterLife": 300,
-        "combatManagerRecord": "Records/Combat/Standard.dbr",
+        "characterMana": 200, "combatManagerRecord": "Records/Combat/Standard.dbr",
         "skillName1": "Records/NetHex/Teleport.dbr", "skillLevel1": 1,
         "skillName2": "Records/NetHex/Mend.dbr", "skillLevel2": 1,
         "skillName3": "Records/NetHex/Shock.dbr", "skillLevel3": 1,
-        "skillName4": "Records/NetHex/Aura.dbr", "skillLevel4": 1,
+        "skillName4": "Records/NetHex/Filler.dbr", "skillLevel4": 1,
         "skillName5": "Records/NetHex/Plague.dbr", "skillLevel5": 1,
         "skillName6": "Records/NetHex/Bless.dbr", "skillLevel6": 1,
         "skillName7": "Records/NetHex/Gift.dbr", "skillLevel7": 1,
         "skillName8": "Records/NetHex/Storm.dbr", "skillLevel8": 1,
         "skillName9": "Records/NetHex/Dispel.dbr", "skillLevel9": 1,
-        "skillName10": "Records/NetHex/Halo.dbr", "skillLevel10": 1})"},
+        "skillName10": "Records/NetHex/Halo.dbr", "skillLevel10": 1,
+        "skillName11": "Records/NetHex/Aura.dbr", "skillLevel11": 1})"},
 };
 
 class DispelOverNetwork : public ::testing::Test {
@@ -113,7 +120,7 @@ protected:
                     continue;
                 c->SetTeam(foe ? TeamManager::DefaultMonsterTeam()
                                : TeamManager::BuildTeam(Team::Human, 5));
-                c->GetSkillManager().LoadSkills(record, 10);
+                c->GetSkillManager().LoadSkills(record, 11);
                 World::Get().AddEntity(c, c->GetCoords(), true);
             }
         }
@@ -142,6 +149,10 @@ protected:
             skill->ActivateNow(*Find(caster), Name(), target, Find(target)->GetPosition());
         }
         game.Pump();
+    }
+    static Skill* HeroSkill(std::uint32_t reference) {
+        return Singleton<ObjectManager>::Get().GetObject<Skill>(
+            Find(kHero)->GetSkillManager().GetSkillIdFromReference(reference));
     }
     std::vector<bool> Carries(std::uint32_t carrier, const char* buff) {
         return game.OnEach([=] { return BuffOn(*Find(carrier), buff) != nullptr; });
@@ -249,8 +260,9 @@ TEST_F(DispelOverNetwork, AClientsMeleeRadiusStrikeRunsOnlyOnFoesAroundItsCharac
 }
 
 TEST_F(DispelOverNetwork, AClientsPulsesComeOnlyWhileItsAuraIsOn) {
-    // The pulse of buffs, the curse around and the attacking aura.
-    for (std::uint32_t reference : {3u, 4u, 7u}) {
+    // The pulse of buffs (its base on), the curse around and the attacking aura.
+    EXPECT_TRUE(SendSwitch(kHalo, true));
+    for (std::uint32_t reference : {kPulse, 4u, 7u}) {
         EXPECT_FALSE(SendResult(reference, {kHexer})) << reference;
         EXPECT_TRUE(SendSwitch(reference, true));
         EXPECT_TRUE(SendResult(reference, {kHexer})) << reference;
@@ -279,9 +291,10 @@ TEST_F(DispelOverNetwork, AClientsAttackingAuraPulsesNoOftenerThanItsInterval) {
 }
 
 TEST_F(DispelOverNetwork, AClientsPulseOfBuffsNeverTurnsIntoItsBonus) {
-    EXPECT_TRUE(SendSwitch(3, true));
-    EXPECT_FALSE(SendResult(3, {kPriest}, true));
-    EXPECT_TRUE(SendResult(3, {kPriest}, false));
+    EXPECT_TRUE(SendSwitch(kHalo, true));
+    EXPECT_TRUE(SendSwitch(kPulse, true));
+    EXPECT_FALSE(SendResult(kPulse, {kPriest}, true));
+    EXPECT_TRUE(SendResult(kPulse, {kPriest}, false));
 }
 
 TEST_F(DispelOverNetwork, AClientsBlessingAroundGivesItsBonusOncePerSwitchOn) {
@@ -299,12 +312,38 @@ TEST_F(DispelOverNetwork, AClientsBlessingAroundGivesItsBonusOncePerSwitchOn) {
 }
 
 TEST_F(DispelOverNetwork, AClientsPulseOfBuffsNamesOnlyThoseAroundOnePlace) {
-    EXPECT_TRUE(SendSwitch(3, true));
-    EXPECT_FALSE(SendResult(3, {kPriest, kFarFoe}));  // 48 m apart, for a radius of 8
+    EXPECT_TRUE(SendSwitch(kHalo, true));
+    EXPECT_TRUE(SendSwitch(kPulse, true));
+    EXPECT_FALSE(SendResult(kPulse, {kPriest, kFarFoe}));  // 48 m apart, for a radius of 8
     EXPECT_EQ(Carries(kFarFoe, kShamanWardBuff), (std::vector<bool>{false, false, false}));
     // Its place stays where its base began, however far its caster has gone since.
-    EXPECT_TRUE(SendResult(3, {kFarFoe}));
-    EXPECT_TRUE(SendResult(3, {kPriest, kHexer}));
+    EXPECT_TRUE(SendResult(kPulse, {kFarFoe}));
+    EXPECT_TRUE(SendResult(kPulse, {kPriest, kHexer}));
+}
+
+TEST_F(DispelOverNetwork, AClientsPulseOfBuffsGoesOnOnlyAsItsBaseStarts) {
+    EXPECT_FALSE(SendSwitch(kPulse, true));
+    EXPECT_TRUE(SendSwitch(kHalo, true));
+    EXPECT_TRUE(SendSwitch(kPulse, true));
+    // Once on, it pulses until stopped, its base on or not.
+    EXPECT_TRUE(SendSwitch(kHalo, false));
+    EXPECT_TRUE(SendResult(kPulse, {kPriest}));
+    EXPECT_TRUE(SendSwitch(kPulse, false));
+    Frames(2000 / kFrameMs);
+    EXPECT_FALSE(SendSwitch(kPulse, true));
+    EXPECT_EQ(game.Server().CountLog("a pulse whose base did not start"), 2);
+}
+
+TEST_F(DispelOverNetwork, AnHonestClientsBlessingStartsItsPulseOfBuffs) {
+    ON_MACHINE(game.Client(0)) {
+        Find(kHero)->GetSkillManager().SetAsControllingManager();
+        static_cast<SkillActivated*>(HeroSkill(kHalo))
+            ->ActivateNow(*Find(kHero), Name(), 0, Find(kHero)->GetPosition());
+    }
+    Frames(2000 / kFrameMs);
+    EXPECT_EQ(game.OnEach([] { return HeroSkill(kPulse)->GetActiveState().active; }),
+              (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(game.Server().CountLog("Net: refused"), 0);
 }
 
 TEST_F(DispelOverNetwork, AClientsCurseAroundRunsOnlyOnFoesWithinItsRadius) {
