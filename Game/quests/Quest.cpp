@@ -42,7 +42,10 @@ void Quest::Serialize(IOStream& stream) {
     }
     stream.EndBlock();
 
-    stream.BeginBlock("steps");
+    // Absent, the quest loads with no steps; its author hears of it.
+    if (!stream.BeginBlock("steps") && stream.IsReading() && !stream.Failed())
+        gEngine->Log(1, "%s: quest \"%s\" has no \"steps\" block; it is loaded with no steps",
+                     stream.GetName().c_str(), mTitle.c_str());
     int count = static_cast<int>(mSteps.size());
     stream.StreamInt("max", count);
     if (stream.IsReading()) {

@@ -325,6 +325,20 @@ TEST_F(QuestRepositoryTest, BadQuestFilesAreRefusedWithTheirName) {
     EXPECT_TRUE(QuestRepository::Get()->GetQuests().empty());
 }
 
+// A quest file that loads but cannot work as written tells its author once, naming file and quest.
+TEST_F(QuestRepositoryTest, QuestsThatLoadButCannotWorkAreLoggedOnceWithTheirFile) {
+    const std::pair<std::string, std::string> cases[] = {
+        {R"([{"quest": [{"title": "Boar Trouble"}]}])",
+         "Quests/Q0.quest: quest \"Boar Trouble\" has no \"steps\" block"},
+    };
+    tm.ClearLog();
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_NE(Load("Quests/Q" + std::to_string(i) + ".quest", cases[i].first), nullptr);
+    QuestRepository::Get()->Update(33);
+    for (const auto& [text, logged] : cases)
+        EXPECT_EQ(tm.CountLog(logged), 1) << logged;
+}
+
 // A "max" that disagrees with the blocks after it is logged with the file, and a missing block is
 // not made up: an empty step would keep its quest from ever completing.
 TEST_F(QuestRepositoryTest, AMaxThatDisagreesWithItsBlocksIsLoggedAndNothingIsMadeUp) {
