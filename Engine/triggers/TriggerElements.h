@@ -12,6 +12,14 @@ struct GameEvent;
 class IOStream;
 class Trigger;
 
+// A name an element needs to exist to ever work: a quest file, or a record. Listed so the loader
+// can name the ones that do not, once, when the quests are in.
+struct TriggerReference {
+    bool quest = false;  // a quest file; else a record
+    const char* key = "";
+    std::string name;
+};
+
 class TriggerAction {
 public:
     explicit TriggerAction(std::uint32_t id = 0, Trigger* trigger = nullptr)
@@ -29,6 +37,7 @@ public:
     virtual void RemoveTokenReferences(const char* token);
     virtual bool CanReFire() const { return false; }
     virtual bool CanDelay() const { return false; }
+    virtual void GetReferences(std::vector<TriggerReference>&) const {}
     // What changes while playing (quest state files).
     virtual void StreamChildProperties(IOStream& stream);
     // What the quest's author set (quest files).
@@ -63,6 +72,7 @@ public:
     virtual const char* GetName() const = 0;
     virtual const std::string& GetDescription() { return mDescription; }
     virtual void GetQuestInformation(std::vector<std::string>& lines);
+    virtual void GetReferences(std::vector<TriggerReference>&) const {}
     virtual bool ContainsToken(const char* token) const;
     virtual void RemoveTokenReferences(const char* token);
     virtual void StreamChildProperties(IOStream& stream);

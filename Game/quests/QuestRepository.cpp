@@ -95,7 +95,42 @@ void QuestRepository::Load() {
         }
         LoadQuest(path, bytes);
     }
+    ReportMissingReferences();
     RebuildActiveTriggers();
+}
+
+void QuestRepository::ReportMissingReferences() const {
+    RecordDatabase& records = Singleton<RecordDatabase>::Get();
+    std::vector<TriggerReference> references;
+    auto check = [&](const Quest& quest, const char* kind) {
+        for (const TriggerReference& ref : references) {
+            if (ref.name.empty() ||
+                (ref.quest ? GetQuest(QuestHandleOf(ref.name)) != nullptr : records.Load(ref.name)))
+                continue;
+            gEngine->Log(
+                1, "Quest file %s: quest \"%s\": %s \"%s\" names %s \"%s\", which is not loaded",
+                quest.GetPath().c_str(), quest.GetName().c_str(), kind, ref.key,
+                ref.quest ? "quest file" : "record", ref.name.c_str());
+        }
+        references.clear();
+    };
+    auto checkTrigger = [&](const Quest& quest, const Trigger& trigger) {
+        for (std::size_t i = 0; i < trigger.GetNumConditions(); ++i) {
+            trigger.GetConditionAtIdx(i)->GetReferences(references);
+            check(quest, trigger.GetConditionAtIdx(i)->GetName());
+        }
+        for (std::size_t i = 0; i < trigger.GetNumActions(); ++i) {
+            trigger.GetActionAtIdx(i)->GetReferences(references);
+            check(quest, trigger.GetActionAtIdx(i)->GetName());
+        }
+    };
+    for (const auto& quest : mQuests)
+        for (std::size_t s = 0; s < quest->GetStepCount(); ++s) {
+            const QuestStep& step = *quest->GetQuestStepAtIndx(s);
+            for (std::size_t t = 0; t < step.GetTriggerCount(); ++t)
+                checkTrigger(*quest, *step.GetTriggerOfIdx(t));
+            checkTrigger(*quest, *step.GetCompletionTrigger());
+        }
 }
 
 Quest* QuestRepository::LoadQuest(const std::string& path, std::string_view bytes) {

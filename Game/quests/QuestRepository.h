@@ -65,6 +65,9 @@ public:
     // Reads one quest from the bytes of its file (a property text or a binary property stream);
     // null, logged with the file's name, when they hold no quest.
     Quest* LoadQuest(const std::string& path, std::string_view bytes);
+    // Logs, once per element, each quest file or record a loaded quest names that is not there:
+    // the element would wait for it for good.
+    void ReportMissingReferences() const;
     void Reset();
     void Update(int elapsedMs);
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Engine/Engine.h"
+#include "Engine/records/RecordDatabase.h"
 #include "Engine/streams/PropertyText.h"
 #include "Engine/triggers/Trigger.h"
 #include "Game/core/GameEngine.h"
@@ -327,16 +328,53 @@ TEST_F(QuestRepositoryTest, BadQuestFilesAreRefusedWithTheirName) {
 
 // A quest file that loads but cannot work as written tells its author once, naming file and quest.
 TEST_F(QuestRepositoryTest, QuestsThatLoadButCannotWorkAreLoggedOnceWithTheirFile) {
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText("T/Boar.dbr", "{}"));
+    // One trigger holding `element` ("condition" or "action" block) in a quest of one step.
+    auto with = [](const std::string& block, const std::string& kind, const std::string& props) {
+        const bool condition = block == "condition";
+        const std::string element =
+            R"({")" + block + R"(": [{"name": ")" + kind + "\"}, " + props + "]}";
+        return QuestText({StepText(
+            "s", "", {},
+            R"([{"trigger": [{"conditions": [{"max": )" + (condition ? "1}, " + element : "0}") +
+                R"(]}, {"actions": [{"max": )" + (condition ? "0}" : "1}, " + element) + "]}]}]")});
+    };
     const std::pair<std::string, std::string> cases[] = {
         {R"([{"quest": [{"title": "Boar Trouble"}]}])",
          "Quests/Q0.quest: quest \"Boar Trouble\" has no \"steps\" block"},
+        {with("condition", "Condition_KillCreature", R"({"creatureRecord": "T/Bore.dbr"})"),
+         "Quests/Q1.quest: quest \"Boar Trouble\": Condition_KillCreature \"creatureRecord\" "
+         "names record \"T/Bore.dbr\""},
+        {with("condition", "Condition_OnQuestComplete", R"({"questFile": "Quests/Gone.quest"})"),
+         "Quests/Q2.quest: quest \"Boar Trouble\": Condition_OnQuestComplete \"questFile\" "
+         "names quest file \"Quests/Gone.quest\""},
+        {with("action", "Action_KillCreature", R"({"creatureRecord": "T/Gone.dbr"})"),
+         "Action_KillCreature \"creatureRecord\" names record \"T/Gone.dbr\""},
+        {with("action", "Action_BestowQuest", R"({"questFile": "Quests/Gone.quest"})"),
+         "Action_BestowQuest \"questFile\" names quest file \"Quests/Gone.quest\""},
+        {with("action", "Action_CompleteQuestNow", R"({"questFile": "Quests/Lost.quest"})"),
+         "Action_CompleteQuestNow \"questFile\" names quest file \"Quests/Lost.quest\""},
+        {with("condition", "Condition_KillCreatureHerd", R"({"creatureRecord": "T/Herd.dbr"})"),
+         "Condition_KillCreatureHerd \"creatureRecord\" names record \"T/Herd.dbr\""},
+        {with("condition", "Condition_MoveCompleted", R"({"characterRecord": "T/Walk.dbr"})"),
+         "Condition_MoveCompleted \"characterRecord\" names record \"T/Walk.dbr\""},
+        {with("action", "Action_TaskCreatureToLocation", R"({"creature": "T/Task.dbr"})"),
+         "Action_TaskCreatureToLocation \"creature\" names record \"T/Task.dbr\""},
     };
+    // Loaded names: nothing to say.
+    const std::string fine[] = {
+        with("condition", "Condition_KillCreature", R"({"creatureRecord": "T/Boar.dbr"})"),
+        with("action", "Action_CompleteQuestNow", R"({"questFile": "Quests/Q0.quest"})")};
     tm.ClearLog();
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_NE(Load("Quests/Q" + std::to_string(i) + ".quest", cases[i].first), nullptr);
+    for (std::size_t i = 0; i < std::size(fine); ++i)
+        EXPECT_NE(Load("Quests/Fine" + std::to_string(i) + ".quest", fine[i]), nullptr);
+    QuestRepository::Get()->ReportMissingReferences();
     QuestRepository::Get()->Update(33);
     for (const auto& [text, logged] : cases)
         EXPECT_EQ(tm.CountLog(logged), 1) << logged;
+    EXPECT_EQ(tm.CountLog("which is not loaded"), static_cast<int>(std::size(cases)) - 1);
 }
 
 // A "max" that disagrees with the blocks after it is logged with the file, and a missing block is

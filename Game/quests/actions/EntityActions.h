@@ -20,6 +20,9 @@ public:
     bool CanReFire() const override { return true; }
     void Fire(std::uint32_t, bool reFire) override { FirePending(reFire, mCanReFire); }
     void SerializeChildProperties(IOStream& stream) override;
+    void GetReferences(std::vector<TriggerReference>& out) const override {
+        out.push_back({false, "creature", mCreature});
+    }
     std::uint32_t GetLocationId() const { return mLocationId; }
 
 protected:
@@ -69,6 +72,9 @@ public:
     bool CanDelay() const override { return false; }
     void Fire(std::uint32_t, bool reFire) override { FirePending(reFire, mCanReFire); }
     void SerializeChildProperties(IOStream& stream) override;
+    void GetReferences(std::vector<TriggerReference>& out) const override {
+        out.push_back({false, "creatureRecord", mCreature});
+    }
     void StreamChildProperties(IOStream&) override {}
 
 protected:

@@ -301,6 +301,9 @@ public:
     const char* GetName() const override { return "Action_BestowQuest"; }
     void Fire(std::uint32_t target, bool reFire) override;
     void SerializeChildProperties(IOStream& stream) override;
+    void GetReferences(std::vector<TriggerReference>& out) const override {
+        out.push_back({true, "questFile", mQuestFile});
+    }
 
 protected:
     std::string Describe() const override { return "Bestow Quest"; }
@@ -313,6 +316,9 @@ public:
     const char* GetName() const override { return "Action_CompleteQuestNow"; }
     void Fire(std::uint32_t target, bool reFire) override;
     void SerializeChildProperties(IOStream& stream) override;
+    void GetReferences(std::vector<TriggerReference>& out) const override {
+        out.push_back({true, "questFile", mQuestFile});
+    }
 
 protected:
     std::string Describe() const override { return "Complete Quest Now"; }

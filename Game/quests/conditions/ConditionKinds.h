@@ -80,6 +80,9 @@ public:
     explicit Condition_KillCreature(std::uint32_t id) : Condition_KillBase(id) {}
     const char* GetName() const override { return "Condition_KillCreature"; }
     void SerializeChildProperties(IOStream& stream) override;
+    void GetReferences(std::vector<TriggerReference>& out) const override {
+        out.push_back({false, "creatureRecord", mCreatureRecord});
+    }
     void Satisfy(std::uint32_t killer, std::uint32_t victim, bool notify);
 
 protected:
@@ -121,6 +124,9 @@ public:
     explicit Condition_KillCreatureHerd(std::uint32_t id) : Condition_KillBase(id) {}
     const char* GetName() const override { return "Condition_KillCreatureHerd"; }
     void SerializeChildProperties(IOStream& stream) override;
+    void GetReferences(std::vector<TriggerReference>& out) const override {
+        out.push_back({false, "creatureRecord", mCreatureRecord});
+    }
     void StreamChildProperties(IOStream& stream) override;
     void GetQuestInformation(std::vector<std::string>& lines) override;
     void Satisfy(std::uint32_t killer, std::uint32_t victim, bool notify);
@@ -266,6 +272,9 @@ public:
     explicit Condition_OnQuestComplete(std::uint32_t id);
     const char* GetName() const override { return "Condition_OnQuestComplete"; }
     void SerializeChildProperties(IOStream& stream) override;
+    void GetReferences(std::vector<TriggerReference>& out) const override {
+        out.push_back({true, "questFile", mQuestFile});
+    }
     void OnQuestComplete(const GameEvent_QuestComplete& event);
 
 protected:
@@ -281,6 +290,9 @@ class Condition_CompletedBase : public QuestCondition {
 public:
     using QuestCondition::QuestCondition;
     void SerializeChildProperties(IOStream& stream) override;
+    void GetReferences(std::vector<TriggerReference>& out) const override {
+        out.push_back({false, "characterRecord", mCharacterRecord});
+    }
 
 protected:
     void OnEntityInitialUpdate(const GameEvent_GenericEntity& event);
