@@ -16,7 +16,7 @@ namespace {
 // A charge's walk carries on only into that skill's own walk or attack.
 void FollowCharge(const CharacterAction& next) {
     Character* character = FindCharacter(next.GetParentId());
-    if (!character)
+    if (!character || !character->GetSkillManager().AwaitsChargeFollow())
         return;
     std::uint32_t reference = SkillManager::kNoReference;
     if (const auto* walk = dynamic_cast<const MoveToAction*>(&next))

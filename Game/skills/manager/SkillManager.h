@@ -223,6 +223,7 @@ public:
     // The character's next action after a charge's walk: only that skill's own walk or attack
     // (its reference; kNoReference for any other action) carries the charge on.
     void FollowCharge(std::uint32_t reference);
+    bool AwaitsChargeFollow() const { return mReleasedCharge != kNoReference; }
     void DeleteProjectile(std::uint32_t) {}
 
     // Character-wide effects; the walks go over copies, so a skill may leave a list meanwhile.
