@@ -14,8 +14,7 @@
 #include "Game/skills/manager/SkillCommands.h"
 #include "Game/skills/manager/SkillManager.h"
 #include "Game/world/fixeditems/FixedItem.h"
-#include "skills/WeaponSkillTestSupport.h"
-#include "support/NetTestGame.h"
+#include "skills/net/NetSkillTestSupport.h"
 
 namespace GAME::test {
 namespace {
@@ -56,40 +55,36 @@ struct BuffOrder {
     std::uint32_t caster = kClientHero;
 };
 
-class BuffCommandTrust : public ::testing::Test {
+class BuffCommandTrust : public NetSkillTest {
 protected:
-    BuffCommandTrust() : game(2) {
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
-            auto& records = Singleton<RecordDatabase>::Get();
-            EXPECT_TRUE(records.AddRecordText(kBlessing, kBlessingRecord));
-            EXPECT_TRUE(records.AddRecordText(kAura, kAuraRecord));
-            EXPECT_TRUE(records.AddRecordText(kCarriedPlague, kCarriedPlagueRecord));
-            EXPECT_TRUE(records.AddRecordText(kCarriedWard, R"({"Class": "SkillBuff"})"));
-            EXPECT_TRUE(records.AddRecordText("Records/NetBuff/Shaman.dbr", Caster(4)));
-            EXPECT_TRUE(records.AddRecordText("Records/NetBuff/Hero.dbr", Caster(2)));
-            EXPECT_TRUE(records.AddRecordText("Records/NetBuff/Shrine.dbr", kShrineRecord));
-            EXPECT_TRUE(
-                records.AddRecordText("Records/NetBuff/ShrineSkill.dbr", kShrineSkillRecord));
-            InitializeObjects();
-            game.TakeRole(*tm);
-            for (auto [id, record] : {std::pair{kTrustShaman, "Records/NetBuff/Shaman.dbr"},
-                                      std::pair{kClientHero, "Records/NetBuff/Hero.dbr"}}) {
-                Character* c = MakeFighter(id, 10.0f, record);
-                EXPECT_NE(c, nullptr) << record;
-                if (c)
-                    c->GetSkillManager().LoadSkills(record, 2);
-            }
-            EXPECT_NE(Singleton<ObjectManager>::Get().CreateObjectFromFile<FixedItem>(
-                          "Records/NetBuff/Shrine.dbr", kBlessingShrine),
-                      nullptr);
-            for (const char* buff : {kCarriedPlague, kCarriedWard})
-                Find(kTrustShaman)
-                    ->GetSkillManager()
-                    .CreateRemoveSkillBuff(0, buff, 2, "", 0, "", 0, 0, kClientHero);
-        }
+    BuffCommandTrust() : NetSkillTest(2) {
+        Stage(
+            {},
+            {{kTrustShaman, "Records/NetBuff/Shaman.dbr"},
+             {kClientHero, "Records/NetBuff/Hero.dbr"}},
+            2,
+            [] {
+                auto& records = Singleton<RecordDatabase>::Get();
+                EXPECT_TRUE(records.AddRecordText(kBlessing, kBlessingRecord));
+                EXPECT_TRUE(records.AddRecordText(kAura, kAuraRecord));
+                EXPECT_TRUE(records.AddRecordText(kCarriedPlague, kCarriedPlagueRecord));
+                EXPECT_TRUE(records.AddRecordText(kCarriedWard, R"({"Class": "SkillBuff"})"));
+                EXPECT_TRUE(records.AddRecordText("Records/NetBuff/Shaman.dbr", Caster(4)));
+                EXPECT_TRUE(records.AddRecordText("Records/NetBuff/Hero.dbr", Caster(2)));
+                EXPECT_TRUE(records.AddRecordText("Records/NetBuff/Shrine.dbr", kShrineRecord));
+                EXPECT_TRUE(
+                    records.AddRecordText("Records/NetBuff/ShrineSkill.dbr", kShrineSkillRecord));
+            },
+            [] {
+                EXPECT_NE(Singleton<ObjectManager>::Get().CreateObjectFromFile<FixedItem>(
+                              "Records/NetBuff/Shrine.dbr", kBlessingShrine),
+                          nullptr);
+                for (const char* buff : {kCarriedPlague, kCarriedWard})
+                    Find(kTrustShaman)
+                        ->GetSkillManager()
+                        .CreateRemoveSkillBuff(0, buff, 2, "", 0, "", 0, 0, kClientHero);
+            });
     }
-    ~BuffCommandTrust() override { game.OnEach(ShutdownObjects); }
 
     // Sends the buff on the hero from the hostile client; true when the server ran it and
     // passed it on to the honest client.
@@ -98,8 +93,6 @@ protected:
                                                b.modifier1Level, "", 0, b.timeToLive, b.caster);
         return game.SendFromClient(command);
     }
-
-    NetTestGame game;
 };
 
 TEST_F(BuffCommandTrust, WhatTheCastersSkillGivesRunsAndGoesOn) {

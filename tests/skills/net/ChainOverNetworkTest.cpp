@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "Engine/object/ObjectManager.h"
-#include "Engine/records/RecordDatabase.h"
 #include "Engine/world/World.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/players/Team.h"
@@ -18,15 +17,13 @@
 #include "Game/skills/manager/SkillServicesBase.h"
 #include "Game/skills/secondary/SkillSecondary_Chain.h"
 #include "Game/world/lightning/Lightning.h"
-#include "skills/WeaponSkillTestSupport.h"
-#include "support/NetTestGame.h"
+#include "skills/net/NetSkillTestSupport.h"
 
 namespace GAME::test {
 namespace chain_net {
 
 constexpr std::uint32_t kCaster = 0x0F000100;
 constexpr std::uint32_t kFoes[] = {0x0F000001, 0x0F000002, 0x0F000003, 0x0F000004, 0x0F000005};
-constexpr int kFrameMs = 33;
 constexpr const char* kZap = "Records/NetChain/Zap.dbr";
 constexpr const char* kChain = "Records/NetChain/Chain.dbr";
 constexpr const char* kFork = "Records/NetChain/Fork.dbr";
@@ -62,46 +59,28 @@ const std::pair<const char*, const char*> kChainRecords[] = {
         "skillName4": "Records/NetChain/Fork.dbr", "skillLevel4": 1})"},
 };
 
-// One machine of a test game: the records, its role, the foes in a row at 14, 18, 22, 26 and 30
-// on the foes' team, and the one who casts at x with the skills of its record.
-void Stage(NetTestGame& game, TestMachine& tm, const Team& foes, std::uint32_t casterId, float x,
-           const char* record, const Team& team, unsigned skills) {
-    MachineScope scope(tm.machine());
-    for (const auto& [name, text] : kChainRecords)
-        EXPECT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(name, text)) << name;
-    InitializeObjects();
-    game.TakeRole(tm);
+// The foes in a row at 14, 18, 22, 26 and 30 on the foes' team, then the one who casts.
+std::vector<NetFighter> FoesAnd(const Team& foes, NetFighter caster) {
+    std::vector<NetFighter> fighters;
     float at = 14.0f;
     for (std::uint32_t id : kFoes) {
-        Character* foe = MakeFighter(id, at);
+        fighters.push_back({id, nullptr, at, foes});
         at += 4.0f;
-        EXPECT_NE(foe, nullptr);
-        if (!foe)
-            continue;
-        foe->SetTeam(foes);
-        World::Get().AddEntity(foe, foe->GetCoords(), true);
     }
-    Character* caster = MakeFighter(casterId, x, record);
-    EXPECT_NE(caster, nullptr);
-    if (!caster)
-        return;
-    caster->SetTeam(team);
-    caster->GetSkillManager().LoadSkills(record, skills);
-    World::Get().AddEntity(caster, caster->GetCoords(), true);
+    fighters.push_back(caster);
+    return fighters;
 }
 
-class ChainOverNetwork : public ::testing::Test {
+class ChainOverNetwork : public NetSkillTest {
 protected:
-    ChainOverNetwork() : game(1) {
-        for (TestMachine* tm : game.Machines())
-            Stage(game, *tm, TeamManager::DefaultPlayerTeam(), kCaster, 10.0f,
-                  "Records/NetChain/Caster.dbr", TeamManager::DefaultMonsterTeam(), 4);
-        ON_MACHINE(game.Server()) {
-            Find(kCaster)->GetSkillManager().SetAsControllingManager();
-        }
+    ChainOverNetwork() : NetSkillTest(1) {
+        Stage(kChainRecords,
+              FoesAnd(TeamManager::DefaultPlayerTeam(),
+                      {kCaster, "Records/NetChain/Caster.dbr", 10.0f, Monsters()}),
+              4);
+        Control({kCaster});
         Frames(1);
     }
-    ~ChainOverNetwork() override { game.OnEach(ShutdownObjects); }
 
     // The caster's skills and every bolt in the world, as the host's frame updates them.
     void Frames(int count) {
@@ -138,13 +117,6 @@ protected:
             return lives;
         });
     }
-    template <class T>
-    static T* SkillOf(const char* record) {
-        return Singleton<ObjectManager>::Get().GetObject<T>(
-            Find(kCaster)->GetSkillManager().FindSkillId(record));
-    }
-
-    NetTestGame game;
 };
 
 TEST_F(ChainOverNetwork, TheChainHopsAlikeOnEveryMachineAndStrikesEachFoeAsItsBoltArrives) {
@@ -157,7 +129,8 @@ TEST_F(ChainOverNetwork, TheChainHopsAlikeOnEveryMachineAndStrikesEachFoeAsItsBo
         if (hops.empty())
             hops = game.OnEach([] {
                 std::vector<std::uint32_t> ids;
-                for (const auto& link : SkillOf<SkillSecondary_ChainLightning>(kChain)->GetChain())
+                for (const auto& link :
+                     SkillOf<SkillSecondary_ChainLightning>(kCaster, kChain)->GetChain())
                     ids.push_back(link.targetId);
                 return ids;
             });
@@ -171,8 +144,9 @@ TEST_F(ChainOverNetwork, TheChainHopsAlikeOnEveryMachineAndStrikesEachFoeAsItsBo
         EXPECT_LT(lives[0][i], kFighterLife) << i;
     EXPECT_FLOAT_EQ(lives[0][4], kFighterLife);
     // All bolts have arrived and gone: the next chain may start.
-    for (bool empty : game.OnEach(
-             [] { return SkillOf<SkillSecondary_ChainLightning>(kChain)->GetChain().empty(); }))
+    for (bool empty : game.OnEach([] {
+             return SkillOf<SkillSecondary_ChainLightning>(kCaster, kChain)->GetChain().empty();
+         }))
         EXPECT_TRUE(empty);
 }
 
@@ -188,22 +162,21 @@ TEST_F(ChainOverNetwork, AForkStrikesItsFoesAtOnceAlikeOnEveryMachine) {
     EXPECT_EQ(std::count_if(lives[0].begin(), lives[0].end(),
                             [](float life) { return life < kFighterLife; }),
               4);
-    for (bool done : game.OnEach(
-             [] { return SkillOf<SkillSecondary_ForkLightning>(kFork)->GetForks().empty(); }))
+    for (bool done : game.OnEach([] {
+             return SkillOf<SkillSecondary_ForkLightning>(kCaster, kFork)->GetForks().empty();
+         }))
         EXPECT_TRUE(done);
 }
 
 // The foes stand in a row at 14, 18, 22, 26 and 30; the hero, host 1's player, where a row puts it.
-class ChainFromAClient : public ::testing::Test {
+class ChainFromAClient : public NetSkillTest {
 protected:
     static constexpr std::uint32_t kHero = (1u << 28) | 0x100;
 
-    ChainFromAClient() : game(2) {
-        for (TestMachine* tm : game.Machines())
-            Stage(game, *tm, TeamManager::DefaultMonsterTeam(), kHero, 36.0f,
-                  "Records/NetChain/Hero.dbr", TeamManager::BuildTeam(Team::Human, 5), 3);
+    ChainFromAClient() : NetSkillTest(2) {
+        Stage(kChainRecords,
+              FoesAnd(Monsters(), {kHero, "Records/NetChain/Hero.dbr", 36.0f, Humans()}), 3);
     }
-    ~ChainFromAClient() override { game.OnEach(ShutdownObjects); }
 
     // The hero's lightning (radius 4), chain (3 hops of 6) and fork (3 within 20).
     static constexpr std::uint32_t kStrike = 0, kChained = 1, kForked = 2;
@@ -233,8 +206,6 @@ protected:
         }
         return game.SendFromClient(*command);
     }
-
-    NetTestGame game;
 };
 
 TEST_F(ChainFromAClient, ALightningChainOrForkStrikesOnlyWithinItsReach) {

@@ -10,22 +10,17 @@
 
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "Engine/Engine.h"
 #include "Engine/net/NetFaultLog.h"
 #include "Engine/net/NetworkConnectionManager.h"
-#include "Engine/records/RecordDatabase.h"
-#include "Engine/world/World.h"
 #include "Game/core/GameEngine.h"
-#include "Game/core/players/Team.h"
 #include "Game/skills/SkillActivated.h"
 #include "Game/skills/manager/SkillCommands.h"
 #include "Game/skills/manager/SkillManager.h"
-#include "skills/WeaponSkillTestSupport.h"
 #include "skills/buffs/BuffTestSupport.h"
-#include "support/NetTestGame.h"
+#include "skills/net/NetSkillTestSupport.h"
 
 namespace GAME::test {
 namespace dispel_net {
@@ -36,7 +31,6 @@ constexpr std::uint32_t kHexer = 0x0F000100;
 constexpr std::uint32_t kPriest = 0x0F000200;
 constexpr std::uint32_t kFarFoe = 0x0F000300;
 constexpr std::uint32_t kHero = (1u << 28) | 0x100;  // host 1's player
-constexpr int kFrameMs = 33;
 constexpr const char* kHex = "Records/NetHex/Hex.dbr";
 constexpr const char* kCurse = "Records/NetHex/CurseBuff.dbr";
 constexpr const char* kBless = "Records/NetHex/Bless.dbr";
@@ -99,52 +93,23 @@ const std::pair<const char*, const char*> kRecords[] = {
         "skillName11": "Records/NetHex/Aura.dbr", "skillLevel11": 1})"},
 };
 
-class DispelOverNetwork : public ::testing::Test {
+class DispelOverNetwork : public NetSkillTest {
 protected:
-    DispelOverNetwork() : game(2) {
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
-            EXPECT_TRUE(AddSampleRecord(kShamanWardBuff));
-            for (const auto& [name, text] : kRecords)
-                EXPECT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(name, text)) << name;
-            InitializeObjects();
-            game.TakeRole(*tm);
-            for (auto [id, record, x, foe] :
-                 {std::tuple{kHexer, "Records/NetHex/Hexer.dbr", 10.0f, true},
-                  std::tuple{kPriest, "Records/NetHex/Priest.dbr", 12.0f, false},
-                  std::tuple{kFarFoe, "Records/NetHex/Hexer.dbr", 60.0f, true},
-                  std::tuple{kHero, "Records/NetHex/Hero.dbr", 14.0f, false}}) {
-                Character* c = MakeFighter(id, x, record);
-                EXPECT_NE(c, nullptr) << record;
-                if (!c)
-                    continue;
-                c->SetTeam(foe ? TeamManager::DefaultMonsterTeam()
-                               : TeamManager::BuildTeam(Team::Human, 5));
-                c->GetSkillManager().LoadSkills(record, 11);
-                World::Get().AddEntity(c, c->GetCoords(), true);
-            }
-        }
-        ON_MACHINE(game.Server()) {
-            for (std::uint32_t id : {kHexer, kPriest, kFarFoe, kHero})
-                Find(id)->GetSkillManager().SetAsControllingManager();
-        }
+    DispelOverNetwork() : NetSkillTest(2) {
+        Stage(kRecords,
+              {{kHexer, "Records/NetHex/Hexer.dbr", 10.0f, Monsters()},
+               {kPriest, "Records/NetHex/Priest.dbr", 12.0f, Humans()},
+               {kFarFoe, "Records/NetHex/Hexer.dbr", 60.0f, Monsters()},
+               {kHero, "Records/NetHex/Hero.dbr", 14.0f, Humans()}},
+              11, [] { EXPECT_TRUE(AddSampleRecord(kShamanWardBuff)); });
+        updated = {kHexer, kPriest, kFarFoe, kHero};
+        Control({kHexer, kPriest, kFarFoe, kHero});
         Frames(1);
-    }
-    ~DispelOverNetwork() override { game.OnEach(ShutdownObjects); }
-
-    void Frames(int count) {
-        game.RunFrames(count, kFrameMs, [](TestMachine&, int) {
-            for (std::uint32_t id : {kHexer, kPriest, kFarFoe, kHero}) {
-                Find(id)->UpdateSelf(kFrameMs);
-                Find(id)->PreAnimationUpdate(kFrameMs);
-            }
-        });
     }
     // The server's caster uses the skill on the target.
     void Use(std::uint32_t caster, const char* record, std::uint32_t target) {
         ON_MACHINE(game.Server()) {
-            auto* skill = Singleton<ObjectManager>::Get().GetObject<SkillActivated>(
-                Find(caster)->GetSkillManager().FindSkillId(record));
+            auto* skill = SkillOf<SkillActivated>(caster, record);
             ASSERT_NE(skill, nullptr) << record;
             skill->ActivateNow(*Find(caster), Name(), target, Find(target)->GetPosition());
         }
@@ -178,8 +143,6 @@ protected:
                                            hit);
         return game.SendFromClient(command);
     }
-
-    NetTestGame game;
 };
 
 TEST_F(DispelOverNetwork, AHexLastsItsDurationEverywhereUntilAFriendsDispelLiftsIt) {

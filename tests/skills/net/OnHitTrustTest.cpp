@@ -6,21 +6,16 @@
 
 #include <vector>
 
-#include "Engine/records/RecordDatabase.h"
-#include "Engine/world/World.h"
-#include "Game/core/players/Team.h"
 #include "Game/skills/SkillActivated.h"
 #include "Game/skills/manager/SkillCommands.h"
 #include "Game/skills/manager/SkillManager.h"
-#include "skills/WeaponSkillTestSupport.h"
-#include "support/NetTestGame.h"
+#include "skills/net/NetSkillTestSupport.h"
 
 namespace GAME::test {
 namespace onhit_net {
 
 constexpr std::uint32_t kBrute = 0x0F000100;
 constexpr std::uint32_t kHero = (1u << 28) | 0x100;  // host 1's player
-constexpr int kFrameMs = 33;
 constexpr const char* kFury = "Records/NetOnHit/Fury.dbr";
 constexpr const char* kNova = "Records/NetOnHit/Nova.dbr";
 constexpr const char* kSlam = "Records/NetOnHit/Slam.dbr";
@@ -42,45 +37,16 @@ const std::pair<const char*, const char*> kRecords[] = {
         "skillName2": "Records/NetOnHit/Nova.dbr", "skillLevel2": 1})"},
 };
 
-class OnHitOverNetwork : public ::testing::Test {
+class OnHitOverNetwork : public NetSkillTest {
 protected:
-    OnHitOverNetwork() : game(2) {
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
-            for (const auto& [name, text] : kRecords)
-                EXPECT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(name, text)) << name;
-            InitializeObjects();
-            game.TakeRole(*tm);
-            for (auto [id, record, x] : {std::tuple{kBrute, "Records/NetOnHit/Brute.dbr", 12.0f},
-                                         std::tuple{kHero, "Records/NetOnHit/Hero.dbr", 10.0f}}) {
-                Character* c = MakeFighter(id, x, record);
-                EXPECT_NE(c, nullptr) << record;
-                if (!c)
-                    continue;
-                c->SetTeam(id == kBrute ? TeamManager::DefaultMonsterTeam()
-                                        : TeamManager::BuildTeam(Team::Human, 5));
-                c->GetSkillManager().LoadSkills(record, 2);
-                World::Get().AddEntity(c, c->GetCoords(), true);
-            }
-        }
-        ON_MACHINE(game.Server()) {
-            Find(kBrute)->GetSkillManager().SetAsControllingManager();
-        }
+    OnHitOverNetwork() : NetSkillTest(2) {
+        Stage(kRecords,
+              {{kBrute, "Records/NetOnHit/Brute.dbr", 12.0f, Monsters()},
+               {kHero, "Records/NetOnHit/Hero.dbr", 10.0f, Humans()}},
+              2);
+        Control({kBrute});
+        updated = {kBrute, kHero};
         Frames(1);
-    }
-    ~OnHitOverNetwork() override { game.OnEach(ShutdownObjects); }
-
-    void Frames(int count) {
-        game.RunFrames(count, kFrameMs, [](TestMachine&, int) {
-            for (std::uint32_t id : {kBrute, kHero}) {
-                Find(id)->UpdateSelf(kFrameMs);
-                Find(id)->PreAnimationUpdate(kFrameMs);
-            }
-        });
-    }
-    static Skill* SkillOf(std::uint32_t id, const char* record) {
-        SkillManager& skills = Find(id)->GetSkillManager();
-        return Singleton<ObjectManager>::Get().GetObject<Skill>(skills.FindSkillId(record));
     }
     // The server's brute slams the ground around it: every machine resolves its attack on the hero.
     void Slam() {
@@ -112,8 +78,6 @@ protected:
         SkillTargetResultConfigCmd command(kHero, reference, {kBrute}, at, 7, 0, false, 0);
         return game.SendFromClient(command);
     }
-
-    NetTestGame game;
 };
 
 TEST_F(OnHitOverNetwork, AClientsTriggerAnswersOnlyAnAttackTheServerResolved) {

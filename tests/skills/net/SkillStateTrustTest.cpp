@@ -8,13 +8,11 @@
 #include "Engine/Engine.h"
 #include "Engine/net/NetFaultLog.h"
 #include "Engine/net/NetworkConnectionManager.h"
-#include "Engine/records/RecordDatabase.h"
 #include "Game/skills/Skill.h"
 #include "Game/skills/manager/SkillCommands.h"
 #include "Game/skills/manager/SkillManager.h"
 #include "Game/skills/manager/SkillPointSpend.h"
-#include "skills/WeaponSkillTestSupport.h"
-#include "support/NetTestGame.h"
+#include "skills/net/NetSkillTestSupport.h"
 
 namespace GAME::test {
 namespace {
@@ -31,17 +29,10 @@ constexpr const char* kLevelBless = "Records/NetLevel/Bless.dbr";    // 5 s cool
 constexpr const char* kLevelStorm = "Records/NetLevel/Storm.dbr";    // an attacking aura
 constexpr const char* kLevelGale = "Records/NetLevel/Gale.dbr";      // a timed one
 
-class SkillStateTrust : public ::testing::Test {
-protected:
-    SkillStateTrust() : game(2) {
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
-            auto& records = Singleton<RecordDatabase>::Get();
-            EXPECT_TRUE(
-                records.AddRecordText(kLevelStrike, R"({"Class": "Skill", "skillMaxLevel": 8})"));
-            EXPECT_TRUE(records.AddRecordText(
-                "Records/NetLevel/Hero.dbr",
-                R"({"Class": "Character", "characterLife": 300, "characterMana": 100,
+const std::pair<const char*, const char*> kLevelRecords[] = {
+    {kLevelStrike, R"({"Class": "Skill", "skillMaxLevel": 8})"},
+    {"Records/NetLevel/Hero.dbr",
+     R"({"Class": "Character", "characterLife": 300, "characterMana": 100,
                     "skillName1": "Records/NetLevel/Strike.dbr", "skillLevel1": 1,
                     "skillName2": "Records/NetLevel/Claw.dbr", "skillLevel2": 1,
                     "skillName3": "Records/NetLevel/Guard.dbr", "skillLevel3": 1,
@@ -51,39 +42,33 @@ protected:
                     "skillName7": "Records/NetLevel/Aura.dbr", "skillLevel7": 1,
                     "skillName8": "Records/NetLevel/Bless.dbr", "skillLevel8": 1,
                     "skillName9": "Records/NetLevel/Storm.dbr", "skillLevel9": 1,
-                    "skillName10": "Records/NetLevel/Gale.dbr", "skillLevel10": 1})"));
-            EXPECT_TRUE(records.AddRecordText(kLevelClaw, R"({"Class": "Skill"})"));
-            EXPECT_TRUE(
-                records.AddRecordText(kLevelGuard, R"({"Class": "Skill", "skillMaxLevel": 3})"));
-            EXPECT_TRUE(records.AddRecordText(kLevelCharge,
-                                              R"({"Class": "Skill_WeaponPool_ChargedLinear",
-                    "skillMaxLevel": 1, "skillChargeLevel": [3], "skillChargeDuration": [9]})"));
-            EXPECT_TRUE(records.AddRecordText(
-                kLevelWard, R"({"Class": "SkillBuff_Passive", "skillMaxLevel": 9})"));
-            EXPECT_TRUE(records.AddRecordText(kLevelToggle, R"({"Class": "Skill_BuffSelfToggled",
-                    "skillMaxLevel": 1, "skillCooldownTime": [5], "skillLifeBonus": [50]})"));
-            EXPECT_TRUE(records.AddRecordText(kLevelAura, R"({"Class": "Skill_BuffRadiusToggled",
-                    "skillMaxLevel": 1, "skillCooldownTime": [5], "skillLifeBonus": [50]})"));
-            EXPECT_TRUE(records.AddRecordText(kLevelBless, R"({"Class": "Skill_BuffRadius",
+                    "skillName10": "Records/NetLevel/Gale.dbr", "skillLevel10": 1})"},
+    {kLevelClaw, R"({"Class": "Skill"})"},
+    {kLevelGuard, R"({"Class": "Skill", "skillMaxLevel": 3})"},
+    {kLevelCharge, R"({"Class": "Skill_WeaponPool_ChargedLinear",
+                    "skillMaxLevel": 1, "skillChargeLevel": [3], "skillChargeDuration": [9]})"},
+    {kLevelWard, R"({"Class": "SkillBuff_Passive", "skillMaxLevel": 9})"},
+    {kLevelToggle, R"({"Class": "Skill_BuffSelfToggled",
+                    "skillMaxLevel": 1, "skillCooldownTime": [5], "skillLifeBonus": [50]})"},
+    {kLevelAura, R"({"Class": "Skill_BuffRadiusToggled",
+                    "skillMaxLevel": 1, "skillCooldownTime": [5], "skillLifeBonus": [50]})"},
+    {kLevelBless, R"({"Class": "Skill_BuffRadius",
                     "skillMaxLevel": 1, "skillCooldownTime": [5], "skillActiveDuration": [9],
-                    "skillLifeBonus": [50]})"));
-            EXPECT_TRUE(records.AddRecordText(kLevelStorm,
-                                              R"({"Class": "Skill_BuffAttackRadiusToggled",
-                    "skillMaxLevel": 1, "skillCooldownTime": [5]})"));
-            EXPECT_TRUE(records.AddRecordText(kLevelGale,
-                                              R"({"Class": "Skill_BuffAttackRadiusDuration",
-                    "skillMaxLevel": 1, "skillCooldownTime": [5], "skillActiveDuration": [9]})"));
-            InitializeObjects();
-            game.TakeRole(*tm);
-            Character* hero = MakeFighter(kLevelHero, 10.0f, "Records/NetLevel/Hero.dbr");
-            EXPECT_NE(hero, nullptr);
-            if (hero) {
-                hero->GetSkillManager().LoadSkills("Records/NetLevel/Hero.dbr", 10);
+                    "skillLifeBonus": [50]})"},
+    {kLevelStorm, R"({"Class": "Skill_BuffAttackRadiusToggled",
+                    "skillMaxLevel": 1, "skillCooldownTime": [5]})"},
+    {kLevelGale, R"({"Class": "Skill_BuffAttackRadiusDuration",
+                    "skillMaxLevel": 1, "skillCooldownTime": [5], "skillActiveDuration": [9]})"},
+};
+
+class SkillStateTrust : public NetSkillTest {
+protected:
+    SkillStateTrust() : NetSkillTest(2) {
+        Stage(kLevelRecords, {{kLevelHero, "Records/NetLevel/Hero.dbr"}}, 10, {}, [] {
+            if (Character* hero = Find(kLevelHero))
                 hero->GetExperienceLevelControl().AddSkillPoints(2);
-            }
-        }
+        });
     }
-    ~SkillStateTrust() override { game.OnEach(ShutdownObjects); }
     static SkillManager& Skills() {
         return Singleton<ObjectManager>::Get().GetObject<Character>(kLevelHero)->GetSkillManager();
     }
@@ -120,8 +105,6 @@ protected:
     std::vector<std::uint32_t> Points() {
         return game.OnEach([] { return Hero().GetSkillPoints(); });
     }
-
-    NetTestGame game;
 };
 
 TEST_F(SkillStateTrust, ALevelPastTheLimitOrThePointsIsRefusedAndAPaidOneRuns) {

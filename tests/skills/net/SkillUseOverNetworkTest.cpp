@@ -16,8 +16,7 @@
 #include "Game/characters/actions/CharacterActions.h"
 #include "Game/skills/manager/SkillManager.h"
 #include "characters/anim/AnimationTestClips.h"
-#include "skills/WeaponSkillTestSupport.h"
-#include "support/NetTestGame.h"
+#include "skills/net/NetSkillTestSupport.h"
 
 namespace GAME::test {
 namespace {
@@ -29,7 +28,6 @@ constexpr std::uint32_t kVictim = 0x0F000001;
 constexpr std::uint32_t kMonster = 0x0F000100;
 constexpr std::uint32_t kHero = (1u << 28) | 0x100;
 constexpr float kVictimLife = 100000.0f;
-constexpr int kNetFrameMs = 33;
 // The swing's "Hit" comes 400 ms in: within the 13th frame.
 constexpr int kFramesToHit = 13;
 
@@ -67,48 +65,32 @@ std::ostream& operator<<(std::ostream& out, const SkillView& v) {
                << ", cooldown " << v.cooldown << ", enabled " << v.enabled << "}";
 }
 
-class SkillUseOverNetwork : public ::testing::Test {
+class SkillUseOverNetwork : public NetSkillTest {
 protected:
-    SkillUseOverNetwork() : game(2) {
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
-            AddAnimationTestClips();
-            auto& records = Singleton<RecordDatabase>::Get();
-            EXPECT_TRUE(records.AddRecordText("Records/NetSkill/Monster.dbr", Attacker(kStrike)));
-            EXPECT_TRUE(records.AddRecordText(kBite, kBiteRecord));
-            EXPECT_TRUE(records.AddRecordText("Records/NetSkill/Hero.dbr", Attacker(kBite)));
-            EXPECT_TRUE(records.AddRecordText("Records/NetSkill/Victim.dbr", kVictimRecord));
-            InitializeObjects();
-            game.TakeRole(*tm);
-            for (auto [id, record, x] : {std::tuple{kVictim, "Records/NetSkill/Victim.dbr", 10.0f},
-                                         std::tuple{kMonster, "Records/NetSkill/Monster.dbr", 9.0f},
-                                         std::tuple{kHero, "Records/NetSkill/Hero.dbr", 11.0f}}) {
-                Character* c = MakeFighter(id, x, record);
-                EXPECT_NE(c, nullptr) << record;
-                if (c)
-                    c->GetSkillManager().LoadSkills(record, 1);
-            }
-        }
+    SkillUseOverNetwork() : NetSkillTest(2) {
+        Stage({},
+              {{kVictim, "Records/NetSkill/Victim.dbr", 10.0f},
+               {kMonster, "Records/NetSkill/Monster.dbr", 9.0f},
+               {kHero, "Records/NetSkill/Hero.dbr", 11.0f}},
+              1, [] {
+                  AddAnimationTestClips();
+                  auto& records = Singleton<RecordDatabase>::Get();
+                  EXPECT_TRUE(
+                      records.AddRecordText("Records/NetSkill/Monster.dbr", Attacker(kStrike)));
+                  EXPECT_TRUE(records.AddRecordText(kBite, kBiteRecord));
+                  EXPECT_TRUE(records.AddRecordText("Records/NetSkill/Hero.dbr", Attacker(kBite)));
+                  EXPECT_TRUE(records.AddRecordText("Records/NetSkill/Victim.dbr", kVictimRecord));
+              });
         // Each attacker's skills are decided on the machine that controls it.
-        ON_MACHINE(game.Server()) {
-            Find(kMonster)->GetSkillManager().SetAsControllingManager();
-        }
+        Control({kMonster});
         ON_MACHINE(game.Client(0)) {
             Find(kHero)->GetSkillManager().SetAsControllingManager();
         }
+        updated = {kMonster, kHero, kVictim};
         // The controlling machines find their skills usable and tell the others.
         Frames(1);
     }
-    ~SkillUseOverNetwork() override { game.OnEach(ShutdownObjects); }
-
-    void Frames(int count) {
-        game.RunFrames(count, kNetFrameMs, [](TestMachine&, int) {
-            for (std::uint32_t id : {kMonster, kHero, kVictim}) {
-                Find(id)->UpdateSelf(kNetFrameMs);
-                Find(id)->PreAnimationUpdate(kNetFrameMs);
-            }
-        });
-    }
+    // The attacker's first skill.
     static Skill* SkillOf(std::uint32_t attacker) {
         SkillManager& skills = Find(attacker)->GetSkillManager();
         return Singleton<ObjectManager>::Get().GetObject<Skill>(skills.GetSkillIdFromReference(0));
@@ -137,8 +119,6 @@ protected:
         for (std::size_t i = 1; i < views.size(); ++i)
             EXPECT_EQ(views[i], views[0]) << when << ", machine " << i;
     }
-
-    NetTestGame game;
 };
 
 TEST_F(SkillUseOverNetwork, TheSkillsStatesReachEveryMachine) {
@@ -162,7 +142,7 @@ TEST_F(SkillUseOverNetwork, AServerDecidedWeaponSkillHitsAndCostsTheSameEverywhe
         EXPECT_GT(view.cooldown, 1900);
     }
     // Once the cooldown has run out, every value agrees.
-    Frames(2000 / kNetFrameMs + 2);
+    Frames(2000 / kFrameMs + 2);
     ExpectAllAgree(kMonster, "after the cooldown");
     EXPECT_FALSE(SkillOf(kMonster)->IsCoolingDown());
 }
@@ -179,7 +159,7 @@ TEST_F(SkillUseOverNetwork, AClientsInherentAttackRunsOnTheServerAndTheOtherClie
         EXPECT_FLOAT_EQ(view.manaPaid, 6.0f);
         EXPECT_GT(view.cooldown, 1400);
     }
-    Frames(1500 / kNetFrameMs + 2);
+    Frames(1500 / kFrameMs + 2);
     ExpectAllAgree(kHero, "after the cooldown");
     EXPECT_FALSE(SkillOf(kHero)->IsCoolingDown());
 }

@@ -11,20 +11,17 @@
 #include "Engine/Engine.h"
 #include "Engine/net/NetFaultLog.h"
 #include "Engine/net/NetworkConnectionManager.h"
-#include "Engine/records/RecordDatabase.h"
 #include "Game/characters/monster/Monster.h"
 #include "Game/skills/manager/SkillCommands.h"
 #include "Game/skills/manager/SkillManager.h"
 #include "Game/skills/triggered/Skill_Spawners.h"
-#include "skills/WeaponSkillTestSupport.h"
-#include "support/NetTestGame.h"
+#include "skills/net/NetSkillTestSupport.h"
 
 namespace GAME::test {
 namespace spawn_net {
 
 constexpr std::uint32_t kSummoner = 0x0F000001;
 constexpr std::uint32_t kHero = (1u << 28) | 0x100;  // host 1's player
-constexpr int kFrameMs = 33;
 constexpr const char* kImp = "Records/NetSpawn/Imp.dbr";
 constexpr const char* kTotem = "Records/NetSpawn/Totem.dbr";
 constexpr const char* kLastGasp = "Records/NetSpawn/LastGasp.dbr";
@@ -50,28 +47,14 @@ const std::pair<const char*, const char*> kSpawnRecords[] = {
         "skillName3": "Records/NetSpawn/Totem.dbr", "skillLevel3": 1})"},
 };
 
-class SpawnOverNetwork : public ::testing::Test {
+class SpawnOverNetwork : public NetSkillTest {
 protected:
-    SpawnOverNetwork() : game(2) {
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
-            for (const auto& [name, text] : kSpawnRecords)
-                EXPECT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(name, text)) << name;
-            InitializeObjects();
-            game.TakeRole(*tm);
-            for (auto [id, record] : {std::pair{kSummoner, "Records/NetSpawn/Summoner.dbr"},
-                                      std::pair{kHero, "Records/NetSpawn/Hero.dbr"}}) {
-                Character* c = MakeFighter(id, 10.0f, record);
-                EXPECT_NE(c, nullptr) << record;
-                if (c)
-                    c->GetSkillManager().LoadSkills(record, 3);
-            }
-        }
-        ON_MACHINE(game.Server()) {
-            Find(kSummoner)->GetSkillManager().SetAsControllingManager();
-        }
+    SpawnOverNetwork() : NetSkillTest(2) {
+        Stage(kSpawnRecords,
+              {{kSummoner, "Records/NetSpawn/Summoner.dbr"}, {kHero, "Records/NetSpawn/Hero.dbr"}},
+              3);
+        Control({kSummoner});
     }
-    ~SpawnOverNetwork() override { game.OnEach(ShutdownObjects); }
 
     void Frames(int count) {
         game.RunFrames(count, kFrameMs, [](TestMachine&, int) {
@@ -81,8 +64,7 @@ protected:
     std::uint32_t Slot(bool second) {
         std::uint32_t id = 0;
         ON_MACHINE(game.Server()) {
-            auto* totem = Singleton<ObjectManager>::Get().GetObject<Skill_MonsterGenerator>(
-                Find(kSummoner)->GetSkillManager().FindSkillId(kTotem));
+            auto* totem = SkillOf<Skill_MonsterGenerator>(kSummoner, kTotem);
             id = totem ? totem->GetMonsterId(second) : 0;
         }
         return id;
@@ -107,8 +89,6 @@ protected:
         }
         return game.SendFromClient(*command);
     }
-
-    NetTestGame game;
 };
 
 TEST_F(SpawnOverNetwork, TheGeneratorsMonstersStandOnEveryMachineAndDeadOnesAreReplaced) {

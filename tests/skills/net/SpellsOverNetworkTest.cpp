@@ -13,7 +13,6 @@
 #include "Engine/Engine.h"
 #include "Engine/anim/AnimationLibrary.h"
 #include "Engine/net/NetworkConnectionManager.h"
-#include "Engine/records/RecordDatabase.h"
 #include "Engine/world/World.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/players/Team.h"
@@ -23,15 +22,13 @@
 #include "Game/skills/manager/SkillServicesBase.h"
 #include "Game/skills/spell/Skill_AttackSpellChaos.h"
 #include "Game/world/projectiles/ProjectileBase.h"
-#include "skills/WeaponSkillTestSupport.h"
-#include "support/NetTestGame.h"
+#include "skills/net/NetSkillTestSupport.h"
 
 namespace GAME::test {
 namespace spells_net {
 
 constexpr std::uint32_t kMage = 0x0F000100;
 constexpr std::uint32_t kHero = (1u << 28) | 0x100;  // host 1's player
-constexpr int kFrameMs = 33;
 constexpr const char* kNetBolt = "Records/NetSpell/Bolt.dbr";
 constexpr const char* kChaos = "Records/NetSpell/Chaos.dbr";
 
@@ -90,32 +87,19 @@ constexpr std::uint32_t kLooseSword = 0x0F000200;     // held by no one
 constexpr std::uint32_t kBaggedBow = 0x0F000201;      // in the hero's bag, not in its hands
 constexpr std::uint32_t kFirstHeroShot = 0x0C100000;  // the first id of host 1's skill spawns
 
-class SpellsOverNetwork : public ::testing::Test {
+class SpellsOverNetwork : public NetSkillTest {
 protected:
-    SpellsOverNetwork() : game(2) {
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
-            for (const auto& [name, text] : kRecords)
-                EXPECT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(name, text)) << name;
-            EXPECT_TRUE(Singleton<AnimationLibrary>::Get().AddTableText("hero clips", R"({"clips": {
+    SpellsOverNetwork() : NetSkillTest(2) {
+        Stage(kRecords,
+              {{kMage, "Records/NetSpell/Mage.dbr", 10.0f, Monsters()},
+               {kHero, "Records/NetSpell/Hero.dbr", 18.0f, Humans()}},
+              10, [] {
+                  EXPECT_TRUE(Singleton<AnimationLibrary>::Get().AddTableText("hero clips",
+                                                                              R"({"clips": {
               "NetSpell/Once.anm": {"length": 900, "events": [{"name": "Hit", "time": 300}]},
               "NetSpell/Twice.anm": {"length": 900, "events": [{"name": "Hit", "time": 300},
                                                                {"name": "Hit", "time": 600}]}}})"));
-            InitializeObjects();
-            game.TakeRole(*tm);
-            for (auto [id, record, x, foe] :
-                 {std::tuple{kMage, "Records/NetSpell/Mage.dbr", 10.0f, true},
-                  std::tuple{kHero, "Records/NetSpell/Hero.dbr", 18.0f, false}}) {
-                Character* c = MakeFighter(id, x, record);
-                EXPECT_NE(c, nullptr) << record;
-                if (!c)
-                    continue;
-                c->SetTeam(foe ? TeamManager::DefaultMonsterTeam()
-                               : TeamManager::BuildTeam(Team::Human, 5));
-                c->GetSkillManager().LoadSkills(record, 10);
-                World::Get().AddEntity(c, c->GetCoords(), true);
-            }
-        }
+              });
         for (TestMachine* tm : game.Machines())
             ON_MACHINE(*tm) {
                 for (auto [id, record] : {std::pair{kLooseSword, "Records/NetSpell/Sword.dbr"},
@@ -126,26 +110,12 @@ protected:
                     EXPECT_NE(Item::CreateItem(item), nullptr) << record;
                 }
             }
+        Control({kMage, kHero});
         ON_MACHINE(game.Server()) {
-            for (std::uint32_t id : {kMage, kHero})
-                Find(id)->GetSkillManager().SetAsControllingManager();
             Find(kHero)->GetInventory().AddItemToInventory(kBaggedBow, false);
         }
+        updated = {kMage, kHero};
         Frames(1);
-    }
-    ~SpellsOverNetwork() override { game.OnEach(ShutdownObjects); }
-
-    void Frames(int count) {
-        game.RunFrames(count, kFrameMs, [](TestMachine&, int) {
-            for (std::uint32_t id : {kMage, kHero}) {
-                Find(id)->UpdateSelf(kFrameMs);
-                Find(id)->PreAnimationUpdate(kFrameMs);
-            }
-        });
-    }
-    static Skill* SkillOf(std::uint32_t caster, const char* record) {
-        return Singleton<ObjectManager>::Get().GetObject<Skill>(
-            Find(caster)->GetSkillManager().FindSkillId(record));
     }
     void Use(const char* record) {
         ON_MACHINE(game.Server()) {
@@ -207,8 +177,6 @@ protected:
         }
         return game.SendFromClient(*command);
     }
-
-    NetTestGame game;
 };
 
 TEST_F(SpellsOverNetwork, ABoltStrikesAlikeAndLeavesItsAuraEverywhere) {
