@@ -123,17 +123,20 @@ void DurationDamageManager::UpdateHeld(int ms) {
 void DurationDamageManager::SettleIdleSlows(int ms) {
     // With no fixed entry both slows are none: once the last ones are none too, the pass would
     // only clear the change marks.
-    const bool settled = mLastAttackSpeedSlow == 0.0f && mLastRunSpeedSlow == 0.0f;
+    const bool settled = mLastAttackSpeedSlow == 0.0f && mLastRunSpeedSlow == 0.0f &&
+                         mLastSpellCastSpeedSlow == 0.0f;
 #ifdef NDEBUG
     if (settled) {
         mAttackSpeedChanged = false;
         mRunSpeedChanged = false;
+        mSpellCastSpeedChanged = false;
         return;
     }
     ProcessDamage(ms);
 #else
     ProcessDamage(ms);
-    if (settled && (GetSpeedUpdate() || mLastAttackSpeedSlow != 0.0f || mLastRunSpeedSlow != 0.0f))
+    if (settled && (GetSpeedUpdate() || mLastAttackSpeedSlow != 0.0f || mLastRunSpeedSlow != 0.0f ||
+                    mLastSpellCastSpeedSlow != 0.0f))
         std::abort();  // a settled manager's pass changed its slows
 #endif
 }
@@ -141,9 +144,11 @@ void DurationDamageManager::SettleIdleSlows(int ms) {
 void DurationDamageManager::ProcessDamage(int) {
     mAttackSpeedChanged = false;
     mRunSpeedChanged = false;
+    mSpellCastSpeedChanged = false;
     const bool held = !mFixedEntries.empty();
     const float attackSlow = held ? GetFixedDamage(CombatAttributeType::AttackSpeed) : 0.0f;
     const float runSlow = held ? GetFixedDamage(CombatAttributeType::RunSpeed) : 0.0f;
+    const float castSlow = held ? GetFixedDamage(CombatAttributeType::SpellCastSpeed) : 0.0f;
     if (attackSlow != mLastAttackSpeedSlow) {
         mLastAttackSpeedSlow = attackSlow;
         mAttackSpeedChanged = true;
@@ -151,6 +156,12 @@ void DurationDamageManager::ProcessDamage(int) {
     if (runSlow != mLastRunSpeedSlow) {
         mLastRunSpeedSlow = runSlow;
         mRunSpeedChanged = true;
+    }
+    // Only leaving a full slow asks: a cast that started under it stands still, while any other
+    // cast keeps the speed it started at.
+    if (castSlow != mLastSpellCastSpeedSlow) {
+        mSpellCastSpeedChanged = mLastSpellCastSpeedSlow >= 100.0f && castSlow < 100.0f;
+        mLastSpellCastSpeedSlow = castSlow;
     }
 }
 

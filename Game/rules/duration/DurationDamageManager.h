@@ -41,7 +41,9 @@ public:
     // Merges the adds of the attack into what runs.
     void EndAttack();
     bool IsPoisoned() const;
-    bool GetSpeedUpdate() const { return mAttackSpeedChanged || mRunSpeedChanged; }
+    bool GetSpeedUpdate() const {
+        return mAttackSpeedChanged || mRunSpeedChanged || mSpellCastSpeedChanged;
+    }
     // Asks for the first of the two lines an idle frame reads (the map's count, the owner).
     void PrefetchIdleLead() const { __builtin_prefetch(&mOwner); }
 
@@ -86,8 +88,11 @@ private:
     DurationDamageOwner* mOwner = nullptr;
     float mLastAttackSpeedSlow = 0.0f;
     float mLastRunSpeedSlow = 0.0f;
+    // A cast started under a full slow stands still until a speed update moves it again.
+    float mLastSpellCastSpeedSlow = 0.0f;
     bool mAttackSpeedChanged = false;
     bool mRunSpeedChanged = false;
+    bool mSpellCastSpeedChanged = false;
     // The owner took the crumple and holds it still: an idle frame has nothing to set.
     bool mHitReactionKept = false;
     int mDelayedClearCountdown = 0;

@@ -19,6 +19,7 @@
 #include "Game/characters/actions/CharacterActionHandler.h"
 #include "Game/characters/actions/LifeActions.h"
 #include "Game/core/GameEngine.h"
+#include "Game/rules/duration/DurationDamageManager.h"
 #include "Game/skills/Skill.h"
 #include "ai/ProbeController.h"
 #include "characters/CharacterTestSupport.h"
@@ -411,6 +412,32 @@ TEST_F(CharacterAnimationTest, SkillsPlayTheirSpecialOrNormalAnimationThroughThe
     EXPECT_FALSE(
         kick->StartNormalAnimation(*bare, static_cast<int>(AnimType::Stun), Name(), 1.0f, 0, 0));
     ShutdownObjects();
+}
+
+TEST_F(CharacterAnimationTest, CastStartedUnderAFullCastSlowGoesOnWhenTheSlowEnds) {
+    AddRecord("Records/Characters/Anims/Caster.dbr",
+              R"({"Class": "Character", "characterAttackSpeed": 100,
+                  "characterSpellCastSpeed": 100,
+                  "unarmedSpellAttackAnim": "AnimTest/Cast.anm"})");
+    Character* c = MakeCharacter("Records/Characters/Anims/Caster.dbr");
+    ASSERT_NE(c, nullptr);
+    DurationDamageManager& slows = c->GetDurationDamageManager();
+    slows.AddFixedDamage(CombatAttributeType::SpellCastSpeed, 100.0f, 0.5f);
+    slows.EndAttack();
+    RunFrame(*c, 100);
+    ASSERT_EQ(c->GetSpellCastSpeed(), 0.0f);
+    c->SetActionState(Character_ActionState::Attack);
+    ASSERT_TRUE(c->GetAnimationSet()->PlayAnimation(*c, AnimType::SpellCast, Name(),
+                                                    c->GetSpellCastSpeed(), false, 0));
+    const auto speed = [c] {
+        const auto* channel = c->GetAnimationChannels().GetChannel(0);
+        return channel->speed * channel->multiplier;
+    };
+    EXPECT_EQ(speed(), 0.0f);
+    for (int i = 0; i < 10; ++i)
+        RunFrame(*c, 100);
+    EXPECT_GT(c->GetSpellCastSpeed(), 0.0f);
+    EXPECT_GT(speed(), 0.0f);
 }
 
 struct CompletedListener : EventHandlerInterface {
