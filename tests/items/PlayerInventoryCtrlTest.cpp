@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Engine/object/ObjectManager.h"
@@ -353,6 +354,42 @@ TEST_F(PlayerInventoryCtrlTest, OldPixelPointsAndAHiddenPotionWithoutItsPileAreR
     EXPECT_EQ(placed.left, 64.0f);  // pixels, not cells
     EXPECT_EQ(placed.top, 32.0f);
     EXPECT_EQ(Bag().GetTotalPotions(PotionType::Health), 1u);
+}
+
+// Behind a pile, a hidden record of anything but the pile's own potion would be used up by a
+// drink from the pile and lost: it is placed as an item of its own.
+TEST_F(PlayerInventoryCtrlTest, AHiddenRecordOfAnotherKindIsPlacedAsAnItem) {
+    ASSERT_NE(controller, nullptr);
+    IOStream file;
+    file.BeginBlock("playerInventoryCtrl");
+    std::int32_t one = 1;
+    file.StreamInt("numberOfSacks", one);
+    file.BeginBlock("inventorySack");
+    std::int32_t size = 4;
+    file.StreamInt("size", size);
+    constexpr std::uint32_t kHidden = PlayerInventoryCtrl::kHiddenPoint;
+    const std::pair<std::string, std::uint32_t> records[] = {
+        {kDraught, 0u}, {kSackFiller, kHidden}, {PotionRecord(100), kHidden}, {kDraught, kHidden}};
+    for (auto [record, point] : records) {
+        ItemReplicaInfo info;
+        info.baseName = record;
+        file.BeginBlock("inventoryItem");
+        info.StreamProperties(file);
+        file.StreamUInt("pointX", point);
+        file.StreamUInt("pointY", point);
+        file.EndBlock();
+    }
+    file.EndBlock();
+    file.EndBlock();
+    IOStream in(file.GetBytes());
+    in.SetName("pile.chr");
+    Bag().StreamProperties(in);
+    EXPECT_FALSE(in.Failed());
+    EXPECT_EQ(tm.CountLog("pile.chr: hidden record"), 2);
+    EXPECT_EQ(InSack(0), 3u);
+    EXPECT_EQ(Bag().GetTotalPotions(PlayerInventoryCtrl::NormalizePotionName(kDraught)), 2u);
+    EXPECT_EQ(Bag().GetTotalPotions(PlayerInventoryCtrl::NormalizePotionName(PotionRecord(100))),
+              1u);
 }
 
 // A bag whose counts fall short of its blocks (no writer makes one) fails its load, naming the

@@ -197,6 +197,15 @@ void PlayerInventoryCtrl::WriteSack(IOStream& stream, InventorySack& sack,
     stream.EndBlock();
 }
 
+namespace {
+bool IsOfPile(const Item& item, const PotionStack& pile) {
+    const auto* visible = Singleton<ObjectManager>::Get().GetObject<Item>(pile.GetVisiblePotion());
+    return visible && dynamic_cast<const OneShot_Potion*>(&item) &&
+           PlayerInventoryCtrl::NormalizePotionName(item.GetObjectName()) ==
+               PlayerInventoryCtrl::NormalizePotionName(visible->GetObjectName());
+}
+}  // namespace
+
 void PlayerInventoryCtrl::ReadSack(IOStream& stream, InventorySack& sack, bool gridCoords,
                                    std::uint32_t& lastPotion) {
     stream.BeginBlock(kSackBlock);
@@ -231,15 +240,26 @@ void PlayerInventoryCtrl::ReadSack(IOStream& stream, InventorySack& sack, bool g
         const std::uint32_t id = item->GetObjectId();
         if (mPlayer)
             mPlayer->GetInventory().AddItemToInventory(id, true);
-        if (hidden) {
+        if (hidden && IsOfPile(*item, *pile)) {
             pile->PushStack(id);
             continue;
         }
-        const Vec2 cell(static_cast<float>(x), static_cast<float>(y));
-        const bool placed = sack.AddItem(gridCoords ? sack.GridToPixels(cell) : cell, *item, true);
+        bool placed = false;
+        if (hidden) {
+            // Drunk from the pile, another item would be used up in its place and lost.
+            placed = sack.AddItem(*item, true) || sack.AddItem(Vec2(0.0f, 0.0f), *item, true);
+            gEngine->Log(1, "%s: hidden record %s is no potion of the pile before it; %s",
+                         stream.GetName().c_str(), replica.baseName.c_str(),
+                         placed ? "placed as an item" : "kept in no sack");
+        } else {
+            const Vec2 cell(static_cast<float>(x), static_cast<float>(y));
+            placed = sack.AddItem(gridCoords ? sack.GridToPixels(cell) : cell, *item, true);
+        }
         if (auto* potion = dynamic_cast<OneShot_Potion*>(item); placed && potion) {
             AddToOneShotMap(*potion);
-            lastPotion = id;
+            // The hidden records after a stray one still belong to the pile before it.
+            if (!hidden)
+                lastPotion = id;
         }
     }
     FailOnMore(stream, kItemBlock, "size", "more item records follow than it counts");
