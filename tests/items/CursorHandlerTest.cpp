@@ -253,18 +253,24 @@ TEST_F(CursorHandlerTest, ARelicWaitsForTheAnswerAndACancelWithdrawsTheQuestion)
     refused->Update();
     EXPECT_TRUE(refused->IsComplete());
 
-    // No one answers: the mode can still be cancelled, and the question goes with it, so a late
-    // "yes" cannot combine for a later cursor that never asked.
-    auto abandoned = combine();
-    EXPECT_TRUE(abandoned->Cancel());
-    EXPECT_TRUE(abandoned->IsComplete());
-    for (const DialogManager::Dialog& dialog : dialogs.GetDialogs())
-        EXPECT_NE(dialog.party, kDialogPartyRelicCombining);
-    dialogs.AddResponse(kDialogPartyRelicCombining, 1);
-    auto later = combine();
-    later->Update();
-    EXPECT_FALSE(later->IsComplete());
-    EXPECT_EQ(later->GetTargetId(), sword);
+    // No one answers: the mode can still be cancelled or left by a click in the world, and the
+    // question goes with it, so a late "yes" cannot combine for a later cursor that never asked.
+    for (const bool inWorld : {false, true}) {
+        auto abandoned = combine();
+        if (inWorld)
+            abandoned->ActivateWorld();
+        else
+            EXPECT_TRUE(abandoned->Cancel());
+        EXPECT_TRUE(abandoned->IsComplete());
+        for (const DialogManager::Dialog& dialog : dialogs.GetDialogs())
+            EXPECT_NE(dialog.party, kDialogPartyRelicCombining) << inWorld;
+        dialogs.AddResponse(kDialogPartyRelicCombining, 1);
+        auto later = combine();
+        later->Update();
+        EXPECT_FALSE(later->IsComplete()) << inWorld;
+        EXPECT_EQ(later->GetTargetId(), sword) << inWorld;
+        later->Cancel();
+    }
 }
 
 // What the cursor carries is still the player's: a save meanwhile (an autosave, a level-up's)

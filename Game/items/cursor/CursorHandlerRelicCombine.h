@@ -24,7 +24,8 @@ public:
     // Takes the player's answer to the confirmation.
     void Update() override;
     bool IsComplete() override { return relic == 0; }
-    void ActivateWorld() override { relic = 0; }
+    // A click in the world lets the relic go as a cancel does, question and all.
+    void ActivateWorld() override { Cancel(); }
     // Also withdraws a confirmation still waiting, so a late answer combines nothing.
     bool Cancel() override;
     bool Escape() override;
