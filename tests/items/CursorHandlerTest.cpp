@@ -142,6 +142,18 @@ TEST_F(CursorHandlerTest, APileGivenBackToAFullBagKeepsWhatFindsNoPlaceOnTheCurs
     EXPECT_EQ(Bag().GetTotalPotions(PotionType::Health), 10u);
 }
 
+// The potion the cursor carries is taken from the player (as a quest takes it): Escape lets it
+// go and gives back the pile that is still the player's.
+TEST_F(CursorHandlerTest, AnItemTakenWhileCarriedLeavesTheCursorAndItsPileGoesBack) {
+    ASSERT_NE(controller, nullptr);
+    auto cursor = Holding<CursorHandlerItemMove>(GiveDraughts());
+    controller->SendRemoveItemFromInventory(cursor->GetId());
+    ASSERT_EQ(objects.GetObject<Item>(cursor->GetId()), nullptr);
+    EXPECT_TRUE(cursor->Escape());
+    EXPECT_TRUE(cursor->IsComplete());
+    EXPECT_EQ(Bag().GetTotalPotions(PotionType::Health), 2u);
+}
+
 TEST_F(CursorHandlerTest, ADropOnOneItemSwapsItAndOnTwoIsRefused) {
     ASSERT_NE(controller, nullptr);
     const struct {
@@ -305,6 +317,9 @@ TEST_F(CursorHandlerTest, ASaveWhileTheCursorCarriesKeepsWhatItCarriesInTheBag) 
     cursor = Holding<CursorHandlerItemMove>(visible);
     const std::string pile = std::string(kCursorDraught) + "+";
     EXPECT_EQ(saved(), (std::vector<std::string>{kCursorRing, kCursorDraught, pile, pile}));
+    // The carried potion is taken (as a quest takes it): the pile behind it is still carried.
+    controller->SendRemoveItemFromInventory(visible);
+    EXPECT_EQ(saved(), (std::vector<std::string>{kCursorRing, kCursorDraught, pile}));
 }
 
 }  // namespace

@@ -40,15 +40,17 @@ bool CursorHandlerItemMove::Cancel() {
     ControllerPlayer* controller = GetPlayerCtrl();
     if (!controller)
         return false;
+    // One taken from the player while carried (by a quest, by a trade the server closed first)
+    // is gone: there is nothing to give back, and holding on to it would keep the cursor forever.
     if (carried != 0) {
-        if (!controller->GiveItemToPlayer(carried))
+        if (FindItem(carried) && !controller->GiveItemToPlayer(carried))
             return false;
         carried = 0;
     }
     while (!stack.empty()) {
         const std::uint32_t next = stack.front();
         stack.erase(stack.begin());
-        if (!controller->GiveItemToPlayer(next)) {
+        if (FindItem(next) && !controller->GiveItemToPlayer(next)) {
             // It stays on the cursor, the rest behind it: with nothing carried the cursor would
             // be done with and the pile lost from the bag.
             carried = next;

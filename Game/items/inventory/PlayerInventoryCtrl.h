@@ -131,7 +131,7 @@ private:
     // carries put back in them.
     void WriteSacks(IOStream& stream);
     // The cursor's items that are still the player's and lie nowhere else: none once the first
-    // is placed, worn, in a pile or gone.
+    // that still exists is placed, worn, in a pile or no longer the player's.
     std::vector<std::uint32_t> StillOnCursor(const std::vector<InventorySack>& saved) const;
     void WriteSack(IOStream& stream, InventorySack& sack,
                    const std::vector<std::uint32_t>& onCursor);

@@ -155,11 +155,15 @@ std::vector<std::uint32_t> PlayerInventoryCtrl::StillOnCursor(
         return true;
     };
     std::vector<std::uint32_t> held;
-    for (std::uint32_t id : mOnCursor)
+    for (std::uint32_t id : mOnCursor) {
+        // One destroyed while carried (a quest took it) leaves the pile behind it on the cursor.
+        if (!objects.GetObject<Item>(id))
+            continue;
         if (loose(id))
             held.push_back(id);
         else if (held.empty())
             break;
+    }
     return held;
 }
 
