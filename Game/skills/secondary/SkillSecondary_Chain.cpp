@@ -72,9 +72,21 @@ constexpr float kLandingReach = 2.0f * Skill::kWaveReach;
 // --- The chain ---
 
 SkillSecondaryChain::~SkillSecondaryChain() {
+    LetBoltsGo();
+}
+
+void SkillSecondaryChain::LetBoltsGo() {
     for (const Link& link : mChain)
         if (Lightning* bolt = FindBolt(link.effectId))
             bolt->SetPauseAtTarget(false);
+}
+
+// A dead caster's skills stand still: kept, the chain's bolts would hang at their targets while
+// it lies dead, and the rest of the chain would strike once it was back.
+void SkillSecondaryChain::StopSkill(Character&) {
+    LetBoltsGo();
+    mChain.clear();
+    mDecaying = false;
 }
 
 void SkillSecondaryChain::ActivateNow(Character& caster, std::uint32_t targetId,

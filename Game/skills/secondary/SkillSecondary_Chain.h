@@ -21,6 +21,7 @@ public:
     ~SkillSecondaryChain() override;
 
     void Update(Character& caster, int ms) override;
+    void StopSkill(Character& caster) override;
     void TargetResult(Character& caster, const std::vector<std::uint32_t>& targets,
                       const WorldCoords& origin, std::uint32_t seed, std::uint32_t weaponId,
                       bool useWeapon) override;
@@ -51,6 +52,7 @@ protected:
 private:
     void Grow(Character& caster);
     void Decay();
+    void LetBoltsGo();
     void Arrive(Character& caster, Link& link);
 
     std::vector<Link> mChain;

@@ -147,6 +147,20 @@ TEST_F(SecondarySkills, ABoltHeldAtItsTargetEndsWhenItsChainSkillIsDestroyed) {
     EXPECT_EQ(objects.GetObject<Lightning>(boltId), nullptr);
 }
 
+TEST_F(SecondarySkills, AChainUnderWayWhenItsCasterDiesLetsItsBoltGoAndStrikesNoMore) {
+    auto* chain = Make<SkillSecondary_ChainLightning>("Records/Secondary/Zap.dbr");
+    chain->TargetResult(*caster, {kOthers[0], kOthers[1]}, caster->GetCoords(), 5, 0, false);
+    ASSERT_EQ(chain->GetChain().size(), 2u);
+    const std::uint32_t boltId = chain->GetChain()[0].effectId;
+    auto& objects = Singleton<ObjectManager>::Get();
+    chain->StopSkill(*caster);
+    for (int i = 0; i < 20; ++i)
+        if (auto* bolt = objects.GetObject<Lightning>(boltId))
+            bolt->UpdateSelf(100);
+    EXPECT_EQ(objects.GetObject<Lightning>(boltId), nullptr);
+    EXPECT_TRUE(chain->GetChain().empty());
+}
+
 TEST_F(SecondarySkills, AForkUnderWayWhenItsCasterDiesStrikesNoOneOnceTheCasterIsBack) {
     auto* fork = Make<SkillSecondary_ForkLightning>("Records/Secondary/Fork.dbr");
     fork->TargetResult(*caster, {kOthers[0]}, caster->GetCoords(), 5, 0, false);
