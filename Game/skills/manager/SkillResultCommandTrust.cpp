@@ -12,7 +12,7 @@
 // its later hits ride on that payment, no more of them than the hit launches. What a projectile hit
 // comes while the server's copy of one of that skill's projectiles from the character flies, or has
 // just ended; what a wave struck (one cast or one a hit set off) while the wave the server saw
-// start runs, within its front.
+// start runs, within its front; what a beam struck once, the foe its last start named.
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
@@ -35,6 +35,7 @@
 #include "Game/skills/projectile/Skill_AttackProjectileBurst.h"
 #include "Game/skills/radius/Skill_AttackRadius.h"
 #include "Game/skills/secondary/SkillSecondary_BuffRadius.h"
+#include "Game/skills/spell/Skill_AttackSpellChaos.h"
 #include "Game/skills/triggered/Skill_OnHit.h"
 #include "Game/world/projectiles/ProjectileLedger.h"
 
@@ -202,6 +203,11 @@ bool SkillTargetResultConfigCmd::AcceptFromClient(int sourceHost) const {
         refusal = Singleton<ObjectManager>::Get()
                       .GetObject<Skill_OnHitAttackRadius>(skill->GetObjectId())
                       ->TakeClientHits(*caster, targets, origin, gEngine->GetGameTime());
+    // A beam strikes once, the foe its start named.
+    if (!refusal && skill->IsA<Skill_AttackSpellChaos>())
+        refusal = Singleton<ObjectManager>::Get()
+                      .GetObject<Skill_AttackSpellChaos>(skill->GetObjectId())
+                      ->TakeClientResult(targets, weaponId);
     if (!refusal)
         return true;
     NetFaultLog::Get().Report(1, sourceHost, NetFault::Refused,

@@ -214,4 +214,16 @@ bool Skill_AttackSpellChaos::AcceptClientResult(const Character& caster,
                        [&](std::uint32_t id) { return IsTargetInRange(caster, id, reach); });
 }
 
+const char* Skill_AttackSpellChaos::TakeClientResult(const std::vector<std::uint32_t>& targets,
+                                                     std::uint32_t foe) {
+    if (targets.empty()) {
+        mClientFoe = foe;
+        return nullptr;
+    }
+    if (mClientFoe == 0 || targets.front() != mClientFoe)
+        return "a hit of no beam it started";
+    mClientFoe = 0;
+    return nullptr;
+}
+
 }  // namespace GAME

@@ -46,6 +46,10 @@ public:
                      const WorldVec3& point) override;
     bool AcceptClientResult(const Character& caster, const std::vector<std::uint32_t>& targets,
                             const WorldCoords& origin) const override;
+    // A server's word on a client's start or hit, taken in the order they came (both wait for
+    // the machines' meeting point to run): why it is refused, null when it is taken. A hit names
+    // the foe of the last start, once.
+    const char* TakeClientResult(const std::vector<std::uint32_t>& targets, std::uint32_t foe);
 
     int GetState() const { return mState; }
     float GetHead() const { return mHead; }
@@ -71,6 +75,7 @@ private:
     std::string mBeamRecord;
     std::uint32_t mBeamId = 0;
     int mBeamClock = 0;
+    std::uint32_t mClientFoe = 0;
 };
 
 }  // namespace GAME

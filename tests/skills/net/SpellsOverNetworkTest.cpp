@@ -1,8 +1,8 @@
 // Spells across a server and two clients: a bolt and a chaos beam of the server's caster strike
 // alike on every machine, and every machine's beam ends. A hostile client's jump of its own
 // player runs only to a place within the skill's reach, its wave's hits only while the wave the
-// server saw start runs. Shots two machines launch at once go by
-// the same ids on every machine.
+// server saw start runs, its beam's hit once, on the foe its start named. Shots two machines
+// launch at once go by the same ids on every machine.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -81,7 +81,8 @@ const std::pair<const char*, const char*> kRecords[] = {
         "skillName7": "Records/NetSpell/Finale.dbr", "skillLevel7": 1,
         "skillName8": "Records/NetSpell/Bite.dbr", "skillLevel8": 1,
         "skillName9": "Records/NetSpell/Javelin.dbr", "skillLevel9": 1,
-        "skillName10": "Records/NetSpell/SlowQuake.dbr", "skillLevel10": 1})"},
+        "skillName10": "Records/NetSpell/SlowQuake.dbr", "skillLevel10": 1,
+        "skillName11": "Records/NetSpell/Chaos.dbr", "skillLevel11": 1})"},
 };
 constexpr std::uint32_t kLooseSword = 0x0F000200;     // held by no one
 constexpr std::uint32_t kBaggedBow = 0x0F000201;      // in the hero's bag, not in its hands
@@ -93,7 +94,7 @@ protected:
         Stage(kRecords,
               {{kMage, "Records/NetSpell/Mage.dbr", 10.0f, Monsters()},
                {kHero, "Records/NetSpell/Hero.dbr", 18.0f, Humans()}},
-              10, [] {
+              11, [] {
                   EXPECT_TRUE(Singleton<AnimationLibrary>::Get().AddTableText("hero clips",
                                                                               R"({"clips": {
               "NetSpell/Once.anm": {"length": 900, "events": [{"name": "Hit", "time": 300}]},
@@ -354,6 +355,37 @@ TEST_F(SpellsOverNetwork, AClientsWaveHitsCountOnlyWhileItsWaveRuns) {
     const std::vector<float> after = game.OnEach(lives);
     for (std::size_t m = 0; m < after.size(); ++m)
         EXPECT_EQ(before[m] - after[m], 10.0f) << "machine " << m;
+}
+
+// What a beam struck counts only for the foe its last start named, once.
+TEST_F(SpellsOverNetwork, AClientsBeamStrikesOnceTheFoeItsStartNamed) {
+    constexpr std::uint32_t kHeroChaos = 10;
+    PlaceMage(12.0f);
+    const auto start = [&](std::uint32_t foe) {
+        std::unique_ptr<SkillTargetResultConfigCmd> command;
+        ON_MACHINE(game.Client(0)) {
+            command = std::make_unique<SkillTargetResultConfigCmd>(
+                kHero, kHeroChaos, std::vector<std::uint32_t>{}, At(18), 7, foe, false, 0);
+        }
+        return game.SendFromClient(*command);
+    };
+    EXPECT_FALSE(SendHit(kHeroChaos, 18.0f, 0, false)) << "no beam";
+    ASSERT_TRUE(start(kHero));
+    EXPECT_FALSE(SendHit(kHeroChaos, 18.0f, 0, false)) << "a beam at another";
+    ASSERT_TRUE(start(kMage));
+    EXPECT_TRUE(SendHit(kHeroChaos, 18.0f, 0, false));
+    EXPECT_FALSE(SendHit(kHeroChaos, 18.0f, 0, false)) << "struck already";
+    EXPECT_EQ(game.Server().CountLog("a hit of no beam it started"), 3);
+    // An honest client's beam strikes.
+    Frames(40);
+    const auto life = [] { return Find(kMage)->GetCurrentLife(); };
+    const float before = game.OnEach(life)[0];
+    ON_MACHINE(game.Client(0)) {
+        Find(kHero)->GetSkillManager().SetAsControllingManager();
+        SkillOf<SkillActivated>(kHero, kChaos)->ActivateNow(*Find(kHero), Name(), kMage, {});
+    }
+    Frames(40);
+    EXPECT_LT(game.OnEach(life)[0], before) << "the server";
 }
 
 // What a shot struck counts only while the server's copy of a shot of that skill from the
