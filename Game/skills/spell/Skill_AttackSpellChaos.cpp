@@ -137,7 +137,8 @@ void Skill_AttackSpellChaos::StartBeam(Character& caster) {
             : Singleton<ObjectManager>::Get().CreateObjectFromFile<ChaosBeam>(mBeamRecord);
     Character* target = FindCharacter(mTargetId);
     if (beam && target) {
-        beam->SetEndPoints(caster.GetPosition(), Skill_AttackSpell::TargetPointOf(*target));
+        mEndPoint = Skill_AttackSpell::TargetPointOf(*target);
+        beam->SetEndPoints(caster.GetPosition(), mEndPoint);
         beam->SetTopBottomPercent(0.0f, 0.0f);
         mBeamId = beam->GetObjectId();
         World::Get().AddEntity(beam, caster.GetCoords(), true);
@@ -160,10 +161,12 @@ void Skill_AttackSpellChaos::MoveHead(Character& caster, int ms) {
     const WorldVec3 aim = Skill_AttackSpell::TargetPointOf(*target);
     beam->SetEndPoints(hand, aim);
     beam->SetTopBottomPercent(mHead, 0.0f);
+    // Where the foe was last: a foe gone before the head arrived leaves the tail going there,
+    // not to the last beam's end.
+    mEndPoint = aim;
     if (mHead < 1.0f)
         return;
     mState = TailTravelling;
-    mEndPoint = aim;
     if (hand.DistanceTo(aim) <= mMaxDistance) {
         if (SkillServicesBase* services = ControllingServices()) {
             const std::vector<std::uint32_t> struck{mTargetId};

@@ -194,6 +194,17 @@ TEST_F(SpellSkills, AFoeBeyondTheBeamsReachIsMissedAndTheHeadRetracts) {
     EXPECT_FLOAT_EQ(foe->GetCurrentLife(), kFighterLife);
 }
 
+TEST_F(SpellSkills, ABeamWhoseFoeIsGoneBeforeItArrivesFadesWhereTheFoeWas) {
+    auto* chaos = Make<Skill_AttackSpellChaos>(kChaos);
+    chaos->TargetResult(*caster, {}, caster->GetCoords(), 3, kFoe, false);
+    chaos->Update(*caster, 100);
+    const WorldVec3 last = Skill_AttackSpell::TargetPointOf(*foe);
+    Singleton<ObjectManager>::Get().DestroyObjectEx(foe, "test", __LINE__);
+    Drive(*chaos, *caster, manager, 2, 25);
+    ASSERT_EQ(chaos->GetState(), Skill_AttackSpellChaos::TailTravelling);
+    EXPECT_EQ(chaos->GetBeam()->GetSecondEndPoint(), last);
+}
+
 TEST_F(SpellSkills, ABeamThatCannotMoveEndsAfterItsTimeout) {
     int made = 0;
     for (const char* keys : {R"("headVelocity": 0.0, "tailVelocity": 4.0)",
