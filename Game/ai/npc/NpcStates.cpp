@@ -6,6 +6,7 @@
 #include "Engine/world/World.h"
 #include "Game/ai/monster/states/MonsterStateQueries.h"
 #include "Game/ai/npc/NpcWanderPoint.h"
+#include "Game/characters/anim/AnimationSet.h"
 #include "Game/core/net/commands/CharacterCommands.h"
 
 namespace GAME {
@@ -240,12 +241,23 @@ void ControllerNpcStateQuestMove::OnBegin() {
     if (!npc)
         return;
     const WorldVec3 target = GetController()->GetMoveTerrainPoint();
-    if (npc->CanMoveTo(target, kNpcMoveTolerance)) {
-        Travel(target);
+    if (npc->CanMoveTo(target, kNpcMoveTolerance) && Travel(target))
         return;
-    }
     npc->SetPathPosition(target);
     Go("Idle");
+}
+
+bool ControllerNpcStateQuestMove::Travel(const WorldVec3& target) {
+    // A run the character has no clip for never starts, so it would never arrive nor report.
+    const Npc* npc = GetCharacter();
+    const AnimationSet* clips = npc ? npc->GetAnimationSet() : nullptr;
+    if (clips && clips->DoesAnimationExist(AnimationSet_Type::Run))
+        MoveTo(target, 0, 0);
+    else if (npc && npc->CanWalk())
+        WalkTo(target, 0);
+    else
+        return false;
+    return true;
 }
 
 void ControllerNpcStateQuestMove::OnEnd() {

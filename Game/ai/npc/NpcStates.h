@@ -115,7 +115,8 @@ public:
     void QuestCommandMove(std::uint32_t, const WorldVec3&) override {}
 
 protected:
-    virtual void Travel(const WorldVec3& target) { MoveTo(target, 0, 0); }
+    // False when the character has no clip to go there with.
+    virtual bool Travel(const WorldVec3& target);
 };
 
 class ControllerNpcStateQuestWalk : public ControllerNpcStateQuestMove {
@@ -127,7 +128,10 @@ public:
     void QuestCommandWalk(std::uint32_t, const WorldVec3&) override {}
 
 protected:
-    void Travel(const WorldVec3& target) override { WalkTo(target, 0); }
+    bool Travel(const WorldVec3& target) override {
+        WalkTo(target, 0);
+        return true;
+    }
 };
 
 class ControllerNpcStateQuestPlayAnimation : public ControllerNpcStateBase {

@@ -42,6 +42,9 @@ protected:
         EXPECT_TRUE(records.AddRecordText("T/Restless.dbr", R"({"Class": "ControllerNpc2"})"));
         EXPECT_TRUE(records.AddRecordText("T/Rooted.dbr", R"({"Class": "Npc",
             "unarmedIdleAnim": "Creatures/Anims/Human_Idle.anm"})"));
+        EXPECT_TRUE(records.AddRecordText("T/Walker.dbr", R"({"Class": "Npc",
+            "unarmedIdleAnim": "Creatures/Anims/Human_Idle.anm",
+            "unarmedWalkAnim": "Creatures/Anims/Human_Walk.anm"})"));
     }
     ~NpcStates() override { ShutdownObjects(); }
 
@@ -58,8 +61,8 @@ protected:
         npc.SetController("T/Restless.dbr");
         return FindController<ControllerNpc2>(npc);
     }
-    Npc* PlaceRooted() {
-        auto* npc = Singleton<ObjectManager>::Get().CreateObjectFromFile<Npc>("T/Rooted.dbr");
+    Npc* PlaceRooted(const char* record = "T/Rooted.dbr") {
+        auto* npc = Singleton<ObjectManager>::Get().CreateObjectFromFile<Npc>(record);
         WorldCoords at = Find(kStroller)->GetCoords();
         World::Get().AddEntity(npc, at, true);
         return npc;
@@ -191,6 +194,27 @@ TEST_F(NpcStates, AQuestMoveOutOfReachPlacesTheNpcThereAndStillReportsIt) {
     // A walk may only go where a path leads: refused, nothing changes.
     controller->QuestCommandWalk(0, far, false);
     EXPECT_NE(StateOf(*controller), "QuestWalk");
+}
+
+// A run it has no clip for never starts, so it would never arrive nor report.
+TEST_F(NpcStates, AQuestMoveWithoutARunClipStillArrivesAndIsReported) {
+    MoveEar moves;
+    WorldVec3 near = Find(kStroller)->GetPathPosition();
+    ASSERT_TRUE(near.TranslateToFloor(Vec3(2.0f, 0.0f, 0.0f)));
+    for (const char* record : {"T/Walker.dbr", "T/Rooted.dbr"}) {
+        Npc* npc = PlaceRooted(record);
+        ControllerNpc2* controller = Restless(*npc);
+        controller->Update(33);
+        controller->SetState("Idle", ControllerAIStateData());
+        ASSERT_TRUE(npc->CanMoveTo(near, 0.5f));
+        controller->QuestCommandMove(0, near, false);
+        if (npc->CanWalk()) {
+            EXPECT_EQ(WalkTarget(*npc).local, near.local);
+        } else {
+            EXPECT_EQ(npc->GetPathPosition().local, near.local);
+            EXPECT_EQ(moves.names, std::vector<std::string>{record});
+        }
+    }
 }
 
 TEST_F(NpcStates, ItsDecisionsDrawNeitherFromTheRootNorFromTheCRuntimeGenerator) {
