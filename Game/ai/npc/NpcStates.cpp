@@ -269,8 +269,15 @@ void ControllerNpcStateQuestMove::OnEnd() {
 
 void ControllerNpcStateQuestPlayAnimation::OnBegin() {
     ControllerNpc2* controller = GetController();
-    PlayAnimation(controller->GetQuestAnimation(), Name(), 1.0f,
-                  controller->GetQuestAnimationLooping(), 0);
+    const AnimationSet_Type type = controller->GetQuestAnimation();
+    const bool looping = controller->GetQuestAnimationLooping();
+    PlayAnimation(type, Name(), 1.0f, looping, 0);
+    // A clip the character could not play sends no end: the quest waiting for it would wait
+    // for ever, and the character with it.
+    const Npc* npc = GetCharacter();
+    const AnimationSet* clips = npc ? npc->GetAnimationSet() : nullptr;
+    if (!looping && (!clips || clips->GetCurrentType() != type))
+        Go("Idle");
 }
 
 void ControllerNpcStateQuestPlayAnimation::OnEnd() {

@@ -217,6 +217,26 @@ TEST_F(NpcStates, AQuestMoveWithoutARunClipStillArrivesAndIsReported) {
     }
 }
 
+// A clip it cannot play sends no end: the quest waiting for one would wait for ever.
+TEST_F(NpcStates, AQuestAnimationItCannotPlayEndsAtOnceAndIsReported) {
+    struct AnimationEar {
+        AnimationEar() : listener("GameEvent_AnimationCompleted") {
+            listener.SetOwner(this, &AnimationEar::On);
+        }
+        void On(const GameEvent_AnimationCompleted& event) { names.push_back(event.objectName); }
+        GameEventListener<AnimationEar, GameEvent_AnimationCompleted> listener;
+        std::vector<std::string> names;
+    } ear;
+    for (Npc* npc : {Find(kStroller), PlaceRooted()}) {
+        ControllerNpc2* controller = Restless(*npc);
+        controller->Update(33);
+        controller->SetState("Idle", ControllerAIStateData());
+        controller->QuestCommandPlayAnimation(AnimationSet_Type::Walk, false, false);
+        EXPECT_EQ(StateOf(*controller) == "QuestPlayAnimation", npc->CanWalk());
+    }
+    EXPECT_EQ(ear.names, std::vector<std::string>{"T/Rooted.dbr"});
+}
+
 TEST_F(NpcStates, ItsDecisionsDrawNeitherFromTheRootNorFromTheCRuntimeGenerator) {
     Npc* stroller = Find(kStroller);
     ControllerNpc2* controller = Restless(*stroller);
