@@ -155,4 +155,17 @@ void Skill_OrmenosChainLaser::Update(Character& caster, int ms) {
         ormenos->UnequipAndExplodeSickle(true);
 }
 
+void Skill_OrmenosChainLaser::StopSkill(Character&) {
+    // A dead caster updates no skill, and once shown the beams are the world's: left so, they
+    // would stand half drawn for good.
+    for (std::size_t i = 0; i < kBeamCount; ++i) {
+        if (mFinished[i])
+            continue;
+        if (ChainLaserBeam* beam = GetBeam(i))
+            beam->SetTopBottomPercent(0.0f, 0.0f);
+        mFinished[i] = true;
+    }
+    mTargetId = 0;
+}
+
 }  // namespace GAME

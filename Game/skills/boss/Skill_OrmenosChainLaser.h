@@ -26,6 +26,7 @@ public:
     void Load(const LoadTable& table) override;
     void PreLoad(bool now) override;
     void Update(Character& caster, int ms) override;
+    void StopSkill(Character& caster) override;
     void TargetResult(Character& caster, const std::vector<std::uint32_t>& targets,
                       const WorldCoords& origin, std::uint32_t seed, std::uint32_t weaponId,
                       bool useWeapon) override;

@@ -174,6 +174,18 @@ TEST_F(BossSkills, ChainsThatVanishMidFlightHideEveryBeamAndTheSickleGoesAtOnce)
     EXPECT_TRUE(ormenos->IsSickleGone());
 }
 
+TEST_F(BossSkills, ALaserStoppedMidwayHidesItsBeams) {
+    auto* laser = Make<Skill_OrmenosChainLaser>("Records/Boss/Laser.dbr");
+    laser->TargetResult(*ormenos, Bound(55, 1), ormenos->GetCoords(), 0, 0, false);
+    laser->Update(*ormenos, 500);
+    // Its caster died: no update follows.
+    laser->StopSkill(*ormenos);
+    for (std::size_t i = 0; i < Skill_OrmenosChainLaser::kBeamCount; ++i) {
+        EXPECT_TRUE(laser->GetBeam(i)->IsInWorld());
+        EXPECT_FLOAT_EQ(laser->GetBeam(i)->GetTopPercent(), 0.0f);
+    }
+}
+
 TEST_F(BossSkills, BurstsReachTheirStatueAndABurstWhoseStatueDiedLeavesTheWorld) {
     auto* spirits = Make<Skill_SpawnMegalesiosSpirit>("Records/Boss/Spirits.dbr");
     auto* near = Place<Monster>(60, 50);
