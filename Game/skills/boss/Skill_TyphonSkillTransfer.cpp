@@ -143,6 +143,8 @@ void Skill_TyphonSkillTransfer::Update(Character& caster, int ms) {
         if (mTargetEnd == 0)
             mTargetEnd = StartEndEffect(mTargetEndRecord, sink);
     } else {
+        // A long frame may leap from the growth past the retreat.
+        StopEndEffect(mSourceEnd);
         StopEndEffect(mTargetEnd);
     }
     if (mProgress <= 2.0f)

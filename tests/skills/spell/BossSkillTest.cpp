@@ -256,6 +256,19 @@ TEST_F(BossSkills, TheTransfersEndEffectsGoOnceStoppedAndTheirParticlesHaveDied)
     }
 }
 
+TEST_F(BossSkills, ALongFrameLeapingPastTheRetreatStopsTheSourceEffect) {
+    auto* transfer = Make<Skill_TyphonSkillTransfer>("Records/Boss/Transfer.dbr");
+    auto* statue = Place<Monster>(60, 50);
+    transfer->TargetResult(*ormenos, {statue->GetObjectId()}, ormenos->GetCoords(), 0, 0, false);
+    transfer->Update(*ormenos, 500);
+    const std::uint32_t sourceId = transfer->GetSourceEndEffect()->GetObjectId();
+    transfer->Update(*ormenos, 2000);
+    EXPECT_EQ(transfer->GetSourceEndEffect(), nullptr);
+    auto* source = Objects().GetObject<EffectEntity>(sourceId);
+    ASSERT_NE(source, nullptr);
+    EXPECT_FALSE(source->IsEmitting());
+}
+
 TEST_F(BossSkills, ATransferStoppedMidwayHidesItsBeamAndStopsItsEndEffect) {
     auto* transfer = Make<Skill_TyphonSkillTransfer>("Records/Boss/Transfer.dbr");
     auto* statue = Place<Monster>(60, 50);
