@@ -94,6 +94,14 @@ TEST_F(Cyclops, ChargesAtOnceWithoutAReachablePointAndRoarsOncePerCharge) {
     }
 }
 
+TEST_F(Cyclops, AChargeWithNowhereToRunRoarsAgainWhenWokenAgain) {
+    Ctl().SetState("BullRun", ControllerAIStateData());
+    FinishRoar();
+    ASSERT_EQ(StateOf(Ctl()), "Idle");
+    Ctl().WakeUp(player->GetObjectId());
+    EXPECT_EQ(StateOf(Ctl()), "Roar");
+}
+
 TEST_F(Cyclops, RoarPanicsFoesAndTheChargeTramplesThoseInItsPath) {
     Monster* foe = Place(kWalker, 11, 20, TeamManager::DefaultMonsterTeam());
     Monster* friendly = Place(kWalker, 9, 20, TeamManager::InvisibleTeam());

@@ -67,6 +67,8 @@ void ControllerCyclopsStateBullRun::OnBegin() {
         self && target ? self->GetMoveToPoint(enemy, GetCurrentSkillID(), target->GetPathPosition())
                        : WorldVec3();
     if (!point.GetRegion()) {
+        // No charge ran: the next one, when the boss is woken again, roars first.
+        mRoared = false;
         Go("Idle");
         return;
     }
