@@ -60,7 +60,9 @@ void Ormenos::UnequipAndExplodeSickle(bool explode) {
                 blast, WorldCoords(at.region, Coords::FromOrigin(at.coords.origin)), true);
         }
     }
-    if (auto* controller = FindController<ControllerOrmenos>(*this))
+    // Lost as the boss dies (the laser's beams ending in its death), the sickle must not pull
+    // it out of its death.
+    if (auto* controller = IsAlive() ? FindController<ControllerOrmenos>(*this) : nullptr)
         controller->GoToIdleState();
     mSickleGone = true;
 }

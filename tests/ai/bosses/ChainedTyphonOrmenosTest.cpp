@@ -185,5 +185,18 @@ TEST_F(ChainedAndOrmenos, ALostSickleStaysLostAcrossASaveWithoutASecondBlast) {
     EXPECT_FALSE(cut->IsSickleGone());
 }
 
+TEST_F(ChainedAndOrmenos, ASickleLostInDeathLeavesOrmenosToItsDeath) {
+    auto* ormenos = Place<Ormenos>("Records/Boss/Ormenos.dbr", 50, 50);
+    auto* controller = Objects().GetObject<ControllerOrmenos>(ormenos->GetControllerId());
+    ASSERT_NE(controller, nullptr);
+    controller->InitialUpdate();
+    controller->KillMe();
+    const std::string dying = controller->GetExecutingStateName();
+    ASSERT_NE(dying, "Idle");
+    ormenos->UnequipAndExplodeSickle(true);
+    EXPECT_TRUE(ormenos->IsSickleGone());
+    EXPECT_EQ(controller->GetExecutingStateName(), dying);
+}
+
 }  // namespace chainedboss
 }  // namespace GAME::test
