@@ -1,6 +1,7 @@
 // The Cyclops: its script points, its walk, roar and charge, and what it tramples.
 #include <gtest/gtest.h>
 
+#include "Engine/media/physics/CollisionData.h"
 #include "Engine/media/sound/Jukebox.h"
 #include "Engine/text/Name.h"
 #include "Game/ai/bosses/cyclops/ControllerCyclops.h"
@@ -100,6 +101,27 @@ TEST_F(Cyclops, AChargeWithNowhereToRunRoarsAgainWhenWokenAgain) {
     ASSERT_EQ(StateOf(Ctl()), "Idle");
     Ctl().WakeUp(player->GetObjectId());
     EXPECT_EQ(StateOf(Ctl()), "Roar");
+}
+
+// It has no state to step aside in: wanting to, it attacks again instead of standing idle.
+TEST_F(Cyclops, AnAttackThatWouldStepAsideAttacksAgain) {
+    Record("Records/AI/ShiftyBrain.dbr",
+           R"({"Class": "ControllerCyclops", "RepositionChance": 100})");
+    Record("Records/AI/Shifty.dbr", CreatureRecord("Monster", "Records/AI/ShiftyBrain.dbr"));
+    Monster* shifty = Place("Records/AI/Shifty.dbr", 19, 20, TeamManager::DefaultMonsterTeam());
+    auto& brain = Brain<ControllerCyclops>(shifty);
+    const std::uint32_t enemy = player->GetObjectId();
+    const std::uint32_t skill = brain.ChooseBestSkill(enemy, false);
+    // It stands at its place around the player.
+    shifty->SetPathPosition(shifty->GetMoveToPoint(enemy, skill, player->GetPathPosition()));
+    brain.SetState("Attack", ControllerAIStateData({.enemy = enemy, .skill = skill}));
+    auto* attack = dynamic_cast<ControllerMonsterStateAttack*>(brain.GetExecutingState());
+    ASSERT_NE(attack, nullptr);
+    attack->ProjectileCollisionCallback(ProjectileInfo{}, CollisionData{});
+    ASSERT_TRUE(attack->IsRepositionWanted());
+    brain.HandleEvent(Name::Create("End"));
+    EXPECT_EQ(brain.GetExecutingState(), attack) << StateOf(brain);
+    EXPECT_FALSE(attack->IsRepositionWanted()) << "the attack began again";
 }
 
 TEST_F(Cyclops, RoarPanicsFoesAndTheChargeTramplesThoseInItsPath) {

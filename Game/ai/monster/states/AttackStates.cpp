@@ -33,7 +33,9 @@ void ControllerMonsterStateAttack::HandleEvent(const Name& name) {
     const std::uint32_t enemy = GetCurrentEnemy();
     const std::uint32_t skill = Ctl().ChooseBestSkill(enemy, false);
     if (CloseEnoughToUseSkill(enemy, skill) && IsPathClear(enemy)) {
-        const bool reposition = mRepositionWanted && skill == GetCurrentSkillID();
+        // A controller without the state (the Cyclops) would stand in a finished attack.
+        const bool reposition = mRepositionWanted && skill == GetCurrentSkillID() &&
+                                Ctl().HasState(AIStateId::RepositionForAttack);
         Go(reposition ? AIStateId::RepositionForAttack : AIStateId::Attack,
            Data({.enemy = enemy, .skill = skill}));
     } else {
