@@ -234,6 +234,7 @@ void Character::ReceiveExperience(std::uint32_t amount, bool quiet) {
     }
     if (amount == 0)
         return;
+    const std::uint32_t levelBefore = mExperience.GetLevel();
     if (mExperience.ReceiveExperience(amount)) {
         // The new level's full life and mana at once, not at the next update of the bio: a
         // kill's experience reaches the other machines by packet, on their side of that update,
@@ -251,7 +252,9 @@ void Character::ReceiveExperience(std::uint32_t amount, bool quiet) {
             if (!mLevelUpFx.empty())
                 mFxManager.OneShotParticleEffect(mLevelUpFx, std::string());
         }
-        mPlayStats.IncrementLevel();
+        // One gain may pass several levels: each counts towards the level reached.
+        for (std::uint32_t level = levelBefore; level < mExperience.GetLevel(); ++level)
+            mPlayStats.IncrementLevel();
     }
     mPlayStats.GainExperience(amount);
 }

@@ -59,7 +59,7 @@ TEST(ExperienceLevels, OneGainCrossingThreeThresholdsRaisesThreeLevels) {
     ASSERT_EQ(levelUps.ids.size(), 1u);
     EXPECT_EQ(levelUps.ids[0], hero->GetObjectId());
     EXPECT_EQ(hero->GetPlayStats().GetExperienceGained(), 350u);
-    EXPECT_EQ(hero->GetPlayStats().GetMaxLevel(), 2u);
+    EXPECT_EQ(hero->GetPlayStats().GetMaxLevel(), 4u);
     // A level refills life at once: the other machines apply a kill's experience by packet,
     // before or after their update of the character.
     EXPECT_FLOAT_EQ(hero->GetCurrentLife(), hero->GetLifeLimit());
