@@ -508,6 +508,8 @@ public:
     // In a network game a teleport is the server's decision: it tells every client, and every
     // machine installs its kind of the activity at the same meeting point of the machines.
     void DecideTeleport(std::uint32_t player, int x, int y, int z);
+    // The single-player game's own: one journey at a time, like a decided one.
+    void StartOwnTeleport(std::uint32_t player, int x, int y, int z);
     // From the decision until the player's activity here ends (a second ask is refused).
     bool IsTeleportUnderWay(std::uint32_t player) const;
     void EndTeleport(std::uint32_t player);

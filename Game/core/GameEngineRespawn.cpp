@@ -39,7 +39,7 @@ void GameEngine::InitiatePlayerTeleport(int x, int y, int z) {
     if (const Player* player = GetMainPlayer(); player && !player->IsAlive())
         return;
     if (!gEngine->IsNetworkEnabled())
-        InstallTeleportActivity(GetPlayerId(), x, y, z);
+        StartOwnTeleport(GetPlayerId(), x, y, z);
     else if (IsServerOrSingle())
         DecideTeleport(GetPlayerId(), x, y, z);
     else
@@ -74,6 +74,15 @@ void GameEngine::DecideTeleport(std::uint32_t player, int x, int y, int z) {
         if (GameEngine* root = gGameEngine)
             root->InstallTeleportActivity(player, x, y, z);
     });
+}
+
+void GameEngine::StartOwnTeleport(std::uint32_t player, int x, int y, int z) {
+    // A second yes (two confirmations asked at a boat) would run a journey beside the first,
+    // whose end leaves the player vulnerable while the second has him dissolved.
+    if (IsTeleportUnderWay(player))
+        return;
+    decidedTeleports.push_back(player);
+    InstallTeleportActivity(player, x, y, z);
 }
 
 bool GameEngine::IsTeleportUnderWay(std::uint32_t player) const {

@@ -5,6 +5,7 @@
 // destination outside the world and the confirmation dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <typeinfo>
@@ -290,6 +291,24 @@ TEST_F(SingleTeleport, OwnTeleportLeavesTheDarkAtAWholeSecond) {
     EXPECT_FALSE(player->IsTeleporting());
     EXPECT_FALSE(gGameEngine->NeedsSleep());
     EXPECT_TRUE(dissolved);
+}
+
+// Two confirmations answered yes: the second, while the first journey runs, starts none.
+TEST_F(SingleTeleport, ASecondYesWhileUnderWayStartsNoSecondTeleport) {
+    gGameEngine->InitiatePlayerTeleport(1020, 5, 30);
+    ActivityManager::Get()->Update(kTeleportFrameMs);
+    gGameEngine->InitiatePlayerTeleport(1040, 5, 30);
+    std::size_t most = 0;
+    for (int ms = 0; ms <= 20000; ms += kTeleportFrameMs) {
+        gGameEngine->Update(kTeleportFrameMs);
+        most = std::max(most, Teleports().size());
+    }
+    EXPECT_EQ(most, 1u);
+    EXPECT_EQ(player->GetCoords().GetPosition().GetWorldPosition(), Vec3(1020, 5, 30));
+    // Once it has ended the player may travel again.
+    gGameEngine->InitiatePlayerTeleport(1040, 5, 30);
+    ActivityManager::Get()->Update(0);
+    EXPECT_EQ(Teleports().size(), 1u);
 }
 
 // A client whose server reports done 1500 ms into the dark: dark until 2000 ms.
