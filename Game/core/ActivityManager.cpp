@@ -90,4 +90,13 @@ void ActivityManager::Clear() {
     doomed.clear();
 }
 
+void ActivityManager::ClearAll() {
+    Clear();
+    std::vector<std::unique_ptr<GameActivity>> doomed;
+    doomed.swap(mPending);
+    if (mUpdating)
+        for (auto& activity : doomed)
+            mRetired.push_back(std::move(activity));
+}
+
 }  // namespace GAME

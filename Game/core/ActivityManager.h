@@ -34,6 +34,8 @@ public:
     void Render(GraphicsCanvas& canvas) const;
     // Deletes the active activities; pending ones stay.
     void Clear();
+    // Deletes the pending ones as well: play has ended, and they belong to the game left.
+    void ClearAll();
 
     std::size_t GetActiveCount() const { return mActive.size(); }
     std::size_t GetPendingCount() const { return mPending.size(); }

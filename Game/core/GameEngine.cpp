@@ -250,7 +250,8 @@ void GameEngine::ExitPlayingMode() {
         heroBossRegistry.clear();
     }
     teleportInfos.clear();
-    ActivityManager::Get()->Clear();
+    // Also those installed in the last frame: they would start in the next game.
+    ActivityManager::Get()->ClearAll();
     ownedLoaders.clear();
     camera.ResetToDefaults(true);
 }

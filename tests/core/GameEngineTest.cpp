@@ -442,8 +442,11 @@ TEST_F(GameEngineTest, ExitPlayingModeClearsTheSessionState) {
         void AddStatisticText() override {}
     };
     ActivityManager::Get()->FastInstallActivity(new Forever);
+    // Installed in the last frame of play, it would start in the next game.
+    ActivityManager::Get()->InstallActivity(new Forever);
     root.ExitPlayingMode();
     EXPECT_EQ(ActivityManager::Get()->GetActiveCount(), 0u);
+    EXPECT_EQ(ActivityManager::Get()->GetPendingCount(), 0u);
     EXPECT_EQ(Singleton<AmbianceManager>::Get().GetResetCount(), 1);
     EXPECT_TRUE(root.GetTeleportInfoList().empty());
 }
