@@ -35,8 +35,11 @@ void GameEngine::InstallTeleportActivity(std::uint32_t player, int x, int y, int
 }
 
 void GameEngine::InitiatePlayerTeleport(int x, int y, int z) {
-    // A yes given after the player fell: his corpse stays, and his fall brings him back.
-    if (const Player* player = GetMainPlayer(); player && !player->IsAlive())
+    // A yes given after the player fell: his corpse stays, and his fall brings him back. One
+    // given while he travels (a second confirmation) would be a second journey, which the server
+    // refuses as a fault.
+    if (const Player* player = GetMainPlayer();
+        player && (!player->IsAlive() || player->IsTeleporting()))
         return;
     if (!gEngine->IsNetworkEnabled())
         StartOwnTeleport(GetPlayerId(), x, y, z);

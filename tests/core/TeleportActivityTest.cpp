@@ -172,6 +172,18 @@ TEST_F(TeleportOverNetwork, ClientPlayerArrivesOnEveryMachineAtTheSameFrame) {
     }
 }
 
+// A second confirmation answered yes while the player travels asks the server nothing.
+TEST_F(TeleportOverNetwork, AClientAsksNothingWhileItsPlayerTravels) {
+    AskFromClient();
+    Frames(2);
+    ON_MACHINE(game.Client(0)) {
+        ASSERT_TRUE(Singleton<ObjectManager>::Get().GetObject<Player>(IdOf(1))->IsTeleporting());
+        gGameEngine->InitiatePlayerTeleport(1050, 10, 60);
+    }
+    game.Pump();
+    EXPECT_EQ(game.Server().CountLog("refused StartTeleport"), 0);
+}
+
 TEST_F(TeleportOverNetwork, TheServerHandsTheHostsViewOverAndBackAtTheDestination) {
     constexpr std::uint32_t kGone = 0x9001;
     ON_MACHINE(game.Server()) {
