@@ -10,7 +10,9 @@ void Monster::SaveState(BinaryWriter& writer) {
     writer.WriteUInt32(static_cast<std::uint32_t>(GetLifeState()));
     writer.WriteUInt16(mLoot.lootSeed);
     writer.WriteUInt16(mLoot.lootLevel);
-    writer.WriteUInt32(mLeaderId);
+    // A restored leader is followed for good, so a join for a while saves the leader it ends
+    // with: charmed, a monster would otherwise stay the charmer's after a reload.
+    writer.WriteUInt32(mJoinTimeLeft >= 1 ? mPreviousLeaderId : mLeaderId);
     writer.WriteString(mProxyParent);
     writer.WriteUInt32(mProxyNumSiblings);
     GetDropPerPartyMemberItem().SaveState(writer);

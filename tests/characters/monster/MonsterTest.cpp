@@ -546,6 +546,24 @@ TEST_F(MonsterTest, SavedStateRoundTripsInItsBinaryOrder) {
     }
 }
 
+TEST_F(MonsterTest, AMonsterCharmedForAWhileIsRestoredWithTheLeaderItWouldGoBackTo) {
+    Player* hero = MakePlayer();
+    Monster* chief = Make(kCyclops);
+    Monster* wolf = Make(kWolfRecord);
+    Monster* restored = Make(kWolfRecord);
+    ASSERT_TRUE(hero && chief && wolf && restored);
+    wolf->JoinMe(chief->GetObjectId(), -1, false);
+    wolf->JoinMe(hero->GetObjectId(), 5000, false);
+    ASSERT_EQ(wolf->GetLeaderId(), hero->GetObjectId());
+    BinaryWriter writer;
+    wolf->SaveState(writer);
+    BinaryReader reader(writer.GetBuffer());
+    restored->RestoreState(reader);
+    ASSERT_TRUE(restored->IsRestored());
+    EXPECT_EQ(restored->GetLeaderId(), chief->GetObjectId());
+    EXPECT_FALSE(restored->IsLeaderPlayer());
+}
+
 }  // namespace
 }  // namespace GAME::test
 
