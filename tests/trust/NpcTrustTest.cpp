@@ -158,6 +158,32 @@ TEST_F(NpcTrust, AnItemTheClientsOwnQuestSetReachesItsPlayer) {
     ExpectOnePebbleIn(player);
 }
 
+// The server refused the client's first ask (no quest of its own gave the item yet): the client
+// still has the item to ask for, asks once more when the answer is overdue, and not again after.
+TEST_F(NpcTrust, AnItemTheServerRefusedIsAskedForAgainOnce) {
+    const std::uint32_t player = PlayerId(2, 0x33);
+    JoinPlayer(game, 2, player, 4, {}, true);
+    const auto talk = [&](std::uint64_t waitMs, int times) {
+        ON_MACHINE(game.Client(1)) {
+            gEngine->AdvanceGameTime(waitMs);
+            auto* npc = Singleton<ObjectManager>::Get().GetObject<Npc>(kNearNpc);
+            for (int i = 0; i < times; ++i)
+                npc->OnPlayerInteract(player, false, false);
+        }
+        game.Pump();
+    };
+    ON_MACHINE(game.Client(1)) {
+        Singleton<ObjectManager>::Get().GetObject<Npc>(kNearNpc)->SetDispenseItem(player, kPebble);
+    }
+    talk(0, 1);
+    ASSERT_TRUE(BagOf(game.Server(), player).empty());
+    LoadQuestOn({&game.Server()}, R"({"name": "Action_DispenseItemFromNpc"},)"
+                                  R"( {"item[0]": "Records/Items/Pebble.dbr"})");
+    talk(Npc::kDispenseAskAgainMs, 2);
+    talk(Npc::kDispenseAskAgainMs, 1);
+    ExpectOnePebbleIn(player);
+}
+
 // Only the client's own quest drops an item from an NPC: the server makes it for the client's
 // player, into its bag on every machine.
 TEST_F(NpcTrust, AnItemTheClientsOwnQuestDropsReachesItsPlayer) {

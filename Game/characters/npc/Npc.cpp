@@ -303,7 +303,7 @@ float Npc::GetDialogFade() const {
 }
 
 void Npc::SetDispenseItem(std::uint32_t playerId, const std::string& itemRecord) {
-    mDispense[playerId] = itemRecord;
+    mDispense[playerId] = DispenseEntry{itemRecord};
 }
 
 void Npc::OnPlayerInteract(std::uint32_t playerId, bool, bool) {
@@ -312,10 +312,10 @@ void Npc::OnPlayerInteract(std::uint32_t playerId, bool, bool) {
 }
 
 void Npc::DispenseItem(std::uint32_t playerId) {
-    std::string& record = mDispense[playerId];
+    DispenseEntry& entry = mDispense[playerId];
     // The deciding machine makes the item, under an id of its own, for every machine; only
     // the player who talks gets it, and one item for each time it was set to be given.
-    if (record.empty() || !gGameEngine)
+    if (entry.record.empty() || !gGameEngine)
         return;
     // A client's own quest set it, which the server never ran: the client asks the server for
     // its player's item, as for any quest's item.
@@ -323,14 +323,27 @@ void Npc::DispenseItem(std::uint32_t playerId) {
     if (client && playerId != gGameEngine->GetPlayerId())
         return;
     const Character* player = Objects().GetObject<Character>(playerId);
-    if (!player || player->HasItem(record))
+    if (!player)
         return;
+    if (player->HasItem(entry.record)) {
+        if (entry.asked)
+            entry = DispenseEntry();  // the server's answer came
+        return;
+    }
     ItemReplicaInfo item;
-    item.baseName = std::exchange(record, std::string());
     if (client) {
+        // The server may refuse the ask, or it may be lost: the item stays to be given until it
+        // comes, and is asked for again once the answer is overdue.
+        const std::uint64_t now = gEngine->GetGameTime();
+        if (entry.asked && now - entry.askedAt < kDispenseAskAgainMs)
+            return;
+        entry.asked = true;
+        entry.askedAt = now;
+        item.baseName = entry.record;
         gGameEngine->CreateItemForCharacter(playerId, GetCoords(), item, nullptr);
         return;
     }
+    item.baseName = std::exchange(entry.record, std::string());
     item.seed = gGameEngine->GetRandomSeed();
     DropLootRecord(GetCoords(), item);
 }

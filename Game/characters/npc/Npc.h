@@ -48,6 +48,8 @@ public:
         "Records/Effects/ObjectEffects/Exclaimation03.dbr";
     static constexpr const char* kAnchor01 = "Records/Effects/ObjectEffects/Anchor01.dbr";
     static constexpr int kConversationCooldownMs = 1000;
+    // How long a client waits for the item it asked the server for before it asks again.
+    static constexpr std::uint64_t kDispenseAskAgainMs = 10000;
 
     Npc();
     ~Npc() override;
@@ -227,7 +229,13 @@ private:
     bool mCanBeAttracted = true;
     int mIgnoreAttractionTime = 0;
     std::string mControllerRecord;
-    std::map<std::uint32_t, std::string> mDispense;
+    // What a quest set to give a player; a client also notes when it asked the server for it.
+    struct DispenseEntry {
+        std::string record;
+        std::uint64_t askedAt = 0;
+        bool asked = false;
+    };
+    std::map<std::uint32_t, DispenseEntry> mDispense;
     LootStruct mReplicatedLoot;
     bool mReplicationPending = false;
 };
