@@ -14,6 +14,9 @@
 #include "Game/items/Item.h"
 #include "Game/items/inventory/Inventory.h"
 #include "Game/items/inventory/ItemEvents.h"
+#include "Game/items/kinds/Weapon.h"
+#include "Game/skills/buffs/Skill_BuffSelf.h"
+#include "Game/skills/manager/SkillManager.h"
 #include "ItemTestSupport.h"
 #include "support/CharacterSetUp.h"
 #include "support/TestMachine.h"
@@ -146,6 +149,38 @@ TEST_F(EquipmentCtrlTest, ALoneLeftSwordIsHeldInTheRightHandUntilAWeaponComes) {
     EXPECT_EQ(Worn().GetWeaponIdLeft(), leftId);
     EXPECT_STREQ(leftItem->GetAttachPoint().c_str(), "L Hand");
     EXPECT_EQ(character->GetHandState(), HandState_DualWeapons);
+}
+
+TEST_F(EquipmentCtrlTest, ALoneLeftSwordKeepsWhatItGivesWhileTheRightHandChanges) {
+    constexpr const char* kWard = "Records/Test/Ward.dbr";
+    constexpr const char* kWardSword = "Records/Test/WardSword.dbr";
+    RecordDatabase& records = Singleton<RecordDatabase>::Get();
+    ASSERT_TRUE(records.AddRecordText(
+        kWard,
+        R"({"Class": "Skill_BuffSelfShield", "skillMaxLevel": 1, "damageAbsorption": [90]})"));
+    ASSERT_TRUE(records.AddRecordText(kWardSword, R"({"Class": "WeaponMelee_Sword",
+        "itemSkillName": "Records/Test/Ward.dbr", "itemSkillLevel": 1})"));
+    character->GetSkillManager().SetAsControllingManager();
+    equipment.SetAllowDualWeapons(true);
+    std::uint32_t left = Carry(kWardSword);
+    const auto* sword = objects.GetObject<Weapon>(left);
+    equipment.PlaceItem_HandLeft(left, false, true);
+    const auto& lent = character->GetSkillManager().GetItemSkillList();
+    ASSERT_FALSE(lent.empty());
+    auto* ward = objects.GetObject<Skill_BuffSelfShield>(lent.back());
+    ASSERT_TRUE(sword && ward);
+    ward->ActivateNow(*character, Name(), 0, WorldVec3());
+    ASSERT_TRUE(ward->IsOn());
+    character->GetSkillManager().AddWeaponEnchantment(ward->GetObjectId(), "Records/Test/Glow.dbr");
+
+    // A sword goes into the right hand and out again: the left one moves over and back.
+    std::uint32_t right = Carry(kWornSword);
+    equipment.PlaceItem_HandRight(right, false, true);
+    equipment.PlaceItem_HandRight(right, false, true);
+    ASSERT_NE(right, 0u);
+    EXPECT_STREQ(sword->GetAttachPoint().c_str(), "R Hand");
+    EXPECT_TRUE(ward->IsOn());
+    EXPECT_NE(sword->GetEnchantment(), nullptr);
 }
 
 TEST_F(EquipmentCtrlTest, SlotsTakeOnlyTheirKinds) {

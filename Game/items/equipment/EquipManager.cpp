@@ -143,8 +143,9 @@ void EquipManager::Reattach(EquipManagerContainer& entry, const char* point) {
     Item* item = FindAttached<Item>(entry.itemId);
     if (!item)
         return;
-    item->DetachItem(mOwner);
-    item->AttachItem(mOwner, point);
+    // Only the hand it hangs from changes: taken off and put on again, it would stop what it
+    // grants (its skills, its enchantment) and start it over.
+    mOwner->Attach(item, Coords::Identity(), point);
 }
 
 void EquipManager::ForceRightHandAsNeeded() {
