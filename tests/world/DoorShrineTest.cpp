@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Engine/Engine.h"
+#include "Engine/anim/AnimationLibrary.h"
 #include "Engine/media/graphics/GraphicsMeshInstance.h"
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/RecordDatabase.h"
@@ -183,6 +184,31 @@ TEST_F(DoorsAndShrines, AShrineGivesItsRewardWhileActiveThenRestsAndReturns) {
         EXPECT_EQ(shrine->GetCurrentState(), step.state) << step.ms;
     }
     EXPECT_TRUE(shrine->IsOfInterest());
+}
+
+TEST_F(DoorsAndShrines, AShrineSavedInATransitionComesBackWhereItWasHeading) {
+    ASSERT_TRUE(Singleton<AnimationLibrary>::Get().AddTableText("shrine clips", R"({"clips": {
+        "Test/ShrineTurn.anm": {"length": 600}}})"));
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText("Records/Fixed/SlowShrine.dbr", R"({
+        "Class": "FixedItemShrine", "idleToActiveAnimation": "Test/ShrineTurn.anm",
+        "activeToDormantAnimation": "Test/ShrineTurn.anm",
+        "dormantToIdleAnimation": "Test/ShrineTurn.anm"})"));
+    struct Case {
+        FixedItem_State saved;
+        FixedItem_State restored;
+    };
+    for (const Case& c : {Case{FixedItemState_ShrineIdleToActive, FixedItemState_ShrineActive},
+                          Case{FixedItemState_ShrineActiveToDormant, FixedItemState_ShrineDormant},
+                          Case{FixedItemState_ShrineDormantToIdle, FixedItemState_ShrineIdle}}) {
+        auto* shrine = Make<FixedItemShrine>("Records/Fixed/SlowShrine.dbr");
+        shrine->SetFixedItemState(c.saved, 0, false, true);
+        ASSERT_EQ(shrine->GetCurrentState(), c.saved);  // its clip still runs
+        BinaryWriter saved;
+        shrine->SaveState(saved);
+        auto* restored = Make<FixedItemShrine>("Records/Fixed/SlowShrine.dbr", &saved);
+        EXPECT_EQ(restored->GetCurrentState(), c.restored) << c.saved;
+        EXPECT_EQ(restored->IsOfInterest(), c.restored == FixedItemState_ShrineIdle) << c.saved;
+    }
 }
 
 TEST_F(DoorsAndShrines, AShrinesRewardLandsOnNoCorpse) {

@@ -127,10 +127,6 @@ void FixedItemShrine::SetFixedItemState(FixedItem_State state, unsigned int inst
 }
 
 bool FixedItemShrine::PlayAnimationAndFX(bool initial, Presentation& set, bool loop) {
-    if (initial && !loop) {
-        set.animation.SetLastPose(*this);
-        return true;
-    }
     const bool played = set.animation.Play(*this, Name(), mPlaySpeed, loop, 0);
     if (initial || !played)
         return played;
@@ -146,11 +142,14 @@ void FixedItemShrine::GoIdle(bool initial) {
     PlayAnimationAndFX(initial, Set(FixedItemState_ShrineIdle), true);
 }
 
+// A transition restored part way has no clip running whose end would finish it: the shrine
+// stands at once where it was heading (left in it, one on its way back to idle would never be
+// offered for use again).
 void FixedItemShrine::GoIdleToActive(bool initial) {
-    if (PlayAnimationAndFX(initial, Set(FixedItemState_ShrineIdleToActive), false))
+    if (!initial && PlayAnimationAndFX(false, Set(FixedItemState_ShrineIdleToActive), false))
         return;
     SetCurrentState(FixedItemState_ShrineActive);
-    GoActive(false);
+    GoActive(initial);
 }
 
 void FixedItemShrine::GoActive(bool initial) {
@@ -165,10 +164,10 @@ void FixedItemShrine::GoActive(bool initial) {
 }
 
 void FixedItemShrine::GoActiveToDormant(bool initial) {
-    if (PlayAnimationAndFX(initial, Set(FixedItemState_ShrineActiveToDormant), false))
+    if (!initial && PlayAnimationAndFX(false, Set(FixedItemState_ShrineActiveToDormant), false))
         return;
     SetCurrentState(FixedItemState_ShrineDormant);
-    GoDormant(false);
+    GoDormant(initial);
 }
 
 void FixedItemShrine::GoDormant(bool initial) {
@@ -178,10 +177,10 @@ void FixedItemShrine::GoDormant(bool initial) {
 }
 
 void FixedItemShrine::GoDormantToIdle(bool initial) {
-    if (PlayAnimationAndFX(initial, Set(FixedItemState_ShrineDormantToIdle), false))
+    if (!initial && PlayAnimationAndFX(false, Set(FixedItemState_ShrineDormantToIdle), false))
         return;
     SetCurrentState(FixedItemState_ShrineIdle);
-    GoIdle(false);
+    GoIdle(initial);
 }
 
 void FixedItemShrine::AnimationCallback(int channel, const Name& event) {
