@@ -41,6 +41,7 @@ bool ReadLengthPrefixedString(BinaryReader& reader, std::string& text) {
     if (length > kMaxItemRecordString || length > reader.GetRemaining()) {
         gEngine->Log(1, "ItemReplicaInfo: refused a string of %u bytes (%zu bytes left)", length,
                      reader.GetRemaining());
+        reader.Refuse("a string's length");
         return false;
     }
     std::string read(length, '\0');

@@ -17,7 +17,8 @@ class BinaryReader;
 inline constexpr std::uint32_t kMaxItemRecordString = 0x100000;
 
 // Reads a 32-bit length and that many bytes. A length above kMaxItemRecordString or past the
-// end is refused: false, the string unchanged, only the length consumed.
+// end is refused: false, the string unchanged, and the reader refused too (where the string
+// ends is unknown, so nothing read after it would be what was written there).
 bool ReadLengthPrefixedString(BinaryReader& reader, std::string& text);
 
 struct ItemReplicaInfo : NetItemRecord {

@@ -136,12 +136,17 @@ TEST_F(DoorsAndShrines, AnAutoClosingDoorShutsWhenNobodyIsNearUnlessAQuestKeptIt
     restored->GetController()->Update(0);
     EXPECT_EQ(restored->GetCurrentState(), FixedItemState_DoorOpen);
 
-    std::vector<std::uint8_t> bytes = saved.GetBuffer();
-    bytes[4] = 0x80;  // a state past the last: the record is refused whole, auto-close with it
-    BinaryWriter refused;
-    refused.WriteBytes(bytes.data(), bytes.size());
-    EXPECT_TRUE(
-        Make<FixedItemDoor>("Records/Fixed/AutoCloseDoor.dbr", &refused)->IsAutoCloseEnabled());
+    // A record refused whole takes its auto-close word with it: a state past the last (at 4),
+    // a drop item's name longer than what is left (its length at 16).
+    for (const std::size_t at : {4u, 16u}) {
+        std::vector<std::uint8_t> bytes = saved.GetBuffer();
+        bytes[at] = 0x80;
+        BinaryWriter refused;
+        refused.WriteBytes(bytes.data(), bytes.size());
+        EXPECT_TRUE(
+            Make<FixedItemDoor>("Records/Fixed/AutoCloseDoor.dbr", &refused)->IsAutoCloseEnabled())
+            << at;
+    }
 }
 
 TEST_F(DoorsAndShrines, TheMovePointOfADoorIsOnTheUsersSide) {
