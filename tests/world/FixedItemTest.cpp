@@ -14,6 +14,7 @@
 #include "Engine/streams/BinaryStream.h"
 #include "Engine/text/LocalizationManager.h"
 #include "Engine/world/World.h"
+#include "Game/ai/monster/ControllerMonster.h"
 #include "Game/characters/monster/Monster.h"
 #include "Game/core/GameEngine.h"
 #include "Game/items/Item.h"
@@ -278,6 +279,26 @@ TEST_F(FixedItems, TheSkillFiresAfterItsDelayWithTheTargetsTheDecidingMachineFou
     FixedItemContainer* plain = MakeChest("Records/Fixed/NotASkillChest.dbr");
     EXPECT_EQ(plain->GetSkill(), nullptr);
     EXPECT_EQ(plain->GetSkillDelay(), 250);
+}
+
+TEST_F(FixedItems, ATouchTheChestRefusesLeavesItToItsOpener) {
+    constexpr std::uint32_t kLate = PlayerId(0, 0x322);
+    MakePlayer(kLate, L"Late", 9);
+    FixedItemContainer* chest = MakeChest("Records/Fixed/TrapChest.dbr");
+    ASSERT_NE(chest, nullptr);
+    chest->RequestToUse(kUser);
+    chest->RequestToUse(kLate);  // opening already: refused
+    EXPECT_EQ(chest->GetController()->GetToucherId(), kUser);
+    // The trap still to fire goes for the opener, not for whoever clicked last.
+    chest->GetController()->Update(1);
+    int trapped = 0;
+    ObjectManager& objects = Singleton<ObjectManager>::Get();
+    for (const std::uint32_t id : objects.GetObjectIds())
+        if (Monster* monster = objects.GetObject<Monster>(id)) {
+            ++trapped;
+            EXPECT_EQ(monster->GetMonsterController()->GetMostHatedEnemy(), kUser);
+        }
+    EXPECT_EQ(trapped, 1);
 }
 
 TEST_F(FixedItems, LockedClassificationsNameTheWeakestMonsterThatLocks) {

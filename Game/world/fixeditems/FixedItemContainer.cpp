@@ -189,14 +189,15 @@ void FixedItemContainerController::InitialUpdate() {
         mState = ClosedReady;
 }
 
-void FixedItemContainerController::TouchedByActor() {
+bool FixedItemContainerController::TouchedByActor() {
     FixedItem* chest = GetParent();
     if (mState != ClosedReady || !chest || chest->IsLocked())
-        return;
+        return false;
     mState = Opening;
     chest->Enqueue(std::make_unique<FixedItemStateChangeConfigCmd>(
         chest->GetObjectId(), FixedItemState_ContainerOpen, GetToucherId(), true));
     RunSkill();
+    return true;
 }
 
 void FixedItemContainerController::AnimationCallback(int, const Name& event) {

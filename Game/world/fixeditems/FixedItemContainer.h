@@ -64,7 +64,7 @@ public:
     enum State { None = 0, ClosedReady = 1, Opening = 2, Opened = 3 };
 
     void InitialUpdate() override;
-    void TouchedByActor() override;
+    bool TouchedByActor() override;
     void AnimationCallback(int channel, const Name& event) override;
     int GetState() const { return mState; }
 

@@ -92,8 +92,12 @@ const FixedItemController::CountFormulas* FixedItemController::FindCountFormulas
 }
 
 void FixedItemController::HasBeenTouchedByActor(unsigned int user) {
+    // A touch the kind refuses (locked, opening, spent) leaves the user of the last one taken:
+    // the skill still to fire, the drop still to come and its party's shares are that user's.
+    const unsigned int taken = mToucherId;
     mToucherId = user;
-    TouchedByActor();
+    if (!TouchedByActor())
+        mToucherId = taken;
 }
 
 void FixedItemController::RunSkill() {

@@ -39,7 +39,8 @@ public:
     virtual void Update(int ms);
     virtual void AnimationCallback(int channel, const Name& event) = 0;
     virtual void InitialUpdate() = 0;
-    virtual void TouchedByActor() = 0;
+    // The kind's answer to the touch of the toucher: whether it was taken.
+    virtual bool TouchedByActor() = 0;
 
     // Starts the skill timer when the item has a skill.
     void RunSkill();

@@ -281,19 +281,23 @@ void FixedItemDoorController::FollowItemState() {
         mState = Closed;
 }
 
-void FixedItemDoorController::TouchedByActor() {
+bool FixedItemDoorController::TouchedByActor() {
     FixedItem* door = GetParent();
     if (!door || door->IsLocked() || door->IsAlternateLock(GetToucherId()))
-        return;
+        return false;
     if (mState == Closed) {
         mState = Opening;
         door->Enqueue(std::make_unique<FixedItemStateChangeConfigCmd>(
             door->GetObjectId(), FixedItemState_DoorOpen, GetToucherId(), true));
-    } else if (mState == Opened && !mOpenOnly) {
+        return true;
+    }
+    if (mState == Opened && !mOpenOnly) {
         mState = Closing;
         door->Enqueue(std::make_unique<FixedItemStateChangeConfigCmd>(
             door->GetObjectId(), FixedItemState_DoorClosed, 0, true));
+        return true;
     }
+    return false;
 }
 
 void FixedItemDoorController::AnimationCallback(int, const Name& event) {

@@ -107,7 +107,7 @@ public:
 
     void LoadFromDatabase(const std::string& record) override;
     void InitialUpdate() override;
-    void TouchedByActor() override;
+    bool TouchedByActor() override;
     void AnimationCallback(int channel, const Name& event) override;
     void Update(int ms) override;
     int GetState() const { return mState; }

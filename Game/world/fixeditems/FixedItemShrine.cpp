@@ -295,10 +295,10 @@ void FixedItemShrineController::Enqueue(FixedItem_State state) {
         true));
 }
 
-void FixedItemShrineController::TouchedByActor() {
+bool FixedItemShrineController::TouchedByActor() {
     FixedItem* shrine = GetParent();
     if (mState != Idle || !shrine || shrine->IsLocked())
-        return;
+        return false;
     mSampleTimer = 0;
     mState = Active;
     mPhaseTimer = mActiveTime;
@@ -306,6 +306,7 @@ void FixedItemShrineController::TouchedByActor() {
     Enqueue(FixedItemState_ShrineIdleToActive);
     LoadDropLoot();
     RunSkill();
+    return true;
 }
 
 void FixedItemShrineController::Update(int ms) {

@@ -73,7 +73,7 @@ public:
 
     void LoadFromDatabase(const std::string& record) override;
     void InitialUpdate() override;
-    void TouchedByActor() override;
+    bool TouchedByActor() override;
     void AnimationCallback(int, const Name&) override {}
     void Update(int ms) override;
 
