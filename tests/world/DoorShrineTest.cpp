@@ -18,6 +18,7 @@
 #include "Game/core/GameEngine.h"
 #include "Game/core/activities/TeleportConfirmActivity.h"
 #include "Game/core/players/PlayerManagerClient.h"
+#include "Game/items/ItemReplicaInfo.h"
 #include "Game/world/fixeditems/FixedItemController.h"
 #include "Game/world/fixeditems/FixedItemDoor.h"
 #include "Game/world/fixeditems/FixedItemShrine.h"
@@ -146,6 +147,34 @@ TEST_F(DoorsAndShrines, AnAutoClosingDoorShutsWhenNobodyIsNearUnlessAQuestKeptIt
         EXPECT_TRUE(
             Make<FixedItemDoor>("Records/Fixed/AutoCloseDoor.dbr", &refused)->IsAutoCloseEnabled())
             << at;
+    }
+}
+
+TEST_F(DoorsAndShrines, ARestoredStateOfAnotherKindLeavesTheItemAsPlacedAndUsable) {
+    struct Case {
+        const char* record;
+        FixedItem_State saved;
+        FixedItem_State placed;
+        FixedItem_State used;
+    };
+    for (const Case& c : {Case{"Records/Fixed/Chest.dbr", FixedItemState_DoorOpen,
+                               FixedItemState_ContainerClosed, FixedItemState_ContainerOpen},
+                          Case{"Records/Fixed/Shrine.dbr", FixedItemState_ContainerOpen,
+                               FixedItemState_ShrineIdle, FixedItemState_ShrineActive},
+                          Case{"Records/Fixed/Door.dbr", FixedItemState_ShrineActive,
+                               FixedItemState_DoorClosed, FixedItemState_DoorOpen}}) {
+        BinaryWriter saved;
+        saved.WriteBool(true);  // visible
+        saved.WriteUInt32(c.saved);
+        saved.WriteBool(false);
+        ItemReplicaInfo().SaveState(saved);
+        saved.WriteBool(false);  // a door's auto-close
+        auto* item = Make<FixedItem>(c.record, &saved);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetCurrentState(), c.placed) << c.record;
+        item->RequestToUse(kWalker);
+        item->GetController()->Update(0);
+        EXPECT_EQ(item->GetCurrentState(), c.used) << c.record;
     }
 }
 

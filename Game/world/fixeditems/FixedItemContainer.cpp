@@ -81,7 +81,10 @@ void FixedItemContainer::RequestToUse(unsigned int user) {
 
 void FixedItemContainer::SetFixedItemState(FixedItem_State state, unsigned int instigator,
                                            bool initial, bool) {
-    if (state == GetCurrentState())
+    // Another kind's state (a damaged saved record) would leave a chest its controller cannot
+    // open: it stays as it is, a restored one closed as placed.
+    if (state == GetCurrentState() ||
+        (state != FixedItemState_ContainerClosed && state != FixedItemState_ContainerOpen))
         return;
     SetCurrentState(state);
     if (state == FixedItemState_ContainerOpen) {

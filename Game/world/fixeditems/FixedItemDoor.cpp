@@ -128,7 +128,10 @@ void FixedItemDoorBase::SetFixedItemState(FixedItem_State state, unsigned int in
         state = FixedItemState_DoorOpen;
         mAutoClose = false;
     }
-    if (state == GetCurrentState())
+    // Another kind's state (a damaged saved record) would leave a door its controller cannot
+    // move: it stays as it is, a restored one closed as placed.
+    if (state == GetCurrentState() ||
+        (state != FixedItemState_DoorClosed && state != FixedItemState_DoorOpen))
         return;
     if (GetCurrentState() == FixedItemState_DoorOpen) {
         if (SoundPak* loop = mOpenSoundLoop.Get())

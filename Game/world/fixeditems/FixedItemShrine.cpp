@@ -93,7 +93,10 @@ void FixedItemShrine::AppendDetailMapData(std::vector<MinimapGameNugget>& out) c
 void FixedItemShrine::SetFixedItemState(FixedItem_State state, unsigned int instigator,
                                         bool initial, bool) {
     mActivator = instigator;
-    if (state == GetCurrentState())
+    // Another kind's state (a damaged saved record) is no phase of a shrine: it stays as it is,
+    // a restored one idle as placed.
+    if (state == GetCurrentState() || state < FixedItemState_ShrineIdle ||
+        state > FixedItemState_ShrineDormantToIdle)
         return;
     SetCurrentState(state);
     switch (state) {
