@@ -128,6 +128,19 @@ protected:
                        unsigned value) {
         mController->PlayAnimation(type, name, speed, looping, value);
     }
+    // Runs there, or walks when the character has no run clip: a run without one never starts,
+    // so it would neither arrive nor say so. False when the character can do neither.
+    bool RunOrWalkTo(const WorldVec3& point) {
+        const TCharacter* character = GetCharacter();
+        const AnimationSet* clips = character ? character->GetAnimationSet() : nullptr;
+        if (clips && clips->DoesAnimationExist(AnimationSet_Type::Run))
+            MoveTo(point, 0, 0);
+        else if (character && character->CanWalk())
+            WalkTo(point, 0);
+        else
+            return false;
+        return true;
+    }
     void SetState(const AIStateKey& key, const ControllerAIStateData& data) {
         mController->SetState(key, data);
     }

@@ -247,19 +247,6 @@ void ControllerNpcStateQuestMove::OnBegin() {
     Go("Idle");
 }
 
-bool ControllerNpcStateQuestMove::Travel(const WorldVec3& target) {
-    // A run the character has no clip for never starts, so it would never arrive nor report.
-    const Npc* npc = GetCharacter();
-    const AnimationSet* clips = npc ? npc->GetAnimationSet() : nullptr;
-    if (clips && clips->DoesAnimationExist(AnimationSet_Type::Run))
-        MoveTo(target, 0, 0);
-    else if (npc && npc->CanWalk())
-        WalkTo(target, 0);
-    else
-        return false;
-    return true;
-}
-
 void ControllerNpcStateQuestMove::OnEnd() {
     if (Npc* npc = GetCharacter())
         npc->Enqueue(std::make_unique<QuestMoveCompletedConfigCmd>(npc->GetObjectId()));

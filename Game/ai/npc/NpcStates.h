@@ -116,7 +116,7 @@ public:
 
 protected:
     // False when the character has no clip to go there with.
-    virtual bool Travel(const WorldVec3& target);
+    virtual bool Travel(const WorldVec3& target) { return RunOrWalkTo(target); }
 };
 
 class ControllerNpcStateQuestWalk : public ControllerNpcStateQuestMove {

@@ -17,12 +17,10 @@ void ControllerMonsterStateQuestMove::OnBegin() {
         return;
     const WorldVec3 point =
         GetController()->GetClosestMovePoint(GetController()->GetMoveTerrainPoint());
-    if (!monster->CanMoveTo(point, kMonsterMoveTolerance)) {
-        monster->SetPathPosition(point);
-        Go("Idle");
+    if (monster->CanMoveTo(point, kMonsterMoveTolerance) && GoTo(point))
         return;
-    }
-    GoTo(point);
+    monster->SetPathPosition(point);
+    Go("Idle");
 }
 
 void ControllerMonsterStateQuestMove::OnEnd() {

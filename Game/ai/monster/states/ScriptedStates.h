@@ -33,7 +33,8 @@ public:
     void Confused(int duration) override;
 
 protected:
-    virtual void GoTo(const WorldVec3& point) { MoveTo(point, 0, 0); }
+    // False when the monster has no clip to go there with.
+    virtual bool GoTo(const WorldVec3& point) { return RunOrWalkTo(point); }
 
 private:
     bool Interruptible() const { return GetController()->GetAllowQuestInterruptions(); }
@@ -44,7 +45,10 @@ public:
     using ControllerMonsterStateQuestMove::ControllerMonsterStateQuestMove;
 
 protected:
-    void GoTo(const WorldVec3& point) override { WalkTo(point, 0); }
+    bool GoTo(const WorldVec3& point) override {
+        WalkTo(point, 0);
+        return true;
+    }
 };
 
 class ControllerMonsterStateQuestPlayAnimation : public MonsterQuestObedientState {

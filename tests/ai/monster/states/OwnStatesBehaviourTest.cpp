@@ -246,6 +246,36 @@ TEST_F(OwnStatesBehaviour, AQuestMoveReportsItsCompletionEvenWhenItHasToTeleport
     EXPECT_EQ(moved.count, 2);
 }
 
+// A run it has no clip for never starts, so it would never arrive nor report.
+TEST_F(OwnStatesBehaviour, AQuestMoveWithoutARunClipStillArrivesAndIsReported) {
+    auto& records = Singleton<RecordDatabase>::Get();
+    ASSERT_TRUE(
+        records.AddRecordText("Records/AI/Ambler.dbr",
+                              R"({"Class": "Monster", "controller": "Records/AI/WalkerBrain.dbr",
+            "characterLife": 100, "charLevel": [5],
+            "unarmedWalkAnim": "Creatures/Anims/Human_Walk.anm"})"));
+    ASSERT_TRUE(
+        records.AddRecordText("Records/AI/Statue.dbr",
+                              R"({"Class": "Monster", "controller": "Records/AI/WalkerBrain.dbr",
+            "characterLife": 100, "charLevel": [5]})"));
+    EventCount moved("GameEvent_MoveCompleted");
+    const WorldVec3 goal = At(38, 26);
+    for (const char* record : {"Records/AI/Ambler.dbr", "Records/AI/Statue.dbr"}) {
+        SCOPED_TRACE(record);
+        monster = SpawnMonster(30, 26, record);
+        ASSERT_NE(monster, nullptr);
+        monster->QuestCommandMove(0, goal, false);
+        if (monster->CanWalk()) {
+            EXPECT_TRUE(monster->IsMoving());
+            EXPECT_LT(Heading().DistanceTo(goal), 0.5f);
+        } else {
+            EXPECT_EQ(StateName(), "Idle");
+            EXPECT_LT(monster->GetPathPosition().DistanceTo(goal), 0.01f);
+        }
+    }
+    EXPECT_EQ(moved.count, 1);
+}
+
 TEST_F(OwnStatesBehaviour, AQuestSkillNotReadyIsWaitedForAndTheQuestAlwaysHearsBack) {
     EventCount done("GameEvent_AnimationCompleted");
     Skill* blast = Blast();
