@@ -12,6 +12,7 @@
 
 #include "Engine/Engine.h"
 #include "Engine/object/ObjectManager.h"
+#include "Engine/text/Name.h"
 #include "Engine/world/World.h"
 #include "Game/ai/controllers/ControllerAI.h"
 #include "Game/characters/Character.h"
@@ -140,6 +141,14 @@ protected:
         else
             return false;
         return true;
+    }
+    // Plays a quest's animation. False when one that should end did not start: no end would
+    // come to leave the state by, and the quest waiting for it would wait for ever.
+    bool PlayQuestAnimation(AnimationSet_Type type, bool looping) {
+        PlayAnimation(type, Name(), 1.0f, looping, 0);
+        const TCharacter* character = GetCharacter();
+        const AnimationSet* clips = character ? character->GetAnimationSet() : nullptr;
+        return looping || (clips && clips->GetCurrentType() == type);
     }
     void SetState(const AIStateKey& key, const ControllerAIStateData& data) {
         mController->SetState(key, data);

@@ -6,7 +6,6 @@
 #include "Engine/world/World.h"
 #include "Game/ai/monster/states/MonsterStateQueries.h"
 #include "Game/ai/npc/NpcWanderPoint.h"
-#include "Game/characters/anim/AnimationSet.h"
 #include "Game/core/net/commands/CharacterCommands.h"
 
 namespace GAME {
@@ -256,14 +255,8 @@ void ControllerNpcStateQuestMove::OnEnd() {
 
 void ControllerNpcStateQuestPlayAnimation::OnBegin() {
     ControllerNpc2* controller = GetController();
-    const AnimationSet_Type type = controller->GetQuestAnimation();
-    const bool looping = controller->GetQuestAnimationLooping();
-    PlayAnimation(type, Name(), 1.0f, looping, 0);
-    // A clip the character could not play sends no end: the quest waiting for it would wait
-    // for ever, and the character with it.
-    const Npc* npc = GetCharacter();
-    const AnimationSet* clips = npc ? npc->GetAnimationSet() : nullptr;
-    if (!looping && (!clips || clips->GetCurrentType() != type))
+    if (!PlayQuestAnimation(controller->GetQuestAnimation(),
+                            controller->GetQuestAnimationLooping()))
         Go("Idle");
 }
 

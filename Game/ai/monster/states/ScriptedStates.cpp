@@ -97,8 +97,9 @@ void ControllerMonsterStateQuestMove::Confused(int duration) {
 
 void ControllerMonsterStateQuestPlayAnimation::OnBegin() {
     ControllerMonster* controller = GetController();
-    PlayAnimation(controller->GetQuestAnimation(), Name(), 1.0f,
-                  controller->GetQuestAnimationLooping(), 0);
+    if (!PlayQuestAnimation(controller->GetQuestAnimation(),
+                            controller->GetQuestAnimationLooping()))
+        Go("Idle");
 }
 
 void ControllerMonsterStateQuestPlayAnimation::OnEnd() {

@@ -276,6 +276,26 @@ TEST_F(OwnStatesBehaviour, AQuestMoveWithoutARunClipStillArrivesAndIsReported) {
     EXPECT_EQ(moved.count, 1);
 }
 
+// A clip it cannot play sends no end: the quest waiting for one would wait for ever.
+TEST_F(OwnStatesBehaviour, AQuestAnimationItCannotPlayEndsAtOnceUnlessItLoops) {
+    EventCount done("GameEvent_AnimationCompleted");
+    struct Case {
+        AnimationSet_Type type;
+        bool looping;
+        const char* state;
+    };
+    for (const auto& [type, looping, state] :
+         {Case{AnimationSet_Type::Stun, false, "QuestPlayAnimation"},
+          Case{AnimationSet_Type::Chat, false, "Idle"},
+          Case{AnimationSet_Type::Chat, true, "QuestPlayAnimation"}}) {
+        Begin("Idle");
+        const int before = done.count;
+        monster->QuestCommandPlayAnimation(type, looping, false);
+        EXPECT_EQ(StateName(), state);
+        EXPECT_EQ(done.count - before, StateName() == "Idle" ? 1 : 0);
+    }
+}
+
 TEST_F(OwnStatesBehaviour, AQuestSkillNotReadyIsWaitedForAndTheQuestAlwaysHearsBack) {
     EventCount done("GameEvent_AnimationCompleted");
     Skill* blast = Blast();
