@@ -154,6 +154,22 @@ TEST_F(CursorHandlerTest, AnItemTakenWhileCarriedLeavesTheCursorAndItsPileGoesBa
     EXPECT_EQ(Bag().GetTotalPotions(PotionType::Health), 2u);
 }
 
+// A drop the world has no place for (the player stands in no region) leaves the item the
+// player's: it goes back into the bag, a potion's pile with it, not into none of its sacks.
+TEST_F(CursorHandlerTest, ADropInNoRegionPutsWhatWasCarriedBackInTheBag) {
+    ASSERT_NE(controller, nullptr);
+    const std::uint32_t ring = Give(kCursorRing, {64, 0});
+    const std::uint32_t draught = GiveDraughts();
+    for (const std::uint32_t id : {ring, draught}) {
+        auto cursor = Holding<CursorHandlerItemMove>(id);
+        ASSERT_FALSE(InSack(id));
+        cursor->ActivateWorld();
+        EXPECT_TRUE(cursor->IsComplete());
+        EXPECT_TRUE(InSack(id)) << id;
+    }
+    EXPECT_EQ(Bag().GetTotalPotions(PotionType::Health), 3u);
+}
+
 TEST_F(CursorHandlerTest, ADropOnOneItemSwapsItAndOnTwoIsRefused) {
     ASSERT_NE(controller, nullptr);
     const struct {

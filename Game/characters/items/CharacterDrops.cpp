@@ -6,6 +6,8 @@
 #include "Engine/sys/Machine.h"
 #include "Engine/sys/RandomUniform.h"
 #include "Engine/world/World.h"
+#include "Game/ai/controllers/CharacterController.h"
+#include "Game/ai/controllers/player/ControllerPlayer.h"
 #include "Game/characters/Character.h"
 #include "Game/characters/Player.h"
 #include "Game/core/GameEngine.h"
@@ -13,6 +15,7 @@
 #include "Game/items/ItemRelic.h"
 #include "Game/items/ItemSeed.h"
 #include "Game/items/inventory/Inventory.h"
+#include "Game/items/inventory/PlayerInventoryCtrl.h"
 
 namespace GAME {
 
@@ -51,7 +54,13 @@ void Character::DropItem(Item* item, float, float) {
 }
 
 void Player::DropItem(Item* item, float x, float z) {
+    const std::uint32_t id = item ? item->GetObjectId() : 0;
     Character::DropItem(item, x, z);
+    // The world had no place for it (a player in no region): still the player's, it goes back
+    // into the bag rather than staying in none of its sacks until a reload.
+    if (id != 0 && GetInventory().IsItemInInventory(id))
+        if (auto* controller = FindController<ControllerPlayer>(*this))
+            controller->GetInventoryCtrl().TakeBackUnplaced(id);
     RequestSave();
 }
 

@@ -1,5 +1,7 @@
 #include "Game/items/inventory/PlayerInventoryCtrl.h"
 
+#include <algorithm>
+
 #include "Engine/object/ObjectManager.h"
 #include "Engine/sys/Machine.h"
 #include "Game/ai/controllers/player/ControllerPlayer.h"
@@ -7,6 +9,7 @@
 #include "Game/core/GameEngine.h"
 #include "Game/core/ObjectLookup.h"
 #include "Game/items/Item.h"
+#include "Game/items/equipment/EquipmentCtrl.h"
 #include "Game/items/hotslots/PlayerHotSlotCtrl.h"
 #include "Game/items/inventory/Inventory.h"
 #include "Game/items/inventory/InventorySack.h"
@@ -235,6 +238,22 @@ void PlayerInventoryCtrl::RemoveItemKeepingPile(std::uint32_t itemId) {
     if (PotionStack* stack = FindStackOf(next->GetObjectId()))
         for (auto id = hidden.begin() + 1; id != hidden.end(); ++id)
             stack->PushStack(*id);
+}
+
+bool PlayerInventoryCtrl::TakeBackUnplaced(std::uint32_t itemId) {
+    Rect place;
+    if (!mPlayer || !mPlayer->GetInventory().IsItemInInventory(itemId) ||
+        FindSackOf(itemId, place) || (mController && mController->GetEquipmentCtrl().Holds(itemId)))
+        return false;
+    for (const auto& [name, kind] : mPotionBook)
+        for (const PotionStack& stack : kind.stacks) {
+            std::uint32_t visible = 0;
+            std::vector<std::uint32_t> hidden;
+            stack.GetPotions(visible, hidden);
+            if (std::find(hidden.begin(), hidden.end(), itemId) != hidden.end())
+                return false;
+        }
+    return AddItem(itemId, true);
 }
 
 InventorySack* PlayerInventoryCtrl::FindSackOf(std::uint32_t itemId, Rect& place) const {

@@ -83,6 +83,9 @@ public:
     // For an item that left the player: a potion's hidden ones are still the player's, so the
     // first of them takes its place with the others behind it.
     void RemoveItemKeepingPile(std::uint32_t itemId);
+    // An item of the player's that lies in no sack, no pile and on no part of the body (a drop
+    // the world refused) goes back in as a new item would; false when it finds no room.
+    bool TakeBackUnplaced(std::uint32_t itemId);
     void UseOneShot(std::uint32_t itemId);
     // What the cursor carries out of the bag or off the body, a potion's pile behind it: still
     // the player's, so a save meanwhile keeps it in the bag.
