@@ -301,6 +301,15 @@ TEST_F(CursorHandlerTest, ARelicWaitsForTheAnswerAndACancelWithdrawsTheQuestion)
     }
 }
 
+// A host that lets go of a cursor still carrying (a trade offer refused, the bag then full)
+// must not lose the item from every sack: once there is room it is back.
+TEST_F(CursorHandlerTest, ACursorLetGoWhileItCarriesGivesItBack) {
+    ASSERT_NE(controller, nullptr);
+    const std::uint32_t ring = Give(kCursorRing, {0, 0});
+    Holding<CursorHandlerItemMove>(ring).reset();
+    EXPECT_TRUE(InSack(ring));
+}
+
 // What the cursor carries is still the player's: a save meanwhile (an autosave, a level-up's)
 // keeps it in the bag, a potion with its pile behind it, and once it is put down, once.
 TEST_F(CursorHandlerTest, ASaveWhileTheCursorCarriesKeepsWhatItCarriesInTheBag) {

@@ -20,6 +20,13 @@ namespace {
 constexpr int kQuickSaleOption = 0;
 }  // namespace
 
+CursorHandlerItemMove::~CursorHandlerItemMove() {
+    if (carried == 0 && stack.empty())
+        return;
+    if (!CursorHandlerItemMove::Cancel())
+        CursorHandlerItemMove::ActivateWorld();
+}
+
 void CursorHandlerItemMove::Render(GraphicsCanvas& canvas) {
     if (Item* item = FindItem(carried))
         RenderCentred(canvas, item->GetBitmap());

@@ -10,6 +10,11 @@ namespace GAME {
 
 class CursorHandlerItemMove : public CursorHandler {
 public:
+    CursorHandlerItemMove() = default;
+    // Let go while it still carries (a give-back the bag had no room for), it gives back what it
+    // can and drops the rest at the player's feet: carried by no cursor, it would be in no sack.
+    ~CursorHandlerItemMove() override;
+
     bool IsHotSlotCapable() override { return false; }
     bool IsInventoryCapable() override { return true; }
     bool IsMarketCapable() override { return true; }
