@@ -16,6 +16,7 @@
 #include "Game/core/GameConstants.h"
 #include "Game/core/GameEngine.h"
 #include "Game/items/Item.h"
+#include "Game/items/ItemEquipment.h"
 #include "Game/items/ItemReplicaInfo.h"
 #include "Game/items/cursor/CursorHandlerHotSlotOption.h"
 #include "Game/items/cursor/CursorHandlerItemMove.h"
@@ -308,6 +309,32 @@ TEST_F(CursorHandlerTest, ACursorLetGoWhileItCarriesGivesItBack) {
     const std::uint32_t ring = Give(kCursorRing, {0, 0});
     Holding<CursorHandlerItemMove>(ring).reset();
     EXPECT_TRUE(InSack(ring));
+}
+
+// A yes combines only what the player still holds: one sold or traded away while the question
+// waited is left as it is.
+TEST_F(CursorHandlerTest, AConfirmedRelicGoesOnlyIntoWhatThePlayerStillHolds) {
+    ASSERT_NE(controller, nullptr);
+    for (const int gone : {0, 1, 2}) {  // nothing, the sword, the relic
+        const std::uint32_t relic = Give(kCursorRelic, {0, 0});
+        const std::uint32_t sword = Give(kCursorSword, {64, 0});
+        CursorHandlerRelicCombine cursor;
+        cursor.SetPlayer(player);
+        cursor.SetId(relic);
+        cursor.SetRelativePosition({80.0f, 16.0f});
+        ASSERT_TRUE(cursor.PrimaryInventoryActivate()) << gone;
+        if (gone != 0)
+            player->GetInventory().RemoveItemFromInventory(gone == 1 ? sword : relic);
+        gGameEngine->GetDialogManager().AddResponse(kDialogPartyRelicCombining, 1);
+        cursor.Update();
+        EXPECT_TRUE(cursor.IsComplete()) << gone;
+        EXPECT_EQ(objects.GetObject<ItemEquipment>(sword)->HasRelic(), gone == 0) << gone;
+        EXPECT_EQ(objects.GetObject<Item>(relic) != nullptr, gone != 0) << gone;
+        for (const std::uint32_t id : {relic, sword}) {
+            std::vector<std::uint32_t> hidden;
+            Bag().RemoveItem(id, hidden);
+        }
+    }
 }
 
 // What the cursor carries is still the player's: a save meanwhile (an autosave, a level-up's)

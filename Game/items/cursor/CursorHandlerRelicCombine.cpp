@@ -4,6 +4,7 @@
 #include "Engine/media/sound/SoundPak.h"
 #include "Engine/object/ObjectManager.h"
 #include "Game/ai/controllers/player/ControllerPlayer.h"
+#include "Game/characters/Player.h"
 #include "Game/core/GameConstants.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/util/ServerObjectIds.h"
@@ -46,13 +47,24 @@ void CursorHandlerRelicCombine::Update() {
     while (target != 0 && dialogs.GetNumResponsesFor(kDialogPartyRelicCombining) > 0) {
         const int answer = dialogs.GetResponseFor(kDialogPartyRelicCombining).answer;
         if (answer == 1) {
-            if (ControllerPlayer* controller = GetPlayerCtrl())
+            ControllerPlayer* controller = GetPlayerCtrl();
+            if (controller && StillCombines())
                 controller->UseRelic(relic, target);
             Cancel();
         } else if (answer == 0) {
             Cancel();
         }
     }
+}
+
+bool CursorHandlerRelicCombine::StillCombines() {
+    // While the question waited the player may have sold, traded or dropped either of them, or
+    // filled the target's relic: a yes then is to what was asked, not to what it has become.
+    ItemRelic* found = FindRelic();
+    Entity* item = FindEntity(target);
+    bool onEquipment = false;
+    return found && item && player && player->HasItem(relic) && player->HasItem(target) &&
+           found->CanRelicBeUsedOn(item, onEquipment) && onEquipment;
 }
 
 bool CursorHandlerRelicCombine::Cancel() {

@@ -50,6 +50,8 @@ private:
     // The relic, or null (and forgotten) when it is none.
     ItemRelic* FindRelic();
     bool Combine(std::uint32_t targetId, bool inInventory);
+    // The confirmed pair is still the player's and may still be combined as asked.
+    bool StillCombines();
 
     std::uint32_t relic = 0;
     std::string bitmap;
