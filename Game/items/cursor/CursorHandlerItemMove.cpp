@@ -1,5 +1,7 @@
 #include "Game/items/cursor/CursorHandlerItemMove.h"
 
+#include <algorithm>
+
 #include "Engine/object/ObjectManager.h"
 #include "Engine/sys/Options.h"
 #include "Game/ai/controllers/player/ControllerPlayer.h"
@@ -21,7 +23,12 @@ constexpr int kQuickSaleOption = 0;
 }  // namespace
 
 CursorHandlerItemMove::~CursorHandlerItemMove() {
-    if (carried == 0 && stack.empty())
+    // A player's items go with it: when none of them is left, the player may be gone too and
+    // is not asked for.
+    const bool anyLeft = FindItem(carried) != nullptr ||
+                         std::any_of(stack.begin(), stack.end(),
+                                     [](std::uint32_t id) { return FindItem(id) != nullptr; });
+    if (!anyLeft)
         return;
     if (!CursorHandlerItemMove::Cancel())
         CursorHandlerItemMove::ActivateWorld();
