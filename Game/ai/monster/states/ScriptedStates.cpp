@@ -4,6 +4,7 @@
 #include "Engine/object/ObjectManager.h"
 #include "Engine/sys/Machine.h"
 #include "Game/ai/monster/states/MonsterStateQueries.h"
+#include "Game/characters/actions/CharacterActionHandler.h"
 #include "Game/core/net/commands/CharacterCommands.h"
 #include "Game/skills/Skill.h"
 
@@ -117,8 +118,10 @@ void ControllerMonsterStateQuestPlayAnimation::HandleEvent(const Name& event) {
 
 void ControllerMonsterStateQuestUseSkill::OnBegin() {
     mWaiting = false;
-    if (TryUseSkill())
+    if (TryUseSkill()) {
+        EndUnlessStarted();
         return;
+    }
     const Monster* monster = GetCharacter();
     gEngine->Log(2, "Skill is not ready in ControllerMonsterStateQuestUseSkill - %s",
                  monster ? monster->GetObjectName().c_str() : "");
@@ -138,6 +141,7 @@ void ControllerMonsterStateQuestUseSkill::OnUpdate(int ms) {
         return;
     if (TryUseSkill()) {
         mWaiting = false;
+        EndUnlessStarted();
         return;
     }
     mWaitLeft -= ms;
@@ -168,6 +172,16 @@ bool ControllerMonsterStateQuestUseSkill::TryUseSkill() {
     else
         UseSkill(monster->GetObjectId(), monster->GetPathPosition(), skillId, seed);
     return true;
+}
+
+// A skill the monster lacks, or one that could not start, sends no end to leave by.
+void ControllerMonsterStateQuestUseSkill::EndUnlessStarted() {
+    Monster* monster = GetCharacter();
+    if (!monster || GetController()->GetExecutingState() != this)
+        return;
+    CharacterActionHandler& actions = monster->GetActionHandler();
+    if (actions.GetActionType() != CharacterActionType_Attack || !actions.IsActive())
+        Go("Idle");
 }
 
 }  // namespace GAME

@@ -78,6 +78,8 @@ public:
 private:
     // Uses the skill when it is ready; false when it is not.
     bool TryUseSkill();
+    // Leaves the state when the skill's attack did not start.
+    void EndUnlessStarted();
 
     int mWaitLeft = 0;
     bool mWaiting = false;

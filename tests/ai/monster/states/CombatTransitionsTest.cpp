@@ -309,10 +309,10 @@ std::map<std::string, CombatTransitions::Scenario> CombatTransitions::Scenarios(
         {"default users | quest use skill",
          [&] {
              Ready();
-             State().QuestCommandUseSkill(Skill(kBuff), heroId);
+             State().QuestCommandUseSkill(Skill(kClaw), heroId);
              EXPECT_EQ(brain->GetCurrentEnemy(), heroId);
              EXPECT_EQ(brain->GetCurrentAlly(), heroId);
-             EXPECT_EQ(brain->GetCurrentSkillID(), Skill(kBuff));
+             EXPECT_EQ(brain->GetCurrentSkillID(), Skill(kClaw));
              return Now();
          }},
         {"Startup | no Spawn animation",

@@ -298,13 +298,26 @@ TEST_F(OwnStatesBehaviour, AQuestAnimationItCannotPlayEndsAtOnceUnlessItLoops) {
 
 TEST_F(OwnStatesBehaviour, AQuestSkillNotReadyIsWaitedForAndTheQuestAlwaysHearsBack) {
     EventCount done("GameEvent_AnimationCompleted");
-    Skill* blast = Blast();
+    auto& records = Singleton<RecordDatabase>::Get();
+    ASSERT_TRUE(records.AddRecordText("Records/AI/Bolt.dbr",
+                                      R"({"Class": "Skill_AttackSpell", "skillMaxLevel": 1,
+            "skillManaCost": [0]})"));
+    ASSERT_TRUE(
+        records.AddRecordText("Records/AI/Caster.dbr",
+                              R"({"Class": "Monster", "controller": "Records/AI/WalkerBrain.dbr",
+            "characterLife": 100, "charLevel": [5], "characterSpellCastSpeed": 1.0,
+            "unarmedSpellAttackAnim": "Creatures/Anims/Human_Invoke.anm",
+            "skillName1": "Records/AI/Bolt.dbr", "skillLevel1": 1})"));
+    monster = SpawnMonster(30, 30, "Records/AI/Caster.dbr");
+    ASSERT_NE(monster, nullptr);
+    Skill* blast = Singleton<ObjectManager>::Get().GetObject<Skill>(
+        monster->GetSkillManager().FindSkillId("Records/AI/Bolt.dbr"));
     ASSERT_NE(blast, nullptr);
     const std::uint32_t foe = SpawnFoe(33, 30)->GetObjectId();
 
     SetCooldown(*blast, 1000.0f);
     Begin("Roam");
-    monster->QuestCommandUseSkill("Records/AI/Blast.dbr", foe, false);
+    monster->QuestCommandUseSkill("Records/AI/Bolt.dbr", foe, false);
     ASSERT_EQ(StateName(), "QuestUseSkill");
     EXPECT_EQ(tm->CountLog("Skill is not ready in ControllerMonsterStateQuestUseSkill"), 1);
     State().OnUpdate(500);
@@ -319,12 +332,23 @@ TEST_F(OwnStatesBehaviour, AQuestSkillNotReadyIsWaitedForAndTheQuestAlwaysHearsB
     // A skill that stays unready is given up after the bounded wait, and reported.
     SetCooldown(*blast, 600000.0f);
     Begin("Roam");
-    monster->QuestCommandUseSkill("Records/AI/Blast.dbr", foe, false);
+    monster->QuestCommandUseSkill("Records/AI/Bolt.dbr", foe, false);
     State().OnUpdate(ControllerMonsterStateQuestUseSkill::kMaxSkillWait - 1);
     EXPECT_EQ(StateName(), "QuestUseSkill");
     State().OnUpdate(1);
     EXPECT_EQ(StateName(), "Idle");
     EXPECT_EQ(done.count, 2);
+}
+
+// No record of that name: nothing is used, so no end of a skill would ever come.
+TEST_F(OwnStatesBehaviour, AQuestSkillTheMonsterLacksEndsAtOnceAndIsReported) {
+    EventCount done("GameEvent_AnimationCompleted");
+    const std::uint32_t foe = SpawnFoe(33, 30)->GetObjectId();
+    Begin("Roam");
+    monster->QuestCommandUseSkill("Records/AI/Unknown.dbr", foe, false);
+    EXPECT_EQ(StateName(), "Idle");
+    EXPECT_NE(Action(), CharacterActionType_Attack);
+    EXPECT_EQ(done.count, 1);
 }
 
 TEST_F(OwnStatesBehaviour, ATrappedAttackOnAVanishedEnemyStaysTrapped) {
