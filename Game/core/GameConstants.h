@@ -29,6 +29,8 @@ inline constexpr int kTutorialHintLongDelayMs = 600000;
 // a client's own heartbeat likewise.
 inline constexpr int kServerBroadcastIntervalMs = 1100;
 inline constexpr int kClientHeartbeatIntervalMs = 900;
+// How long a client waits for the server's word on its teleport ask before it may ask again.
+inline constexpr int kTeleportAskWaitMs = 5000;
 
 // Dialogs: a dialog shows a message or asks a yes/no question; the answer goes back to the
 // party that asked (DialogManager::InterestedParty). Every party of the game is listed, those of

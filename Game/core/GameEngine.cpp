@@ -343,6 +343,7 @@ void GameEngine::Update(int elapsedMs) {
         pendingBanPlayerId = 0;
     }
 
+    teleportAskMs = std::max(0, teleportAskMs - std::max(0, elapsedMs));
     ActivityManager::Get()->Update(elapsedMs);
 
     // The steps above may have removed the player (a teleport or respawn), so ask again.

@@ -621,6 +621,8 @@ private:
     // Reused by every propagated teleport.
     std::unique_ptr<StartTeleportPacket> propagatedTeleport;
     std::vector<std::uint32_t> decidedTeleports;
+    // A client's ask on its way: time left to wait for the server's word.
+    int teleportAskMs = 0;
     // 6
     std::unique_ptr<PartyManager> partyManager;
     std::unique_ptr<TradeManager> tradeManager;

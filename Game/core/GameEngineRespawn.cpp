@@ -19,6 +19,8 @@ namespace GAME {
 
 void GameEngine::InstallTeleportActivity(std::uint32_t player, int x, int y, int z) {
     const bool local = player == GetPlayerId();
+    if (local)
+        teleportAskMs = 0;  // the server's word came: the player's journey answers from now on
     std::unique_ptr<TeleportActivity> activity;
     if (IsServerOrSingle())
         activity =
@@ -37,16 +39,19 @@ void GameEngine::InstallTeleportActivity(std::uint32_t player, int x, int y, int
 void GameEngine::InitiatePlayerTeleport(int x, int y, int z) {
     // A yes given after the player fell: his corpse stays, and his fall brings him back. One
     // given while he travels (a second confirmation) would be a second journey, which the server
-    // refuses as a fault.
+    // refuses as a fault; so would one given while the first ask awaits the server's word.
     if (const Player* player = GetMainPlayer();
         player && (!player->IsAlive() || player->IsTeleporting()))
         return;
-    if (!gEngine->IsNetworkEnabled())
+    if (!gEngine->IsNetworkEnabled()) {
         StartOwnTeleport(GetPlayerId(), x, y, z);
-    else if (IsServerOrSingle())
+    } else if (IsServerOrSingle()) {
         DecideTeleport(GetPlayerId(), x, y, z);
-    else
+    } else if (teleportAskMs == 0) {
+        // An ask the server drops gets no word: the wait ends so the player may travel again.
+        teleportAskMs = kTeleportAskWaitMs;
         CtoS_StartTeleportOutbound(GetPlayerId(), x, y, z);  // an ask: the server decides
+    }
 }
 
 void GameEngine::StoC_StartTeleportInbound(std::uint32_t player, int x, int y, int z) {

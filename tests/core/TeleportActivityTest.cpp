@@ -184,6 +184,34 @@ TEST_F(TeleportOverNetwork, AClientAsksNothingWhileItsPlayerTravels) {
     EXPECT_EQ(game.Server().CountLog("refused StartTeleport"), 0);
 }
 
+// Yes twice before the server's word came: one ask. An ask the server drops (no stone leads
+// there) blocks no later one once the wait for its word is over.
+TEST_F(TeleportOverNetwork, AClientAsksOnceUntilTheServersWordOrItsWaitIsOver) {
+    const auto travelling = [&] {
+        Frames(2);
+        bool seen = false;
+        ON_MACHINE(game.Client(0)) {
+            seen = Singleton<ObjectManager>::Get().GetObject<Player>(IdOf(1))->IsTeleporting();
+        }
+        return seen;
+    };
+    ON_MACHINE(game.Client(0)) {
+        gGameEngine->InitiatePlayerTeleport(1050, 10, 90);
+        gGameEngine->InitiatePlayerTeleport(1050, 10, 60);
+    }
+    game.Pump();
+    EXPECT_FALSE(travelling());
+    EXPECT_EQ(game.Server().CountLog("refused StartTeleport"), 1);
+    Frames(kTeleportAskWaitMs / kTeleportFrameMs);
+    ON_MACHINE(game.Client(0)) {
+        gGameEngine->InitiatePlayerTeleport(1050, 10, 60);
+        gGameEngine->InitiatePlayerTeleport(1050, 10, 60);
+    }
+    game.Pump();
+    EXPECT_TRUE(travelling());
+    EXPECT_EQ(game.Server().CountLog("refused StartTeleport"), 1);
+}
+
 TEST_F(TeleportOverNetwork, TheServerHandsTheHostsViewOverAndBackAtTheDestination) {
     constexpr std::uint32_t kGone = 0x9001;
     ON_MACHINE(game.Server()) {
