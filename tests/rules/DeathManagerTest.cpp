@@ -89,9 +89,15 @@ TEST(DeathManager, HandlersRunFromExecuteToPostProcessOnTheirEvents) {
     manager.Reset();
     EXPECT_FALSE(manager.IsFinished());
     EXPECT_FALSE(manager.IsRunning());
+    // The respawn took the first death's effect off the body: one effect per death, not more.
+    const std::uint32_t firstEffect = death.effect->GetEffectId();
+    EXPECT_EQ(Singleton<ObjectManager>::Get().GetObject<EffectEntity>(firstEffect), nullptr);
+    EXPECT_TRUE(death.character->GetAttachedChildren().empty());
     manager.Execute();
     EXPECT_TRUE(manager.IsRunning());
     EXPECT_FALSE(manager.IsFinished());  // the spawn handler waits for "End" again
+    EXPECT_EQ(death.character->GetAttachedChildren(),
+              std::vector<std::uint32_t>{death.effect->GetEffectId()});
     ShutdownObjects();
 }
 

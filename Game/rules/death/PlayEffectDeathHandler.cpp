@@ -19,4 +19,13 @@ void PlayEffectDeathHandler::Execute() {
     Finish();
 }
 
+void PlayEffectDeathHandler::Reset() {
+    DeathHandler::Reset();
+    ObjectManager& objects = Singleton<ObjectManager>::Get();
+    if (auto* effect = objects.GetObject<EffectEntity>(mEffectId);
+        effect && mCharacter && effect->GetAttachParentId() == mCharacter->GetObjectId())
+        objects.DestroyObject(effect);
+    mEffectId = 0;
+}
+
 }  // namespace GAME

@@ -9,6 +9,8 @@ public:
     using DeathHandler::DeathHandler;
 
     void Execute() override;
+    // A respawn takes the last death's effect off the body; else one piles up per death.
+    void Reset() override;
     std::uint32_t GetEffectId() const { return mEffectId; }
 
 private:
