@@ -87,6 +87,14 @@ void Skill_SpawnMegalesiosSpirit::RemoveEffect(std::uint32_t effectId) {
                                                     __LINE__);
 }
 
+void Skill_SpawnMegalesiosSpirit::StopSkill(Character&) {
+    // A dead caster updates no skill: its bursts would hang in the air for good. Its statues
+    // stay asleep.
+    for (const Burst& burst : mBursts)
+        RemoveEffect(burst.effectId);
+    mBursts.clear();
+}
+
 void Skill_SpawnMegalesiosSpirit::Update(Character& caster, int ms) {
     Skill_E3FauxAttack::Update(caster, ms);
     const float step = static_cast<float>(ms) * mBurstVelocity * 0.001f;

@@ -32,6 +32,7 @@ public:
                       bool useWeapon) override;
     void ActivateNow(Character& caster, const Name& event, std::uint32_t target,
                      const WorldVec3& point) override;
+    void StopSkill(Character& caster) override;
 
     const std::vector<Burst>& GetBursts() const { return mBursts; }
 

@@ -216,6 +216,21 @@ TEST_F(BossSkills, BurstsReachTheirStatueAndABurstWhoseStatueDiedLeavesTheWorld)
     EXPECT_TRUE(spirits->GetBursts().empty()) << "the near burst arrived";
 }
 
+TEST_F(BossSkills, BurstsInFlightLeaveTheWorldWhenTheirCasterStops) {
+    auto* spirits = Make<Skill_SpawnMegalesiosSpirit>("Records/Boss/Spirits.dbr");
+    auto* host = Place<Monster>(60, 50);
+    SetLife(*host, 10.0f, 10.0f);
+    host->SetLifeState(Character_LifeState::Alive);
+    spirits->TargetResult(*ormenos, {host->GetObjectId()}, ormenos->GetCoords(), 0, 0, false);
+    ASSERT_EQ(spirits->GetBursts().size(), 1u);
+    const std::uint32_t effect = spirits->GetBursts()[0].effectId;
+    spirits->Update(*ormenos, 300);
+    // Its caster died: no update follows.
+    spirits->StopSkill(*ormenos);
+    EXPECT_TRUE(spirits->GetBursts().empty());
+    EXPECT_EQ(Objects().GetObject(effect), nullptr);
+}
+
 // A statue standing where the caster's burst starts: on a frame of no time the burst is already
 // there, and it must arrive rather than take a direction from a zero-length way.
 TEST_F(BossSkills, ABurstStartingAtItsStatueArrivesEvenOnAFrameOfNoTime) {
