@@ -19,6 +19,7 @@
 #include "Game/core/players/PlayerReport.h"
 #include "Game/rules/formulas/DesignerEquation_Algebra.h"
 #include "Game/rules/formulas/DesignerVariableNames.h"
+#include "Game/skills/manager/SkillManager.h"
 
 namespace GAME {
 
@@ -220,6 +221,9 @@ void PlayerManagerServer::RemovePlayerFromGame(int host) {
     // leaves nobody to announce; the message would name "ErrorName".
     if (leaving == 0)
         return;
+    // Its walls would stand for good: no machine would time them or take them down after it.
+    if (auto* character = Singleton<ObjectManager>::Get().GetObject<Character>(leaving))
+        character->GetSkillManager().CharacterLeaves();
 
     if (gGameEngine) {
         const std::wstring text =

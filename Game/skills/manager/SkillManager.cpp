@@ -411,6 +411,19 @@ void SkillManager::ImDead() {
     }
 }
 
+void SkillManager::CharacterLeaves() {
+    if (!GetParent())
+        return;
+    const std::vector<std::uint32_t> active = mActive;
+    for (std::uint32_t id : active)
+        if (Skill* skill = Find(id))
+            skill->StopSkill(*GetParent());
+    const std::vector<std::uint32_t> items = mItemSkills;
+    for (std::uint32_t id : items)
+        if (Skill* skill = Find(id))
+            skill->StopSkill(*GetParent());
+}
+
 // ---- What skills ask of the character --------------------------------------------------------
 
 int SkillManager::GetHandState() {

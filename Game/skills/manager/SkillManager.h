@@ -168,6 +168,9 @@ public:
     void Update(int ms);
     void PrefetchUpdateData() const;  // asks for what Update reads, ahead of it
     void ImDead();
+    // Its character leaves the game alive: what its skills keep standing in the world ends, as
+    // at a death.
+    void CharacterLeaves();
 
     // Attribute gathering: installed skills with a level, then buffs, then item skills.
     void GetCharAttributes(CharAttributeAccumulator& accumulator);

@@ -11,6 +11,10 @@
 #include "Engine/net/NetworkConnectionManager.h"
 #include "Engine/records/RecordDatabase.h"
 #include "Engine/world/World.h"
+#include "Game/core/GameConstants.h"
+#include "Game/core/GameEngine.h"
+#include "Game/core/players/PlayerManagerServer.h"
+#include "Game/core/players/PlayerNetInfo.h"
 #include "Game/core/players/Team.h"
 #include "Game/skills/manager/SkillCommands.h"
 #include "Game/skills/manager/SkillManager.h"
@@ -252,6 +256,22 @@ TEST_F(WallsOverNetwork, TimedWallsFallWithTheSkillsLastPoint) {
     }
     game.Pump();
     Frames(63);  // past their two seconds
+    for (std::uint32_t id : walls)
+        for (bool alive : game.OnEach([id] { return Find(id) && Find(id)->IsAlive(); }))
+            EXPECT_FALSE(alive) << std::hex << id;
+}
+
+TEST_F(WallsOverNetwork, TheWallsOfAPlayerWhoLeavesFallEverywhere) {
+    Raise(kMason, kGround, 6.0f);  // no lifetime
+    const std::vector<std::uint32_t> walls = WallsOn(game.Server(), kMason, kGround);
+    ASSERT_EQ(walls.size(), 3u);
+    ON_MACHINE(game.Server()) {
+        PlayerNetBasicInfo joined;
+        joined.playerId = kMason;
+        gGameEngine->GetPlayerManagerServer()->HandleNewPlayer(joined);
+        gGameEngine->RemovePlayerFromGame(HostOfPlayer(kMason));
+    }
+    Frames(2);
     for (std::uint32_t id : walls)
         for (bool alive : game.OnEach([id] { return Find(id) && Find(id)->IsAlive(); }))
             EXPECT_FALSE(alive) << std::hex << id;
