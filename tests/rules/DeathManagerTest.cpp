@@ -101,6 +101,24 @@ TEST(DeathManager, HandlersRunFromExecuteToPostProcessOnTheirEvents) {
     ShutdownObjects();
 }
 
+TEST(DeathManager, ARemovedBodyTakesItsDeathEffectAlong) {
+    TestMachine tm;
+    InitializeObjects();
+    Character* body = MakeCharacter("Records/Characters/Spawner.dbr");
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(body->GetDeathManager(), nullptr);
+    body->GetDeathManager()->Execute();
+    ObjectManager& objects = Singleton<ObjectManager>::Get();
+    std::uint32_t effect = 0;
+    for (std::uint32_t id : body->GetAttachedChildren())
+        if (objects.GetObject<EffectEntity>(id))
+            effect = id;
+    ASSERT_NE(effect, 0u);
+    objects.DestroyObject(body);
+    EXPECT_EQ(objects.GetObject(effect), nullptr);
+    ShutdownObjects();
+}
+
 TEST(DeathManager, ReservedIdsSpawnTheSameActorIdOnEveryMachine) {
     TestMachine decider;
     TestMachine peer;

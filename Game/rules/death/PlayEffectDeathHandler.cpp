@@ -21,6 +21,10 @@ void PlayEffectDeathHandler::Execute() {
 
 void PlayEffectDeathHandler::Reset() {
     DeathHandler::Reset();
+    RemoveEffect();
+}
+
+void PlayEffectDeathHandler::RemoveEffect() {
     ObjectManager& objects = Singleton<ObjectManager>::Get();
     if (auto* effect = objects.GetObject<EffectEntity>(mEffectId);
         effect && mCharacter && effect->GetAttachParentId() == mCharacter->GetObjectId())
