@@ -245,15 +245,19 @@ bool PlayerInventoryCtrl::TakeBackUnplaced(std::uint32_t itemId) {
     if (!mPlayer || !mPlayer->GetInventory().IsItemInInventory(itemId) ||
         FindSackOf(itemId, place) || (mController && mController->GetEquipmentCtrl().Holds(itemId)))
         return false;
+    return !HiddenInPile(itemId) && AddItem(itemId, true);
+}
+
+bool PlayerInventoryCtrl::HiddenInPile(std::uint32_t itemId) const {
     for (const auto& [name, kind] : mPotionBook)
         for (const PotionStack& stack : kind.stacks) {
             std::uint32_t visible = 0;
             std::vector<std::uint32_t> hidden;
             stack.GetPotions(visible, hidden);
             if (std::find(hidden.begin(), hidden.end(), itemId) != hidden.end())
-                return false;
+                return true;
         }
-    return AddItem(itemId, true);
+    return false;
 }
 
 InventorySack* PlayerInventoryCtrl::FindSackOf(std::uint32_t itemId, Rect& place) const {

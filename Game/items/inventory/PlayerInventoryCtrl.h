@@ -136,6 +136,8 @@ private:
     // The cursor's items that are still the player's and lie nowhere else: none once the first
     // that still exists is placed, worn, in a pile or no longer the player's.
     std::vector<std::uint32_t> StillOnCursor(const std::vector<InventorySack>& saved) const;
+    // Behind the visible potion of one of the piles.
+    bool HiddenInPile(std::uint32_t itemId) const;
     void WriteSack(IOStream& stream, InventorySack& sack,
                    const std::vector<std::uint32_t>& onCursor);
     void ReadSack(IOStream& stream, InventorySack& sack, bool gridCoords,

@@ -144,15 +144,7 @@ std::vector<std::uint32_t> PlayerInventoryCtrl::StillOnCursor(
         for (const InventorySack& sack : saved)
             if (sack.GetInventory().count(id) != 0)
                 return false;
-        for (const auto& [name, kind] : mPotionBook)
-            for (const PotionStack& stack : kind.stacks) {
-                std::uint32_t visible = 0;
-                std::vector<std::uint32_t> hidden;
-                stack.GetPotions(visible, hidden);
-                if (std::find(hidden.begin(), hidden.end(), id) != hidden.end())
-                    return false;
-            }
-        return true;
+        return !HiddenInPile(id);
     };
     std::vector<std::uint32_t> held;
     for (std::uint32_t id : mOnCursor) {

@@ -388,11 +388,7 @@ void SkillManager::ImDead() {
         mServices->Dead();
     if (!GetParent())
         return;
-    // Its own copy: a character may die inside a skill's update, while the frame's copy is walked.
-    const std::vector<std::uint32_t> active = mActive;
-    for (std::uint32_t id : active)
-        if (Skill* skill = Find(id))
-            skill->StopSkill(*GetParent());
+    StopSkills(mActive);
     auto buffs = std::move(mBuffs);
     mBuffs.clear();
     NoteExtraWork();
@@ -414,12 +410,13 @@ void SkillManager::ImDead() {
 void SkillManager::CharacterLeaves() {
     if (!GetParent())
         return;
-    const std::vector<std::uint32_t> active = mActive;
-    for (std::uint32_t id : active)
-        if (Skill* skill = Find(id))
-            skill->StopSkill(*GetParent());
-    const std::vector<std::uint32_t> items = mItemSkills;
-    for (std::uint32_t id : items)
+    StopSkills(mActive);
+    StopSkills(mItemSkills);
+}
+
+void SkillManager::StopSkills(std::vector<std::uint32_t> ids) {
+    // Its own copy: a character may die inside a skill's update, while the frame's copy is walked.
+    for (std::uint32_t id : ids)
         if (Skill* skill = Find(id))
             skill->StopSkill(*GetParent());
 }

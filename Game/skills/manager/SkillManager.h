@@ -306,6 +306,8 @@ public:
     static void ReserveWalkCopies();
 
 private:
+    // Stops each skill of a copy of `ids` that is still there.
+    void StopSkills(std::vector<std::uint32_t> ids);
     // A buff others cast on the character, with its two modifiers (object ids).
     struct BuffEntry {
         std::uint32_t buff = 0;
