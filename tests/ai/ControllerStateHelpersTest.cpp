@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <vector>
 
 #include "Engine/records/RecordDatabase.h"
@@ -19,11 +18,9 @@ namespace {
 class ControllerStateHelpers : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::ofstream(data.Root() + "/Records/AI/Ranged.dbr")
-            << R"({"Class": "Skill", "distanceProfile": "Long"})";
-        std::ofstream(data.Root() + "/Records/AI/Near.dbr")
-            << R"({"Class": "Skill", "distanceProfile": "Short"})";
-        std::ofstream(data.Root() + "/Records/AI/Ally.dbr") << R"({"Class": "Character"})";
+        data.Write("Records/AI/Ranged.dbr", R"({"Class": "Skill", "distanceProfile": "Long"})");
+        data.Write("Records/AI/Near.dbr", R"({"Class": "Skill", "distanceProfile": "Short"})");
+        data.Write("Records/AI/Ally.dbr", R"({"Class": "Character"})");
         InitializeObjects();
         ASSERT_TRUE(World::Get().LoadLevel("Levels/Sample/Sample.level"));
         meadow = World::Get().GetRegion("Meadow");

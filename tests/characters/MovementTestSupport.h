@@ -5,10 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "Engine/Engine.h"
 #include "Engine/media/graphics/GraphicsEngine.h"
@@ -16,6 +13,7 @@
 #include "Engine/world/World.h"
 #include "Game/characters/Character.h"
 #include "Game/core/GameEngine.h"
+#include "support/TempFolder.h"
 #include "support/TestMachine.h"
 
 namespace GAME::test {
@@ -23,20 +21,10 @@ namespace GAME::test {
 // A frame of a character walking the sample world, 30 a second.
 inline constexpr int kFrameMs = 33;
 
-class SampleWorldCopy {
+class SampleWorldCopy : public TempFolder {
 public:
-    SampleWorldCopy() {
-        static int counter = 0;
-        namespace fs = std::filesystem;
-        mRoot = fs::temp_directory_path() /
-                ("movement_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(mRoot);
-        fs::create_directories(mRoot);
-        const fs::path data = TestMachine::SampleDataDir();
-        for (const char* folder : {"Levels", "Animations", "Records", "Text"})
-            fs::copy(data / folder, mRoot / folder, fs::copy_options::recursive);
-        fs::remove(mRoot / "Levels/Sample/Sample.navcache");
-        fs::create_directories(mRoot / "Records/Test");
+    SampleWorldCopy() : TempFolder("movement_test") {
+        CopySample({"Levels", "Animations", "Records", "Text"});
         Write("Records/Test/Stiff.dbr",
               R"({"Class": "Character", "disallowRotation": true, "characterRunSpeed": 1.0,
                   "unarmedRunAnim": "Creatures/Anims/Human_Run.anm"})");
@@ -57,15 +45,6 @@ public:
         Write("Records/Test/Quiet.dbr",
               R"({"Class": "ProbeCharacter", "defaultTeamMajor": "TeamMajor_Monster"})");
     }
-    ~SampleWorldCopy() {
-        std::error_code ec;
-        std::filesystem::remove_all(mRoot, ec);
-    }
-    std::string Root() const { return mRoot.string(); }
-
-private:
-    void Write(const char* name, const char* text) { std::ofstream(mRoot / name) << text; }
-    std::filesystem::path mRoot;
 };
 
 // Plays the sample run clip on the character's body, as its run animation would.

@@ -1,11 +1,9 @@
 // The root's target queries on the sample level: each shape's answer equals a brute-force walk
 // over every entity in placement order, with the valid-target rules applied by hand.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "Engine/object/ObjectManager.h"
 #include "Engine/world/World.h"
@@ -16,26 +14,18 @@
 #include "Game/core/queries/EntityFilters.h"
 #include "Game/items/Item.h"
 #include "Game/world/fixeditems/FixedItem.h"
+#include "support/TempFolder.h"
 #include "support/TestMachine.h"
 
 namespace GAME::test {
 namespace {
 
-namespace fs = std::filesystem;
-
 // The sample data in a private folder: the level's navigation cache is written beside it.
-class SampleCopy {
+class SampleCopy : public TempFolder {
 public:
-    SampleCopy() : root(fs::temp_directory_path() / ("targets_" + std::to_string(::getpid()))) {
-        fs::remove_all(root);
-        fs::copy(TestMachine::SampleDataDir(), root, fs::copy_options::recursive);
-        fs::remove(root / "Levels/Sample/Sample.navcache");
+    SampleCopy() : TempFolder("targets") {
+        CopySample({"Animations", "Items", "Levels", "Records", "Sounds", "Text"});
     }
-    ~SampleCopy() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    fs::path root;
 };
 
 struct Shape {
@@ -48,7 +38,7 @@ struct Shape {
 
 class TargetQueries : public ::testing::Test {
 protected:
-    TargetQueries() : machine(data.root.string()) {
+    TargetQueries() : machine(data.Root()) {
         InitializeObjects();
         EXPECT_TRUE(World::Get().LoadLevel("Levels/Sample/Sample.level"));
         cave = World::Get().GetRegion("Cave");

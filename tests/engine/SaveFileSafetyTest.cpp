@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Engine/streams/BinaryStream.h"
+#include "support/TempFolder.h"
 #include "support/TestMachine.h"
 
 namespace GAME {
@@ -21,15 +22,7 @@ using test::TestMachine;
 
 class SaveFileSafety : public ::testing::Test {
 protected:
-    SaveFileSafety() {
-        dir = std::filesystem::temp_directory_path() /
-              ("save_safety_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        { std::ofstream(dir / "save.bin") << "old"; }
-    }
-    ~SaveFileSafety() override { std::filesystem::remove_all(dir); }
+    SaveFileSafety() { folder.Write("save.bin", "old"); }
     std::vector<std::string> Files() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(dir))
@@ -38,7 +31,8 @@ protected:
     }
 
     TestMachine tm;
-    std::filesystem::path dir;
+    test::TempFolder folder{"save_safety"};
+    const std::filesystem::path& dir = folder.Path();
 };
 
 TEST_F(SaveFileSafety, TwoWritersOfOneFileNeverShareATemporary) {

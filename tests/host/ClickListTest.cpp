@@ -2,31 +2,22 @@
 // and an unfinished recording never replaces the previous list.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "Host/play/ClickList.h"
+#include "support/TempFolder.h"
 
 namespace GAME::test {
 namespace {
 
 class ClickListTest : public ::testing::Test {
 protected:
-    ClickListTest() {
-        folder = std::filesystem::temp_directory_path() /
-                 ("gamehost-clicks-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-    }
-    ~ClickListTest() override { std::filesystem::remove_all(folder); }
-
     std::filesystem::path Write(const std::string& name, const std::string& text) {
-        const std::filesystem::path file = folder / name;
-        std::ofstream(file) << text;
-        return file;
+        tmp.Write(name, text);
+        return folder / name;
     }
     std::string ReadError(const std::filesystem::path& file) {
         std::vector<HostClick> clicks;
@@ -36,7 +27,8 @@ protected:
         return error;
     }
 
-    std::filesystem::path folder;
+    TempFolder tmp{"gamehost-clicks"};
+    const std::filesystem::path& folder = tmp.Path();
 };
 
 TEST_F(ClickListTest, RecordedClicksReadBackBitForBit) {

@@ -3,8 +3,6 @@
 // sample world's default run plays the campaign through, every step of it.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +17,7 @@
 #include "Game/core/GameEventListener.h"
 #include "Host/play/HostSaves.h"
 #include "HostRunSupport.h"
+#include "support/TempFolder.h"
 
 namespace GAME::test {
 namespace {
@@ -26,13 +25,9 @@ namespace {
 class PlayRunTest : public ::testing::Test {
 protected:
     PlayRunTest() {
-        folder = std::filesystem::temp_directory_path() /
-                 ("gamehost-play-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
         save = (folder / "kept.chr").string();
         Write(save, kPreviousSave);
     }
-    ~PlayRunTest() override { std::filesystem::remove_all(folder); }
 
     static constexpr const char* kPreviousSave = "the previous save, byte for byte";
 
@@ -64,7 +59,8 @@ protected:
         EXPECT_EQ(Read(save), kPreviousSave);
     }
 
-    std::filesystem::path folder;
+    TempFolder tmp{"gamehost-play"};
+    const std::filesystem::path& folder = tmp.Path();
     std::string save;
 };
 

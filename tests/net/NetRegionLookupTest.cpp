@@ -6,37 +6,20 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "Engine/net/fields/NetPacketBuffer.h"
 #include "Engine/world/Region.h"
 #include "Engine/world/World.h"
 #include "ProbePacket.h"
+#include "support/TempFolder.h"
 #include "support/TestMachine.h"
 
 namespace GAME::test {
 namespace {
 
 // A private copy of the sample level, so loading it may write its navigation cache.
-class LookupLevelCopy {
+class LookupLevelCopy : public TempFolder {
 public:
-    LookupLevelCopy() {
-        namespace fs = std::filesystem;
-        mRoot = fs::temp_directory_path() / ("net_region_test_" + std::to_string(::getpid()));
-        fs::remove_all(mRoot);
-        fs::create_directories(mRoot / "Levels");
-        fs::copy(fs::path(TestMachine::SampleDataDir()) / "Levels/Sample", mRoot / "Levels/Sample",
-                 fs::copy_options::recursive);
-        fs::remove(mRoot / "Levels/Sample/Sample.navcache");
-    }
-    ~LookupLevelCopy() {
-        std::error_code ec;
-        std::filesystem::remove_all(mRoot, ec);
-    }
-    std::string Root() const { return mRoot.string(); }
-
-private:
-    std::filesystem::path mRoot;
+    LookupLevelCopy() : TempFolder("net_region_test") { CopySample({"Levels/Sample"}); }
 };
 
 struct ReadPlaces {

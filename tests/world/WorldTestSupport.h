@@ -6,19 +6,19 @@
 
 #include "Engine/object/Object.h"
 #include "Engine/object/ObjectManager.h"
+#include "support/TempFolder.h"
 
 namespace GAME::test {
 
 // A fresh folder holding data/Levels/Sample; removed when the object goes.
 class SampleLevelCopy {
 public:
-    SampleLevelCopy();
-    ~SampleLevelCopy();
-    const std::filesystem::path& Root() const { return mRoot; }
-    std::filesystem::path LevelFile() const { return mRoot / "Levels/Sample/Sample.level"; }
+    SampleLevelCopy() { mFolder.CopySample({"Levels/Sample"}); }
+    const std::filesystem::path& Root() const { return mFolder.Path(); }
+    std::filesystem::path LevelFile() const { return Root() / "Levels/Sample/Sample.level"; }
 
 private:
-    std::filesystem::path mRoot;
+    TempFolder mFolder{"world_test"};
 };
 
 inline constexpr const char* kSampleLevel = "Levels/Sample/Sample.level";

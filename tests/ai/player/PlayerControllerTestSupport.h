@@ -2,10 +2,7 @@
 // A player with its controller in the sample meadow, and a hostile stand-in to fight: a private
 // data root (the tests' records, the sample level and the humanoid clips) with a default attack
 // that deals damage, a hero that runs and swings, and a foe on the monster team.
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +16,7 @@
 #include "Game/core/GameEngine.h"
 #include "Game/core/players/PlayerManagerClient.h"
 #include "Game/core/players/Team.h"
+#include "support/TempFolder.h"
 #include "support/TestMachine.h"
 
 namespace GAME::test {
@@ -26,21 +24,12 @@ namespace GAME::test {
 inline constexpr const char* kPlayerHero = "Records/PC/Hero.dbr";
 inline constexpr const char* kPlayerFoe = "Records/PC/Foe.dbr";
 
-class PlayerControllerRoot {
+class PlayerControllerRoot : public TempFolder {
 public:
-    PlayerControllerRoot() {
-        namespace fs = std::filesystem;
-        static int counter = 0;
-        mRoot = fs::temp_directory_path() /
-                ("player_ctl_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(mRoot);
-        fs::copy(TestMachine::TestDataDir(), mRoot, fs::copy_options::recursive);
-        const fs::path sample = TestMachine::SampleDataDir();
-        fs::create_directories(mRoot / "Levels");
-        fs::copy(sample / "Levels/Sample", mRoot / "Levels/Sample", fs::copy_options::recursive);
-        fs::remove(mRoot / "Levels/Sample/Sample.navcache");
-        fs::copy(sample / "Animations/Humanoid.json", mRoot / "Animations/Humanoid.json");
-        fs::create_directories(mRoot / "Records/PC");
+    PlayerControllerRoot() : TempFolder("player_ctl") {
+        std::filesystem::copy(TestMachine::TestDataDir(), Path(),
+                              std::filesystem::copy_options::recursive);
+        CopySample({"Levels/Sample", "Animations/Humanoid.json"});
         Write("Records/Skills/Default/DefaultWeaponAttack.dbr",
               R"({"Class": "Skill_AttackWeapon", "skillMaxLevel": 1,
                   "offensivePhysicalMin": [20], "offensivePhysicalMax": [30]})");
@@ -60,16 +49,6 @@ public:
                "defaultTeamMajor": "TeamMajor_Monster", )" +
                                         body + "}");
     }
-    ~PlayerControllerRoot() {
-        std::error_code ec;
-        std::filesystem::remove_all(mRoot, ec);
-    }
-    std::string Root() const { return mRoot.string(); }
-
-    void Write(const char* name, const std::string& text) { std::ofstream(mRoot / name) << text; }
-
-private:
-    std::filesystem::path mRoot;
 };
 
 // A point on the meadow's ground.

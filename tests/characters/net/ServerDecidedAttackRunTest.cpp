@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "Engine/Engine.h"
@@ -45,32 +44,27 @@ constexpr float kFoeLife = 300.0f;
 
 // The sample world with a monster that runs on the sample run clip and swings the test clip
 // whose "Hit" comes 400 ms in.
-class AttackRunData {
+class AttackRunData : public SampleWorldCopy {
 public:
     AttackRunData() {
-        namespace fs = std::filesystem;
-        const fs::path root = copy.Root();
-        fs::create_directories(root / "Records/NetRun");
-        fs::copy_file(fs::path(TestMachine::TestDataDir()) / "Records/Combat/Standard.dbr",
-                      root / "Records/NetRun/Combat.dbr");
-        std::ofstream(root / "Records/NetRun/Swing.dbr") << R"({"Class": "HitWitnessSkill",
+        std::filesystem::create_directories(Path() / "Records/NetRun");
+        std::filesystem::copy_file(
+            std::filesystem::path(TestMachine::TestDataDir()) / "Records/Combat/Standard.dbr",
+            Path() / "Records/NetRun/Combat.dbr");
+        Write("Records/NetRun/Swing.dbr", R"({"Class": "HitWitnessSkill",
             "skillMaxLevel": 5, "skillManaCost": [10], "skillCooldownTime": [2.0],
-            "offensivePhysicalMin": [20], "offensivePhysicalMax": [40]})";
-        std::ofstream(root / "Records/NetRun/Runner.dbr") << R"({"Class": "Character",
+            "offensivePhysicalMin": [20], "offensivePhysicalMax": [40]})");
+        Write("Records/NetRun/Runner.dbr", R"({"Class": "Character",
             "characterStrength": 50, "characterOffensiveAbility": 100, "characterLife": 300,
             "characterMana": 100, "characterRunSpeed": 1.0, "characterAttackSpeed": 1.0,
             "combatManagerRecord": "Records/NetRun/Combat.dbr",
             "unarmedRunAnim": "Creatures/Anims/Human_Run.anm",
             "unarmedAttackAnim1": "AnimTest/Swing.anm", "unarmedAttackAnimWeight1": 100,
-            "skillName1": "Records/NetRun/Swing.dbr"})";
-        std::ofstream(root / "Records/NetRun/Foe.dbr") << R"({"Class": "Character",
+            "skillName1": "Records/NetRun/Swing.dbr"})");
+        Write("Records/NetRun/Foe.dbr", R"({"Class": "Character",
             "characterLife": 300, "characterDefensiveAbility": 60,
-            "combatManagerRecord": "Records/NetRun/Combat.dbr"})";
+            "combatManagerRecord": "Records/NetRun/Combat.dbr"})");
     }
-    std::string Root() const { return copy.Root(); }
-
-private:
-    SampleWorldCopy copy;
 };
 
 Character* Find(std::uint32_t id) {

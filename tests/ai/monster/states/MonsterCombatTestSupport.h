@@ -4,8 +4,6 @@
 // team to fight. Frames run the engine's step, then every character's.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,35 +18,20 @@
 #include "Game/characters/movement/SlotManager.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/players/Team.h"
+#include "support/TempFolder.h"
 #include "support/TestMachine.h"
 
 namespace GAME::test {
 
-class CombatWorldCopy {
+class CombatWorldCopy : public TempFolder {
 public:
-    CombatWorldCopy() {
-        static int counter = 0;
-        namespace fs = std::filesystem;
-        mRoot = fs::temp_directory_path() /
-                ("monster_combat_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(mRoot);
-        fs::create_directories(mRoot);
-        const fs::path data = TestMachine::SampleDataDir();
-        for (const char* folder : {"Levels", "Animations", "Records", "Text"})
-            fs::copy(data / folder, mRoot / folder, fs::copy_options::recursive);
-        fs::remove(mRoot / "Levels/Sample/Sample.navcache");
-        fs::create_directories(mRoot / "Records/Combat");
-        fs::copy(fs::path(TestMachine::TestDataDir()) / "Records/Combat/Standard.dbr",
-                 mRoot / "Records/Combat/Standard.dbr");
+    CombatWorldCopy() : TempFolder("monster_combat") {
+        CopySample({"Levels", "Animations", "Records", "Text"});
+        std::filesystem::create_directories(Path() / "Records/Combat");
+        std::filesystem::copy(
+            std::filesystem::path(TestMachine::TestDataDir()) / "Records/Combat/Standard.dbr",
+            Path() / "Records/Combat/Standard.dbr");
     }
-    ~CombatWorldCopy() {
-        std::error_code ec;
-        std::filesystem::remove_all(mRoot, ec);
-    }
-    std::string Root() const { return mRoot.string(); }
-
-private:
-    std::filesystem::path mRoot;
 };
 
 inline constexpr const char* kClaw = "Records/Test/Claw.dbr";

@@ -9,49 +9,25 @@ namespace GAME::test {
 RTTI_IMPLEMENT(StateSceneController, ControllerMonster)
 RTTI_IMPLEMENT(ActivationWitnessSkill, SkillActivated)
 
-namespace {
-
-void Write(const std::filesystem::path& file, const char* text) {
-    std::ofstream(file) << text;
-}
-
-}  // namespace
-
 MonsterStateScene::MonsterStateScene() {
-    static int counter = 0;
-    namespace fs = std::filesystem;
-    root = fs::temp_directory_path() /
-           ("monster_state_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(root);
-    fs::create_directories(root);
-    const fs::path data = TestMachine::SampleDataDir();
-    for (const char* folder : {"Levels", "Animations", "Records", "Text"})
-        fs::copy(data / folder, root / folder, fs::copy_options::recursive);
-    fs::remove(root / "Levels/Sample/Sample.navcache");
-    fs::create_directories(root / "Records/AI");
-    Write(root / "Records/AI/Walker.dbr",
-          R"({"Class": "Monster", "controller": "Records/AI/WalkerBrain.dbr",
+    root.CopySample({"Levels", "Animations", "Records", "Text"});
+    root.Write("Records/AI/Walker.dbr",
+               R"({"Class": "Monster", "controller": "Records/AI/WalkerBrain.dbr",
               "characterLife": 100, "charLevel": [5], "characterRunSpeed": 100,
               "unarmedWalkAnim": "Creatures/Anims/Human_Walk.anm",
               "unarmedRunAnim": "Creatures/Anims/Human_Run.anm",
               "unarmedStunAnim": "Creatures/Anims/Human_Stun.anm",
               "skillName1": "Records/AI/Blast.dbr", "skillLevel1": 1,
               "skillName2": "Records/AI/LastGasp.dbr", "skillLevel2": 1})");
-    Write(root / "Records/AI/Blast.dbr", R"({"Class": "Skill", "skillMaxLevel": 5})");
-    Write(root / "Records/AI/LastGasp.dbr",
-          R"({"Class": "ActivationWitnessSkill", "skillMaxLevel": 1})");
-    Write(root / "Records/AI/WalkerBrain.dbr",
-          R"({"Class": "StateSceneController", "RoamBehavior": "Roam", "RoamDistance": 8.0,
+    root.Write("Records/AI/Blast.dbr", R"({"Class": "Skill", "skillMaxLevel": 5})");
+    root.Write("Records/AI/LastGasp.dbr",
+               R"({"Class": "ActivationWitnessSkill", "skillMaxLevel": 1})");
+    root.Write("Records/AI/WalkerBrain.dbr",
+               R"({"Class": "StateSceneController", "RoamBehavior": "Roam", "RoamDistance": 8.0,
               "MinRoamDistance": 2.0, "ChanceToIdleOnPatrol": 0, "FleeTime": 3000,
               "fleeDistance": 6.0, "ResetOriginAfterFleeing": true})");
-    Write(root / "Records/AI/Foe.dbr", R"({"Class": "Character", "characterLife": 100})");
-    tm = std::make_unique<TestMachine>(root.string());
-}
-
-MonsterStateScene::~MonsterStateScene() {
-    tm.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
+    root.Write("Records/AI/Foe.dbr", R"({"Class": "Character", "characterLife": 100})");
+    tm = std::make_unique<TestMachine>(root.Root());
 }
 
 void MonsterStateScene::SetUp() {

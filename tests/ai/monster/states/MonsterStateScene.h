@@ -21,6 +21,7 @@
 #include "Game/characters/monster/Monster.h"
 #include "Game/core/GameEngine.h"
 #include "Game/skills/SkillActivated.h"
+#include "support/TempFolder.h"
 #include "support/TestMachine.h"
 
 namespace GAME::test {
@@ -75,7 +76,6 @@ public:
 class MonsterStateScene : public ::testing::Test {
 protected:
     MonsterStateScene();
-    ~MonsterStateScene() override;
 
     void SetUp() override;
     void TearDown() override;
@@ -108,7 +108,7 @@ protected:
     }
     static void Kill(Character* character) { character->SetLifeState(Character_LifeState::Dead); }
 
-    std::filesystem::path root;
+    TempFolder root{"monster_state_test"};
     std::unique_ptr<TestMachine> tm;
     Region* meadow = nullptr;
     Monster* monster = nullptr;
