@@ -43,22 +43,8 @@ constexpr std::uint32_t kOtherPlayer = 0x20000001;   // host 2
 // A server and one client, each with its root in its network mode.
 class TwoMachines : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ON_MACHINE(game.Server()) {
-            InitializeObjects();
-            gGameEngine->SetAsNetworkServer();
-        }
-        ON_MACHINE(game.Client(0)) {
-            InitializeObjects();
-            gGameEngine->SetAsNetworkClient();
-        }
-    }
-    void TearDown() override {
-        for (TestMachine* tm : game.Machines())
-            ON_MACHINE(*tm) {
-                ShutdownObjects();
-            }
-    }
+    void SetUp() override { game.StartEach(); }
+    void TearDown() override { game.OnEach(ShutdownObjects); }
     Player* MakePlayer(std::uint32_t id) {
         return static_cast<Player*>(Singleton<ObjectManager>::Get().CreateObject("Player", id));
     }

@@ -54,10 +54,7 @@ protected:
         for (TestMachine* tm : game.Machines()) {
             MachineScope scope(tm->machine());
             InitializeObjects();
-            if (host == 0)
-                gGameEngine->SetAsNetworkServer();
-            else
-                gGameEngine->SetAsNetworkClient();
+            game.TakeRole(*tm);
             AddRegions();
             for (int owner = 0; owner <= 2; ++owner) {
                 Player* player = MakePlayer(IdOf(owner), L"P" + std::to_wstring(owner), 4);

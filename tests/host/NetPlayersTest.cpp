@@ -58,10 +58,7 @@ protected:
             MachineScope scope(tm->machine());
             hosts.push_back(gEngine->GetNetworkConnectionManager()->GetLocalHostId());
             InitializeObjects();
-            if (index == 0)
-                gGameEngine->SetAsNetworkServer();
-            else
-                gGameEngine->SetAsNetworkClient();
+            game.TakeRole(*tm);
             EXPECT_TRUE(World::Get().LoadLevel("Levels/Sample/Sample.level"));
             players.push_back(std::make_unique<NetPlayers>([this, index](Player& player, bool own) {
                 made[index].push_back({player.GetObjectId(), own});

@@ -114,14 +114,7 @@ TEST(ItemNetworkCreationTest, AGoldPileHoldsTheAmountItsRecordNames) {
 
 TEST(ItemNetworkCreationTest, AServersDropReachesTheClientAsTheSameItemAndAClientMayNotAskForOne) {
     NetTestGame game(1);
-    ON_MACHINE(game.Server()) {
-        InitializeObjects();
-        gGameEngine->SetAsNetworkServer();
-    }
-    ON_MACHINE(game.Client(0)) {
-        InitializeObjects();
-        gGameEngine->SetAsNetworkClient();
-    }
+    game.StartEach();
     game.OnEach([] { World::Get().AddRegion(std::make_unique<Region>("Vale")); });
     WorldCoords where(nullptr, Coords::FromOrigin(Vec3(3.0f, 0.0f, 2.0f)));
     ON_MACHINE(game.Server()) {
@@ -159,10 +152,7 @@ TEST(ItemNetworkCreationTest, AServersDropReachesTheClientAsTheSameItemAndAClien
     ON_MACHINE(game.Server()) {
         EXPECT_EQ(Singleton<ObjectManager>::Get().GetObject(901), nullptr);
     }
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            ShutdownObjects();
-        }
+    game.OnEach(ShutdownObjects);
 }
 
 }  // namespace

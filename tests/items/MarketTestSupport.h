@@ -39,10 +39,7 @@ protected:
         for (TestMachine* tm : game.Machines()) {
             MachineScope scope(tm->machine());
             InitializeObjects();
-            if (index == 0)
-                gGameEngine->SetAsNetworkServer();
-            else
-                gGameEngine->SetAsNetworkClient();
+            game.TakeRole(*tm);
             ObjectManager& objects = Singleton<ObjectManager>::Get();
             auto* merchant = objects.CreateObjectFromFile<NpcMerchant>(
                 "Records/Characters/Npcs/Merchant.dbr", kMerchant);

@@ -68,10 +68,7 @@ std::vector<Dropped> KillDropperOnServer(std::uint32_t seed) {
     const std::vector<std::vector<Dropped>> seen = game.OnEach(DropsHere);
     for (std::size_t machine = 1; machine < seen.size(); ++machine)
         EXPECT_EQ(seen[machine], seen[0]) << "machine " << machine;
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            ShutdownObjects();
-        }
+    game.OnEach(ShutdownObjects);
     return seen[0];
 }
 

@@ -32,10 +32,7 @@ public:
         for (int machine = 0; machine <= 2; ++machine)
             ON_MACHINE(game.Host(machine)) {
                 InitializeObjects();
-                if (machine == 0)
-                    gGameEngine->SetAsNetworkServer();
-                else
-                    gGameEngine->SetAsNetworkClient();
+                game.TakeRole(game.Host(machine));
                 for (int host = 0; host <= 2; ++host) {
                     auto* player = Singleton<ObjectManager>::Get().CreateObjectFromFile<Player>(
                         "Records/Characters/Players/Warden.dbr", IdOf(host));

@@ -17,18 +17,7 @@ namespace {
 // the top four bits of the player ids.
 class PlayersOverLoopbackTest : public ::testing::Test {
 protected:
-    PlayersOverLoopbackTest() {
-        int index = 0;
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
-            InitializeObjects();
-            if (index == 0)
-                gGameEngine->SetAsNetworkServer();
-            else
-                gGameEngine->SetAsNetworkClient();
-            ++index;
-        }
-    }
+    PlayersOverLoopbackTest() { game.StartEach(); }
     ~PlayersOverLoopbackTest() override { game.OnEach(ShutdownObjects); }
 
     static std::uint32_t IdOf(int host) { return PlayerId(host, 0x100 + host); }

@@ -25,13 +25,7 @@ constexpr std::uint32_t kMerchant = 0x00000021;
 // whole gold of a bonus and his party near the event half of it.
 class ServerOwnPlayerTest : public ::testing::Test {
 protected:
-    ServerOwnPlayerTest() {
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
-            InitializeObjects();
-            game.TakeRole(*tm);
-        }
-    }
+    ServerOwnPlayerTest() { game.StartEach(); }
     ~ServerOwnPlayerTest() override { game.OnEach(ShutdownObjects); }
 
     static std::uint32_t IdOf(int host) { return PlayerId(host, 0x100 + host); }

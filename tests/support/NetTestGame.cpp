@@ -39,6 +39,14 @@ void NetTestGame::TakeRole(TestMachine& tm) {
         gGameEngine->SetAsNetworkClient();
 }
 
+void NetTestGame::StartEach() {
+    for (TestMachine* tm : Machines()) {
+        MachineScope scope(tm->machine());
+        InitializeObjects();
+        TakeRole(*tm);
+    }
+}
+
 std::uint64_t NetTestGame::PacketsReceived(TestMachine& tm) {
     MachineScope scope(tm.machine());
     return gEngine->GetNetworkConnectionManager()->GetPacketsReceived();

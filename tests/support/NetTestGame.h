@@ -40,6 +40,8 @@ public:
     LoopbackNetwork& Network() { return *mNetwork; }
     // Makes the server's machine the network server and every other one a client (current).
     void TakeRole(TestMachine& tm);
+    // Each machine's game root (InitializeObjects), in its role, the server first.
+    void StartEach();
 
     // The command as client `client`'s machine sends it, without running it there, then Pump.
     // True when the server passed something on to client `watcher`.

@@ -28,10 +28,7 @@ protected:
         for (TestMachine* tm : game.Machines()) {
             MachineScope scope(tm->machine());
             InitializeObjects();
-            if (host == 0)
-                gGameEngine->SetAsNetworkServer();
-            else
-                gGameEngine->SetAsNetworkClient();
+            game.TakeRole(*tm);
             Region* vale = World::Get().AddRegion(
                 std::make_unique<Region>("Vale", Vec3(), Vec3(100, 50, 100)));
             for (int other = 0; other <= 2; ++other) {

@@ -55,10 +55,7 @@ protected:
             ON_MACHINE(*game.Machines()[i]) {
                 PlayerScene& scene = scenes[i];
                 ASSERT_TRUE(scene.Start(kHero, i == 1));
-                if (i == 0)
-                    gGameEngine->SetAsNetworkServer();
-                else
-                    gGameEngine->SetAsNetworkClient();
+                game.TakeRole(*game.Machines()[i]);
                 // Every machine's own player stands away from it all.
                 for (int owner : {0, 2}) {
                     auto* player = PlaceAt<Player>(kPlayerHero, 50, 50 + 4.0f * owner, kOwn[owner]);
@@ -80,12 +77,7 @@ protected:
         }
         game.Pump();
     }
-    ~TravelOverNetwork() override {
-        for (TestMachine* tm : game.Machines())
-            ON_MACHINE(*tm) {
-                ShutdownObjects();
-            }
-    }
+    ~TravelOverNetwork() override { game.OnEach(ShutdownObjects); }
 
     void Place(const char* record, std::uint32_t id, std::uint32_t uid, float x, float z) {
         auto* object =

@@ -54,10 +54,7 @@ TEST(SpiritOverNetwork, AStatueASpiritWakesOnTheServerRisesOnTheClient) {
     for (int index = 0; index < 2; ++index)
         ON_MACHINE(*game.Machines()[index]) {
             InitializeObjects();
-            if (index == 0)
-                gGameEngine->SetAsNetworkServer();
-            else
-                gGameEngine->SetAsNetworkClient();
+            game.TakeRole(*game.Machines()[index]);
             ASSERT_TRUE(World::Get().LoadLevel("Levels/Sample/Sample.level"));
             for (const auto& [name, text] : kSpiritRecords)
                 ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(name, text));
@@ -81,10 +78,7 @@ TEST(SpiritOverNetwork, AStatueASpiritWakesOnTheServerRisesOnTheClient) {
     });
     EXPECT_EQ(seen[0], std::make_tuple(true, false, true, false));
     EXPECT_EQ(seen[1], seen[0]);
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            ShutdownObjects();
-        }
+    game.OnEach(ShutdownObjects);
 }
 
 }  // namespace

@@ -83,10 +83,7 @@ public:
         for (int index = 0; index < 2; ++index)
             ON_MACHINE(*mGame.Machines()[index]) {
                 InitializeObjects();
-                if (index == 0)
-                    gGameEngine->SetAsNetworkServer();
-                else
-                    gGameEngine->SetAsNetworkClient();
+                mGame.TakeRole(*mGame.Machines()[index]);
                 EXPECT_TRUE(World::Get().LoadLevel("Levels/Sample/Sample.level"));
                 // The client's C runtime has its own history: it must not steer anything.
                 crt_srand(index == 0 ? 1u : 4242u);
@@ -102,12 +99,7 @@ public:
                     fighter->GetAttackSlots().SetNumSlots(attackSlots);
             }
     }
-    ~PackFight() {
-        for (TestMachine* tm : mGame.Machines())
-            ON_MACHINE(*tm) {
-                ShutdownObjects();
-            }
-    }
+    ~PackFight() { mGame.OnEach(ShutdownObjects); }
     PackFight(const PackFight&) = delete;
     PackFight& operator=(const PackFight&) = delete;
 

@@ -34,20 +34,13 @@ void StartOnServerAndClient(NetTestGame& game, PlayerScene (&scenes)[2], std::ui
                             bool serverOwns) {
     for (int i = 0; i < 2; ++i)
         ON_MACHINE(*game.Machines()[i]) {
-            const bool server = i == 0;
-            ASSERT_TRUE(scenes[i].Start(hero, server == serverOwns));
-            if (server)
-                gGameEngine->SetAsNetworkServer();
-            else
-                gGameEngine->SetAsNetworkClient();
+            ASSERT_TRUE(scenes[i].Start(hero, (i == 0) == serverOwns));
+            game.TakeRole(*game.Machines()[i]);
         }
 }
 
 void ShutdownEach(NetTestGame& game) {
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            ShutdownObjects();
-        }
+    game.OnEach(ShutdownObjects);
 }
 
 TEST(PlayerFight, AHeldClickWalksToAFoeAndStrikesItDeadAlikeOnServerAndClient) {
