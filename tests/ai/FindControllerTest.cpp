@@ -10,6 +10,7 @@
 #include "Game/ai/controllers/ControllerCombat.h"
 #include "Game/ai/monster/ControllerMonster.h"
 #include "characters/CharacterActionTestSupport.h"
+#include "support/GameRootTest.h"
 
 namespace GAME::test {
 namespace {
@@ -25,11 +26,8 @@ void ExpectAnswer(const Character& character, Object* controller, const std::str
         << step << " as " << T::classInfo.GetClassName();
 }
 
-class FindControllerKinds : public ::testing::Test {
+class FindControllerKinds : public GameRootTest {
 protected:
-    void SetUp() override { InitializeObjects(); }
-    void TearDown() override { ShutdownObjects(); }
-
     template <class T>
     T* Drive(Character& character) {
         auto* controller = Singleton<ObjectManager>::Get().CreateObject<T>();
@@ -37,8 +35,6 @@ protected:
         character.SetControllerId(controller->GetObjectId());
         return controller;
     }
-
-    TestMachine tm;
 };
 
 TEST_F(FindControllerKinds, EachKindAnswersAsTheClassTestWhateverWasAskedBefore) {

@@ -3,17 +3,13 @@
 #include "CharacterTestSupport.h"
 #include "Engine/media/sound/SoundPak.h"
 #include "Game/core/GameEngine.h"
+#include "support/GameRootTest.h"
 #include "support/TestMachine.h"
 
 namespace GAME::test {
 namespace {
 
-class CharacterEffects : public ::testing::Test {
-protected:
-    void SetUp() override { InitializeObjects(); }
-    void TearDown() override { ShutdownObjects(); }
-    TestMachine tm;
-};
+class CharacterEffects : public GameRootTest {};
 
 TEST_F(CharacterEffects, SizeDependentFieldsAreReadAtThePathingSize) {
     Character* hero = MakeCharacter("Records/Characters/Hero.dbr");    // no "pathingSize"

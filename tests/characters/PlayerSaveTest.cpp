@@ -24,17 +24,15 @@
 #include "PlayerSaveTestSupport.h"
 #include "PlayerTestSupport.h"
 #include "support/CharacterSetUp.h"
+#include "support/GameRootTest.h"
 #include "support/TestAccess.h"
 #include "support/TestMachine.h"
 
 namespace GAME::test {
 namespace {
 
-class PlayerSave : public ::testing::Test {
+class PlayerSave : public GameRootTest {
 protected:
-    void SetUp() override { InitializeObjects(); }
-    void TearDown() override { ShutdownObjects(); }
-
     Player* NewPlayer() { return Singleton<ObjectManager>::Get().CreateObject<Player>(); }
 
     // A player with something in every field the file keeps, and four tutorial pages.
@@ -85,8 +83,6 @@ protected:
         return {Written(p), gGameEngine->GetTutorialUnlockList(),
                 gGameEngine->GetDisableTutorialAutoPop()};
     }
-
-    TestMachine tm;
 };
 
 std::vector<std::string> KeysOf(const std::vector<StreamEntry>& entries, std::size_t from,

@@ -7,17 +7,13 @@
 #include "Game/characters/Player.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/players/PlayerManagerClient.h"
+#include "support/GameRootTest.h"
 #include "support/TestMachine.h"
 
 namespace GAME::test {
 namespace {
 
-class RootLifeState : public ::testing::Test {
-protected:
-    void SetUp() override { InitializeObjects(); }
-    void TearDown() override { ShutdownObjects(); }
-    TestMachine tm;
-};
+class RootLifeState : public GameRootTest {};
 
 TEST_F(RootLifeState, PlayerAliveAndWaitingFollowTheMainPlayersStates) {
     GameEngine& root = *gGameEngine;

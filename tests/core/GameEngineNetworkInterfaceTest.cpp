@@ -29,6 +29,7 @@
 #include "Game/quests/actions/FixedItemActions.h"
 #include "Game/world/fixeditems/FixedItem.h"
 #include "support/FromProperties.h"
+#include "support/GameRootTest.h"
 #include "support/NetTestGame.h"
 
 namespace GAME {
@@ -356,12 +357,7 @@ TEST_F(TwoMachines, APacketNamingAMissingPlayerDoesNothing) {
 
 // Single player: every call runs at once through the inbound interface.
 
-class SinglePlayer : public ::testing::Test {
-protected:
-    void SetUp() override { InitializeObjects(); }
-    void TearDown() override { ShutdownObjects(); }
-    TestMachine tm;
-};
+class SinglePlayer : public test::GameRootTest {};
 
 TEST_F(SinglePlayer, GoldBelowOneIsSubtracted) {
     auto* player =

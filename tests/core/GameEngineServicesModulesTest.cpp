@@ -6,6 +6,7 @@
 #include "Game/core/net/GameEngineNetworkInterface.h"
 #include "Game/core/net/GameEngineOutboundInterface.h"
 #include "Game/items/market/MarketServer.h"
+#include "support/GameRootTest.h"
 #include "support/TestMachine.h"
 
 namespace GAME {
@@ -20,12 +21,7 @@ struct BalanceCounter : EventHandlerInterface {
     }
 };
 
-class ServicesModuleTest : public ::testing::Test {
-protected:
-    void SetUp() override { InitializeObjects(); }
-    void TearDown() override { ShutdownObjects(); }
-    TestMachine tm;
-};
+class ServicesModuleTest : public test::GameRootTest {};
 
 TEST_F(ServicesModuleTest, AMarketIsCreatedOncePerMerchant) {
     GameEngineServerServicesModuleBase* server = gGameEngine->GetServerServices();

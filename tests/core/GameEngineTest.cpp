@@ -28,6 +28,7 @@
 #include "Game/quests/QuestRepository.h"
 #include "Game/quests/QuestStep.h"
 #include "Game/rules/formulas/DesignerEquation.h"
+#include "support/GameRootTest.h"
 #include "support/RecordingUI.h"
 #include "support/TestAccess.h"
 #include "support/TestMachine.h"
@@ -37,12 +38,7 @@ namespace {
 
 using test::TestMachine;
 
-class GameEngineTest : public ::testing::Test {
-protected:
-    void SetUp() override { InitializeObjects(); }
-    void TearDown() override { ShutdownObjects(); }
-    TestMachine tm;
-};
+class GameEngineTest : public test::GameRootTest {};
 
 struct BalanceSpy : EventHandlerInterface {
     std::vector<int> levels;

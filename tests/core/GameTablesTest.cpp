@@ -12,6 +12,7 @@
 #include "Game/core/GameEngine.h"
 #include "Game/rules/RacialBonus.h"
 #include "Game/rules/RacialBonusRaces.h"
+#include "support/GameRootTest.h"
 #include "support/TestMachine.h"
 
 namespace GAME {
@@ -19,12 +20,7 @@ namespace {
 
 using test::TestMachine;
 
-class GameTablesTest : public ::testing::Test {
-protected:
-    void SetUp() override { InitializeObjects(); }
-    void TearDown() override { ShutdownObjects(); }
-    TestMachine tm;
-};
+class GameTablesTest : public test::GameRootTest {};
 
 // Row: the requested action; one digit per running action 0..19.
 constexpr const char* kExpectedMatrix[20] = {

@@ -13,17 +13,13 @@
 #include "Game/world/volumes/BoundingVolume.h"
 #include "Host/HostApp.h"
 #include "support/FromProperties.h"
+#include "support/GameRootTest.h"
 #include "support/TestMachine.h"
 
 namespace GAME {
 namespace {
 
-class LevelQuests : public ::testing::Test {
-protected:
-    void SetUp() override { InitializeObjects(); }
-    void TearDown() override { ShutdownObjects(); }
-    test::TestMachine tm;
-};
+class LevelQuests : public test::GameRootTest {};
 
 TEST_F(LevelQuests, AVolumeLoadedBeforeTheQuestsBindsTheirEnterCondition) {
     ObjectManager& objects = Singleton<ObjectManager>::Get();

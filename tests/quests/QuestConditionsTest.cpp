@@ -15,6 +15,7 @@
 #include "Game/quests/conditions/ConditionKinds.h"
 #include "Game/world/fixeditems/FixedItem.h"
 #include "support/FromProperties.h"
+#include "support/GameRootTest.h"
 #include "support/TestMachine.h"
 
 namespace GAME {
@@ -53,12 +54,7 @@ TEST(QuestNetMsg, WordsAreReadOnlyWhenTheyMakeAWholeMessage) {
     EXPECT_EQ(read.accessoryObjects, spawn.accessoryObjects);
 }
 
-class QuestConditions : public ::testing::Test {
-protected:
-    void SetUp() override { InitializeObjects(); }
-    void TearDown() override { ShutdownObjects(); }
-    TestMachine tm;
-};
+class QuestConditions : public test::GameRootTest {};
 
 // A proxy condition needs exactly its sibling count; a herd at least its count (0: the first).
 TEST_F(QuestConditions, KillCountsReachTheirMarkAndSurviveAReload) {

@@ -7,6 +7,7 @@
 #include "Game/quests/QuestObjects.h"
 #include "Game/quests/QuestRepository.h"
 #include "Game/quests/triggers/TriggerText.h"
+#include "support/GameRootTest.h"
 #include "support/TestMachine.h"
 
 namespace GAME {
@@ -14,12 +15,7 @@ namespace {
 
 using test::TestMachine;
 
-class QuestEventsTest : public ::testing::Test {
-protected:
-    void SetUp() override { InitializeObjects(); }
-    void TearDown() override { ShutdownObjects(); }
-    TestMachine tm;
-};
+class QuestEventsTest : public test::GameRootTest {};
 
 struct DeathSpy : CreatureDeathListener {
     std::vector<std::uint32_t> deaths;

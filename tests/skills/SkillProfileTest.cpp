@@ -9,6 +9,7 @@
 #include "Game/items/ItemClassification.h"
 #include "Game/rules/SkillAttribute.h"
 #include "Game/skills/profile/SkillProfile.h"
+#include "support/GameRootTest.h"
 #include "support/TestMachine.h"
 
 namespace GAME {
@@ -16,11 +17,8 @@ namespace {
 
 using test::TestMachine;
 
-class SkillProfileTest : public ::testing::Test {
+class SkillProfileTest : public test::GameRootTest {
 protected:
-    void SetUp() override { InitializeObjects(); }
-    void TearDown() override { ShutdownObjects(); }
-
     static LoadTable Record(const std::string& name) {
         auto& objects = Singleton<ObjectManager>::Get();
         objects.LoadTableFile(name);
@@ -29,8 +27,6 @@ protected:
     const SkillProfile& Load(const std::string& name) {
         return *gGameEngine->LoadSkillResource(Name::Create(name), Record(name));
     }
-
-    TestMachine tm;
 };
 
 TEST_F(SkillProfileTest, ReadsLevelsQualifiersAndNamesOfTheRecord) {
