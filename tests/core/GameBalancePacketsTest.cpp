@@ -10,6 +10,7 @@ namespace {
 
 using test::Body;
 using test::BodyOf;
+using test::ExpectWire;
 using test::ReadBack;
 
 TEST(GameBalancePackets, EveryKindRegistersUnderItsTypeId) {
@@ -28,8 +29,7 @@ TEST(GameBalancePackets, EveryKindRegistersUnderItsTypeId) {
 TEST(GameBalancePackets, ANegativeBalanceLevelTravelsUnchanged) {
     GameBalanceUpdatePacket packet;
     packet.gameBalanceLevel = -7;
-    EXPECT_EQ(BodyOf(packet), Body().i32(-7).bytes);
-    EXPECT_EQ(packet.GetPacketDescription(false), "Game Balance Level: -7\n");
+    ExpectWire(packet, Body().i32(-7), "Game Balance Level: -7\n");
     EXPECT_EQ(ReadBack(packet)->gameBalanceLevel, -7);
 }
 
@@ -39,9 +39,8 @@ TEST(GameBalancePackets, MoveAndWalkCommands) {
     move.targetId = 2;
     move.targetPosition.local = Vec3(3, 4, 5);
     move.allowInterruptions = true;
-    EXPECT_EQ(BodyOf(move), Body().u32(1).u32(2).vec3(3, 4, 5).b(true).bytes);
-    EXPECT_EQ(move.GetPacketDescription(false),
-              "Character Id: 1\nTarget Id: 2\nTarget Pos: (3, 4, 5)\nallow Interruptions: true\n");
+    ExpectWire(move, Body().u32(1).u32(2).vec3(3, 4, 5).b(true),
+               "Character Id: 1\nTarget Id: 2\nTarget Pos: (3, 4, 5)\nallow Interruptions: true\n");
     QuestCommandWalkPacket walk;
     walk.characterId = 9;
     EXPECT_EQ(walk.GetType(), 57);
@@ -54,9 +53,8 @@ TEST(GameBalancePackets, PlayAnimationSendsLoopingBeforeInterruptions) {
     packet.animation = 6;
     packet.looping = true;
     packet.allowInterruptions = false;
-    EXPECT_EQ(BodyOf(packet), Body().u32(1).u32(6).b(true).b(false).bytes);
-    EXPECT_EQ(packet.GetPacketDescription(false),
-              "Character Id: 1\nAnimation: 6\nLooping: true\nallow Interruptions: false\n");
+    ExpectWire(packet, Body().u32(1).u32(6).b(true).b(false),
+               "Character Id: 1\nAnimation: 6\nLooping: true\nallow Interruptions: false\n");
     auto copy = ReadBack(packet);
     EXPECT_TRUE(copy->looping);
     EXPECT_FALSE(copy->allowInterruptions);
@@ -77,8 +75,7 @@ TEST(GameBalancePackets, UseSkillAndLock) {
     QuestCommandLockFixedItemPacket lock;
     lock.objectId = 44;
     lock.locked = true;
-    EXPECT_EQ(BodyOf(lock), Body().u32(44).b(true).bytes);
-    EXPECT_EQ(lock.GetPacketDescription(false), "Object Id: 44\nLocked: true\n");
+    ExpectWire(lock, Body().u32(44).b(true), "Object Id: 44\nLocked: true\n");
 }
 
 }  // namespace

@@ -64,6 +64,14 @@ public:
     std::vector<std::uint8_t> bytes;
 };
 
+// The body the packet writes and its description as a log shows it; a failure names the caller.
+inline void ExpectWire(NetPacket& packet, const Body& body, const std::string& description,
+                       const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    const ::testing::ScopedTrace trace(file, line, "");
+    EXPECT_EQ(BodyOf(packet), body.bytes);
+    EXPECT_EQ(packet.GetPacketDescription(false), description);
+}
+
 // A fresh packet of the same kind read from the packet's own body.
 template <class Kind>
 std::unique_ptr<Kind> ReadBack(Kind& packet) {

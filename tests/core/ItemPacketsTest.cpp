@@ -10,6 +10,7 @@ namespace {
 
 using test::Body;
 using test::BodyOf;
+using test::ExpectWire;
 using test::ReadBack;
 
 TEST(ItemPackets, EveryKindRegistersUnderItsTypeId) {
@@ -47,22 +48,21 @@ TEST(ItemPackets, CreateItemWritesTheFullItemRecord) {
     packet.item.objectId = 99;
     packet.item.baseName = "Records/Item/Sword.dbr";
     packet.item.seed = 1234;
-    EXPECT_EQ(BodyOf(packet), Body()
-                                  .u32(4)
-                                  .coords(1, 2, 3)
-                                  .u32(99)
-                                  .str("Records/Item/Sword.dbr")
-                                  .str("")
-                                  .str("")
-                                  .str("")
-                                  .str("")
-                                  .u32(1234)
-                                  .u32(0)
-                                  .bytes);
-    EXPECT_EQ(packet.GetPacketDescription(false),
-              "Character ID: 4\nCoords: (1, 2, 3) facing (0, 0, 1)\nItem ID: 99\nItem Name: "
-              "Records/Item/Sword.dbr\n"
-              "Prefix: \nPostFix: \nRelic: \nRelic Bonus: \nSeed: 1234\nVar1: 0\n");
+    ExpectWire(packet,
+               Body()
+                   .u32(4)
+                   .coords(1, 2, 3)
+                   .u32(99)
+                   .str("Records/Item/Sword.dbr")
+                   .str("")
+                   .str("")
+                   .str("")
+                   .str("")
+                   .u32(1234)
+                   .u32(0),
+               "Character ID: 4\nCoords: (1, 2, 3) facing (0, 0, 1)\nItem ID: 99\nItem Name: "
+               "Records/Item/Sword.dbr\n"
+               "Prefix: \nPostFix: \nRelic: \nRelic Bonus: \nSeed: 1234\nVar1: 0\n");
     auto copy = ReadBack(packet);
     EXPECT_EQ(copy->item, packet.item);
     EXPECT_EQ(copy->characterId, 4u);
@@ -72,10 +72,8 @@ TEST(ItemPackets, CreateEntityPutsTheObjectIdLast) {
     CreateEntityPacket packet;
     packet.objectId = 77;
     packet.recordName = "Records/Test/AnEntity.dbr";
-    EXPECT_EQ(BodyOf(packet),
-              Body().coords(0, 0, 0).str("Records/Test/AnEntity.dbr").u32(77).bytes);
-    EXPECT_EQ(
-        packet.GetPacketDescription(false),
+    ExpectWire(
+        packet, Body().coords(0, 0, 0).str("Records/Test/AnEntity.dbr").u32(77),
         "Coords: (0, 0, 0) facing (0, 0, 1)\nName: Records/Test/AnEntity.dbr\nObjectId: 77\n");
     auto copy = ReadBack(packet);
     EXPECT_EQ(copy->objectId, 77u);
@@ -86,8 +84,7 @@ TEST(ItemPackets, TradeStepsCarryTheTwoTraders) {
     TradeInitiatePacket initiate;
     initiate.sender = 1;
     initiate.receiver = 2;
-    EXPECT_EQ(BodyOf(initiate), Body().u32(1).u32(2).bytes);
-    EXPECT_EQ(initiate.GetPacketDescription(false), "Sender: 1\nReceiver: 2\n");
+    ExpectWire(initiate, Body().u32(1).u32(2), "Sender: 1\nReceiver: 2\n");
     TradeCancelPacket cancel;
     EXPECT_EQ(cancel.GetType(), 39);
     TradeFinalizePacket finalize;
@@ -98,15 +95,13 @@ TEST(ItemPackets, TradeStepsCarryTheTwoTraders) {
     gold.sender = 1;
     gold.receiver = 2;
     gold.goldAmount = 500;
-    EXPECT_EQ(BodyOf(gold), Body().u32(1).u32(2).u32(500).bytes);
-    EXPECT_EQ(gold.GetPacketDescription(false), "Sender: 1\nReceiver: 2\ngoldAmount: 500\n");
+    ExpectWire(gold, Body().u32(1).u32(2).u32(500), "Sender: 1\nReceiver: 2\ngoldAmount: 500\n");
 
     TradeRemoveItemPacket remove;
     remove.itemId = 9;
     remove.sender = 1;
     remove.receiver = 2;
-    EXPECT_EQ(BodyOf(remove), Body().u32(1).u32(2).u32(9).bytes);
-    EXPECT_EQ(remove.GetPacketDescription(false), "Sender: 1\nReceiver: 2\nItem Id: 9\n");
+    ExpectWire(remove, Body().u32(1).u32(2).u32(9), "Sender: 1\nReceiver: 2\nItem Id: 9\n");
     EXPECT_EQ(ReadBack(remove)->itemId, 9u);
 }
 
@@ -117,9 +112,9 @@ TEST(ItemPackets, TradeAddItemWritesTheSlotAndThePackedItem) {
     packet.slot = Vec2(3, 4);
     packet.item.objectId = 55;
     packet.item.baseName = "Records/Item/Ring.dbr";
-    EXPECT_EQ(BodyOf(packet),
-              Body().u32(1).u32(2).f32(3).f32(4).str("Records/Item/Ring.dbr").u32(55).u8(0).bytes);
-    EXPECT_EQ(packet.GetPacketDescription(false), "Sender: 1\nReceiver: 2\n");
+    ExpectWire(packet,
+               Body().u32(1).u32(2).f32(3).f32(4).str("Records/Item/Ring.dbr").u32(55).u8(0),
+               "Sender: 1\nReceiver: 2\n");
 
     packet.item.suffixName = "Records/Item/Suffix.dbr";
     packet.item.seed = 0x1234;
@@ -133,11 +128,9 @@ TEST(ItemPackets, PortalPackets) {
     create.objectId = 12;
     create.owner = 0x10000001;
     create.sectorTag = "tagSector";
-    EXPECT_EQ(BodyOf(create),
-              Body().coords(0, 0, 0).u32(0x10000001).u32(12).raw("tagSector").bytes);
-    EXPECT_EQ(create.GetPacketDescription(false),
-              "Coords: (0, 0, 0) facing (0, 0, 1)\nOwner: 268435457\nObjectId: 12\nSectorTag: "
-              "tagSector\n");
+    ExpectWire(create, Body().coords(0, 0, 0).u32(0x10000001).u32(12).raw("tagSector"),
+               "Coords: (0, 0, 0) facing (0, 0, 1)\nOwner: 268435457\nObjectId: 12\nSectorTag: "
+               "tagSector\n");
     EXPECT_EQ(ReadBack(create)->sectorTag, "tagSector");
 
     DestroyItemTeleportPacket destroy;
@@ -149,8 +142,7 @@ TEST(ItemPackets, PortalPackets) {
 TEST(ItemPackets, MarketRequestsAndAnswers) {
     MarketC2SUpdateRequestPacket request;
     request.marketId = 8;
-    EXPECT_EQ(BodyOf(request), Body().u32(8).bytes);
-    EXPECT_EQ(request.GetPacketDescription(false), "Market Id: 8\n");
+    ExpectWire(request, Body().u32(8), "Market Id: 8\n");
 
     MarketC2SPurchaseRequestPacket purchase;
     purchase.marketId = 8;
@@ -158,9 +150,8 @@ TEST(ItemPackets, MarketRequestsAndAnswers) {
     purchase.seed = 11;
     purchase.itemIndex = 2;
     purchase.buyerId = 3;
-    EXPECT_EQ(BodyOf(purchase), Body().u32(8).u32(10).u32(11).u32(2).u32(3).bytes);
-    EXPECT_EQ(purchase.GetPacketDescription(false),
-              "Market Id: 8\nLevel: 10\nSeed: 11\nItem Index: 2\nBuyer Id: 3\n");
+    ExpectWire(purchase, Body().u32(8).u32(10).u32(11).u32(2).u32(3),
+               "Market Id: 8\nLevel: 10\nSeed: 11\nItem Index: 2\nBuyer Id: 3\n");
     MarketC2SSellBackPacket sell;
     sell.buyerId = 6;
     EXPECT_EQ(ReadBack(sell)->buyerId, 6u);
@@ -170,24 +161,22 @@ TEST(ItemPackets, MarketRequestsAndAnswers) {
     status.marketId = 8;
     status.itemIndex = 1;
     status.status = -1;
-    EXPECT_EQ(BodyOf(status), Body().u32(8).u32(1).i32(-1).bytes);
-    EXPECT_EQ(status.GetPacketDescription(false), "Market Id: 8\nItem Index: 1\nStatus: -1\n");
+    ExpectWire(status, Body().u32(8).u32(1).i32(-1), "Market Id: 8\nItem Index: 1\nStatus: -1\n");
 
     MarketS2CPurchaseDeniedPacket denied;
     denied.marketId = 8;
     denied.itemIndex = 1;
     denied.buyerId = 3;
     denied.status = 0;
-    EXPECT_EQ(BodyOf(denied), Body().u32(8).u32(1).u32(3).i32(0).bytes);
-    EXPECT_EQ(denied.GetPacketDescription(false),
-              "Market Id: 8\nItem Index: 1\nBuyer Id: 3\nStatus: 0\n");
+    ExpectWire(denied, Body().u32(8).u32(1).u32(3).i32(0),
+               "Market Id: 8\nItem Index: 1\nBuyer Id: 3\nStatus: 0\n");
 
     MarketS2CPurchaseConfirmationPacket confirmed;
     confirmed.marketId = 8;
     confirmed.itemIndex = 1;
     confirmed.buyerId = 3;
-    EXPECT_EQ(BodyOf(confirmed), Body().u32(8).u32(1).u32(3).bytes);
-    EXPECT_EQ(confirmed.GetPacketDescription(false), "Market Id: 8\nItem Index: 1\nBuyer Id: 3\n");
+    ExpectWire(confirmed, Body().u32(8).u32(1).u32(3),
+               "Market Id: 8\nItem Index: 1\nBuyer Id: 3\n");
 }
 
 TEST(ItemPackets, MarketUpdateListsTheSoldItems) {
