@@ -11,16 +11,17 @@
 #include "ai/AiTestSupport.h"
 #include "ai/ProbeController.h"
 #include "characters/CharacterActionTestSupport.h"
+#include "support/GameRootTest.h"
 
 namespace GAME::test {
 namespace {
 
 using Journal = std::vector<std::string>;
 
-class ControllerStateMachine : public ::testing::Test {
+class ControllerStateMachine : public GameRootTest {
 protected:
     void SetUp() override {
-        InitializeObjects();
+        GameRootTest::SetUp();
         hero = MakeLivingCharacter(0x100, 10, 10);
         controller = Singleton<ObjectManager>::Get().CreateObject<ProbeController>();
         controller->AttachParent(hero->GetObjectId());
@@ -33,7 +34,6 @@ protected:
         controller->SetState("Idle", ControllerAIStateData());
         controller->journal.clear();
     }
-    void TearDown() override { ShutdownObjects(); }
 
     static ControllerAIStateData Against(std::uint32_t enemy, std::uint32_t ally = 0) {
         return ControllerAIStateData({.enemy = enemy, .ally = ally});
@@ -43,7 +43,6 @@ protected:
         return name ? name : "(none)";
     }
 
-    TestMachine tm;
     Character* hero = nullptr;
     ProbeController* controller = nullptr;
     ProbeState* idle = nullptr;

@@ -15,6 +15,7 @@
 #include "ai/AiTestSupport.h"
 #include "ai/ProbeController.h"
 #include "characters/CharacterActionTestSupport.h"
+#include "support/GameRootTest.h"
 
 namespace GAME::test {
 namespace {
@@ -65,13 +66,12 @@ int TagOf(const ControllerAIState* state) {
     return tagged ? tagged->GetTag() : 0;
 }
 
-class ControllerStateTable : public ::testing::Test {
+class ControllerStateTable : public GameRootTest {
 protected:
     void SetUp() override {
-        InitializeObjects();
+        GameRootTest::SetUp();
         Census::alive = 0;
     }
-    void TearDown() override { ShutdownObjects(); }
 
     // The bodies come first: a controller takes the next free id, which a body made later
     // with a fixed id would replace.
@@ -89,8 +89,6 @@ protected:
         }
         return controllers;
     }
-
-    TestMachine tm;
 };
 
 // A listed literal is resolved while compiling; any other keeps its name, matched exactly.

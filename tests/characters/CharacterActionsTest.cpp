@@ -11,6 +11,7 @@
 #include "Game/skills/Skill.h"
 #include "Game/skills/manager/SkillManager.h"
 #include "characters/CharacterActionTestSupport.h"
+#include "support/GameRootTest.h"
 
 namespace GAME::test {
 namespace {
@@ -18,14 +19,13 @@ namespace {
 using LS = Character_LifeState;
 using AS = Character_ActionState;
 
-class CharacterActions : public ::testing::Test {
+class CharacterActions : public GameRootTest {
 protected:
     void SetUp() override {
-        InitializeObjects();
+        GameRootTest::SetUp();
         hero = MakeLivingCharacter(0x100, 10, 10);
         other = MakeLivingCharacter(0x200, 20, 10);
     }
-    void TearDown() override { ShutdownObjects(); }
 
     template <class Action, class... Args>
     Action& Run(Args&&... args) {
@@ -35,7 +35,6 @@ protected:
         return ref;
     }
 
-    TestMachine tm;
     Character* hero = nullptr;
     Character* other = nullptr;
 };

@@ -11,15 +11,16 @@
 #include "Game/skills/manager/SkillManager.h"
 #include "ItemTestSupport.h"
 #include "characters/CharacterTestSupport.h"
+#include "support/GameRootTest.h"
 #include "support/TestMachine.h"
 
 namespace GAME::test {
 namespace {
 
-class DefaultItemServices : public ::testing::Test {
+class DefaultItemServices : public GameRootTest {
 protected:
     void SetUp() override {
-        InitializeObjects();
+        GameRootTest::SetUp();
         SetItemTexts();
         auto& records = Singleton<RecordDatabase>::Get();
         ASSERT_TRUE(
@@ -34,9 +35,6 @@ protected:
                                               "itemSkillName": "Records/Items/Skills/Cleave.dbr",
                                               "itemSkillLevel": 1})"));
     }
-    void TearDown() override { ShutdownObjects(); }
-
-    TestMachine tm;
 };
 
 TEST_F(DefaultItemServices, AugmentLinesNameTheSkillFromItsProfile) {

@@ -29,6 +29,7 @@
 #include "Game/quests/actions/RewardActions.h"
 #include "Game/world/fixeditems/FixedItem.h"
 #include "support/FromProperties.h"
+#include "support/GameRootTest.h"
 #include "support/RecordingUI.h"
 #include "support/TestMachine.h"
 
@@ -70,10 +71,10 @@ void RewardTags(IOStream& stream, std::int32_t region, std::string location, std
     stream.StreamString("titleTag", title);
 }
 
-class QuestActions : public ::testing::Test {
+class QuestActions : public test::GameRootTest {
 protected:
     void SetUp() override {
-        InitializeObjects();
+        GameRootTest::SetUp();
         LocalizationManager& texts = LocalizationManager::Instance();
         texts.SetText("SimpleStringFormat", L"%s");
         texts.SetText("tagRewardGold", L"gold");
@@ -83,8 +84,6 @@ protected:
         ASSERT_NE(hero, nullptr);
         gGameEngine->GetPlayerManagerClient()->SetMainPlayer(hero->GetObjectId());
     }
-    void TearDown() override { ShutdownObjects(); }
-    TestMachine tm;
     Player* hero = nullptr;
 };
 

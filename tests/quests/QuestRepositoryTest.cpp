@@ -17,6 +17,7 @@
 #include "Game/quests/QuestStateSaveThread.h"
 #include "Game/quests/QuestStep.h"
 #include "quests/QuestTestKinds.h"
+#include "support/GameRootTest.h"
 #include "support/NoNewThreads.h"
 #include "support/TestMachine.h"
 
@@ -68,13 +69,12 @@ std::string QuestText(const std::vector<std::string>& steps) {
 
 const std::string kNoTrigger = TriggerText({}, {});
 
-class QuestRepositoryTest : public ::testing::Test {
+class QuestRepositoryTest : public test::GameRootTest {
 protected:
     void SetUp() override {
-        InitializeObjects();
+        GameRootTest::SetUp();
         Action_TestCounter::Log().clear();
     }
-    void TearDown() override { ShutdownObjects(); }
 
     Quest* Load(const std::string& path, const std::string& text) {
         return QuestRepository::Get()->LoadQuest(path, text);
@@ -85,8 +85,6 @@ protected:
             labels.push_back(fired.label + (fired.reFire ? "*" : ""));
         return labels;
     }
-
-    TestMachine tm;
 };
 
 struct EventRecorder : EventHandlerInterface {

@@ -6,6 +6,7 @@
 #include "Game/core/GameEngine.h"
 #include "Game/skills/Skill.h"
 #include "Game/skills/manager/SkillManager.h"
+#include "support/GameRootTest.h"
 #include "support/TestMachine.h"
 
 namespace GAME::test {
@@ -19,14 +20,13 @@ inline constexpr const char* kSharpen = "Records/SkillManager/Sharpen.dbr";
 inline constexpr const char* kEcho = "Records/SkillManager/Echo.dbr";
 inline constexpr const char* kEcho2 = "Records/SkillManager/Echo2.dbr";
 
-class SkillManagerFixture : public ::testing::Test {
+class SkillManagerFixture : public GameRootTest {
 protected:
     void SetUp() override {
-        InitializeObjects();
+        GameRootTest::SetUp();
         warrior = MakeCharacter(kWarrior);
         ASSERT_NE(warrior, nullptr);
     }
-    void TearDown() override { ShutdownObjects(); }
 
     SkillManager& manager() { return warrior->GetSkillManager(); }
     // Loads every entry of the record.
@@ -39,7 +39,6 @@ protected:
     }
     std::uint32_t Id(const char* record) { return manager().FindSkillId(record); }
 
-    TestMachine tm;
     Character* warrior = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "Game/characters/bio/CharacterBio.h"
 #include "SkillManagerTestSupport.h"
 #include "SkillUseProbe.h"
+#include "support/GameRootTest.h"
 
 namespace GAME::test {
 namespace {
@@ -28,10 +29,10 @@ private:
     int mValue;
 };
 
-class SkillUse : public ::testing::Test {
+class SkillUse : public GameRootTest {
 protected:
     void SetUp() override {
-        InitializeObjects();
+        GameRootTest::SetUp();
         fighter = MakeCharacter(kSkillUser);
         ASSERT_NE(fighter, nullptr);
         manager().LoadSkills(kSkillUser, 4);
@@ -52,7 +53,6 @@ protected:
             skill->ReceiveStateUpdate(state, true);
         }
     }
-    void TearDown() override { ShutdownObjects(); }
     SkillManager& manager() { return fighter->GetSkillManager(); }
     std::uint32_t Id(const char* record) { return manager().FindSkillId(record); }
     // Mana paid so far: it drains from the character over the following frames.
@@ -62,7 +62,6 @@ protected:
                                                       fighter->GetPosition());
     }
 
-    TestMachine tm;
     Character* fighter = nullptr;
     SkillUseProbe* sweep = nullptr;
 };
