@@ -10,6 +10,7 @@
 #include "Game/core/players/PlayerInfo.h"
 #include "Game/core/players/PlayerManagerClient.h"
 #include "support/CharacterSetUp.h"
+#include "support/Records.h"
 #include "support/TestMachine.h"
 
 namespace GAME {
@@ -25,10 +26,8 @@ constexpr std::uint32_t kStranger = 0x4003;
 class RewardsTest : public ::testing::Test {
 protected:
     explicit RewardsTest(const char* settings = nullptr) {
-        if (settings) {
-            EXPECT_TRUE(
-                Singleton<RecordDatabase>::Get().AddRecordText(GameEngine::kRecordName, settings));
-        }
+        if (settings)
+            test::AddRecordTexts({{GameEngine::kRecordName, settings}});
         InitializeObjects();
         ObjectManager& objects = Singleton<ObjectManager>::Get();
         player = objects.CreateObject<Player>(kPlayer);

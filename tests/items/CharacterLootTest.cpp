@@ -15,6 +15,7 @@
 #include "Game/core/GameEngine.h"
 #include "Game/items/Item.h"
 #include "Game/items/equipment/EquipLocations.h"
+#include "support/Records.h"
 #include "support/TestMachine.h"
 
 namespace GAME::test {
@@ -37,9 +38,8 @@ std::string LootMonster(const char* leftHand) {
 }
 
 void AddLootRecords() {
-    RecordDatabase& records = Singleton<RecordDatabase>::Get();
-    EXPECT_TRUE(records.AddRecordText(kLootArcher, LootMonster("Records/Items/Bow.dbr")));
-    EXPECT_TRUE(records.AddRecordText(kLootGuard, LootMonster("Records/Items/Shield.dbr")));
+    AddRecordTexts({{kLootArcher, LootMonster("Records/Items/Bow.dbr")},
+                    {kLootGuard, LootMonster("Records/Items/Shield.dbr")}});
 }
 
 struct LootWorn {

@@ -22,6 +22,7 @@
 #include "Game/items/inventory/PlayerInventoryCtrl.h"
 #include "Game/items/oneshot/OneShot.h"
 #include "support/CharacterSetUp.h"
+#include "support/Records.h"
 #include "support/TestMachine.h"
 
 namespace GAME::test {
@@ -42,11 +43,10 @@ protected:
     PlayerInventoryCtrlTest() : tm(TestMachine::SampleDataDir()) {
         InitializeObjects();
         RecordDatabase& records = Singleton<RecordDatabase>::Get();
-        EXPECT_TRUE(
-            records.AddRecordText("Items/Test/Filler.tex", R"({"width": 256, "height": 160})"));
-        EXPECT_TRUE(records.AddRecordText(
-            kSackFiller,
-            R"({"Class": "ArmorProtective_Head", "bitmap": "Items/Test/Filler.tex"})"));
+        AddRecordTexts(
+            {{"Items/Test/Filler.tex", R"({"width": 256, "height": 160})"},
+             {kSackFiller,
+              R"({"Class": "ArmorProtective_Head", "bitmap": "Items/Test/Filler.tex"})"}});
         for (int life : {100, 250, 400})
             EXPECT_TRUE(records.AddRecordText(PotionRecord(life), HealthPotion(life)));
         player = objects.CreateObjectFromFile<Player>("Records/Characters/Players/Warden.dbr");

@@ -8,6 +8,7 @@
 #include "Game/world/projectiles/ProjectileArrowLike.h"
 #include "skills/SkillTestSupport.h"
 #include "skills/SkillUseProbe.h"
+#include "support/Records.h"
 
 namespace GAME::test {
 
@@ -25,14 +26,12 @@ class SkillProjectileLaunch : public ::testing::Test {
 protected:
     SkillProjectileLaunch() {
         InitializeObjects();
-        RecordDatabase& records = Singleton<RecordDatabase>::Get();
-        EXPECT_TRUE(records.AddRecordText("Records/SkillUse/Bow.dbr",
-                                          R"({"Class": "SkillUseProbe", "skillMaxLevel": 1,
-                "skillProjectileName": ["Records/SkillUse/Bolt.dbr"]})"));
-        EXPECT_TRUE(
-            records.AddRecordText("Records/SkillUse/Bolt.dbr",
-                                  R"({"Class": "ProjectileArrowLike", "projectileVelocity": 10,
-                "projectileDistance": 20})"));
+        AddRecordTexts(
+            {{"Records/SkillUse/Bow.dbr", R"({"Class": "SkillUseProbe", "skillMaxLevel": 1,
+                "skillProjectileName": ["Records/SkillUse/Bolt.dbr"]})"},
+             {"Records/SkillUse/Bolt.dbr",
+              R"({"Class": "ProjectileArrowLike", "projectileVelocity": 10,
+                "projectileDistance": 20})"}});
         region = World::Get().AddRegion(
             std::make_unique<Region>("Field", Vec3(0, 0, 0), Vec3(100, 50, 100)));
         caster = Singleton<ObjectManager>::Get().CreateObject<Character>();

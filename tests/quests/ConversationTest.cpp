@@ -19,6 +19,7 @@
 #include "Game/quests/conversation/ConversationEvents.h"
 #include "Game/quests/conversation/NpcConversationManager.h"
 #include "Game/world/WorldRandom.h"
+#include "support/Records.h"
 #include "support/TestMachine.h"
 
 namespace GAME::test {
@@ -31,16 +32,14 @@ protected:
     Conversations() {
         InitializeObjects();
         region = World::Get().AddRegion(std::make_unique<Region>("Square"));
-        auto& records = Singleton<RecordDatabase>::Get();
         // Line 3 names no speaker; speaker 2 speaks before speaker 1 is done.
-        EXPECT_TRUE(records.AddRecordText("T/Talk.dbr", R"({
+        AddRecordTexts({{"T/Talk.dbr", R"({
             "dialogTag1": "a1", "dialogSpeaker1": 1, "dialogTag2": "b1", "dialogSpeaker2": 2,
             "dialogTag3": "lost", "dialogSpeaker3": 0, "dialogTag4": "a2", "dialogSpeaker4": 1,
-            "dialogTag5": "", "dialogSpeaker5": 2})"));
-        EXPECT_TRUE(records.AddRecordText(
-            kPak, R"({"allConversations": ["T/Talk.dbr", "T/Missing.dbr"]})"));
-        EXPECT_TRUE(records.AddRecordText("T/Talker.dbr", R"({"Class": "Npc",
-            "conversationPak": "T/Pak.dbr"})"));
+            "dialogTag5": "", "dialogSpeaker5": 2})"},
+                        {kPak, R"({"allConversations": ["T/Talk.dbr", "T/Missing.dbr"]})"},
+                        {"T/Talker.dbr", R"({"Class": "Npc",
+            "conversationPak": "T/Pak.dbr"})"}});
     }
     ~Conversations() override { ShutdownObjects(); }
 

@@ -15,6 +15,7 @@
 #include "Game/world/fixeditems/FixedItemTeleport.h"
 #include "players/PlayersTestSupport.h"
 #include "support/NetTestGame.h"
+#include "support/Records.h"
 
 namespace GAME::test {
 namespace {
@@ -91,8 +92,8 @@ TEST_F(PortalTrust, TheServerChoosesEveryPortalsIdAndEveryMachineKnowsIt) {
 TEST_F(PortalTrust, EveryMachineHasThePortalObjectInItsWorld) {
     game.OnEach([] {
         World::Get().GetRegion("Vale")->SetLoaded(true);
-        EXPECT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
-            "Records/Item/Teleporters/ArtifactShrine.dbr", R"({"Class": "FixedItemTeleport"})"));
+        AddRecordTexts(
+            {{"Records/Item/Teleporters/ArtifactShrine.dbr", R"({"Class": "FixedItemTeleport"})"}});
     });
     OpenOwnPortal(2);
     const std::uint32_t portal = KnownEverywhere()[0].at(0).first;

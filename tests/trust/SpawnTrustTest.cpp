@@ -18,6 +18,7 @@
 #include "players/PlayersTestSupport.h"
 #include "skills/WeaponSkillTestSupport.h"
 #include "support/NetTestGame.h"
+#include "support/Records.h"
 #include "trust/TrustTestSupport.h"
 
 namespace GAME::test {
@@ -42,12 +43,10 @@ protected:
     SpawnTrust() : game(2) {
         for (TestMachine* tm : game.Machines()) {
             MachineScope scope(tm->machine());
-            auto& records = Singleton<RecordDatabase>::Get();
-            for (auto [name, text] : {std::pair{"Records/TrustPet/Summoner.dbr", kSummonerRecord},
-                                      std::pair{"Records/TrustPet/Call.dbr", kCall},
-                                      std::pair{"Records/TrustPet/Hound.dbr", kHound},
-                                      std::pair{"Records/TrustPet/PetAI.dbr", kPetAI}})
-                EXPECT_TRUE(records.AddRecordText(name, text)) << name;
+            AddRecordTexts({{"Records/TrustPet/Summoner.dbr", kSummonerRecord},
+                            {"Records/TrustPet/Call.dbr", kCall},
+                            {"Records/TrustPet/Hound.dbr", kHound},
+                            {"Records/TrustPet/PetAI.dbr", kPetAI}});
             InitializeObjects();
             game.TakeRole(*tm);
             for (auto [id, name, x] :

@@ -25,6 +25,7 @@
 #include "players/PlayersTestSupport.h"
 #include "support/NetTestGame.h"
 #include "support/QuestText.h"
+#include "support/Records.h"
 
 namespace GAME::test {
 namespace {
@@ -208,8 +209,8 @@ TEST_F(HostileTraveller, APlayersPortalTakesOnlyItsOwnersParty) {
     const Vec3 kPortal(-30, 0, -30);
     game.OnEach([] {
         World::Get().GetRegion("Vale")->SetLoaded(true);
-        EXPECT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
-            "Records/Item/Teleporters/ArtifactShrine.dbr", R"({"Class": "FixedItemTeleport"})"));
+        AddRecordTexts(
+            {{"Records/Item/Teleporters/ArtifactShrine.dbr", R"({"Class": "FixedItemTeleport"})"}});
     });
     ON_MACHINE(game.Server()) {
         gGameEngine->CreateFixedItemTeleportNetHook(

@@ -14,6 +14,7 @@
 #include "Game/characters/monster/TyphonChained.h"
 #include "Game/world/fixeditems/FixedItemTeleport.h"
 #include "support/CharacterSetUp.h"
+#include "support/Records.h"
 #include "support/TestMachine.h"
 
 namespace GAME::test {
@@ -23,30 +24,24 @@ class ChainedAndOrmenos : public ::testing::Test {
 protected:
     ChainedAndOrmenos() {
         RecordDatabase& records = Singleton<RecordDatabase>::Get();
-        EXPECT_TRUE(
-            records.AddRecordText("Records/Boss/Burst.dbr", R"({"Class": "EffectEntity"})"));
-        EXPECT_TRUE(records.AddRecordText(
-            "Records/Boss/Chains.dbr",
-            R"({"Class": "TyphonChains", "burstFX": "Records/Boss/Burst.dbr", "dissolveTime": 2.0})"));
-        EXPECT_TRUE(
-            records.AddRecordText("Records/Boss/PlainChains.dbr", R"({"Class": "TyphonChains"})"));
-        EXPECT_TRUE(records.AddRecordText("Records/Boss/NotChains.dbr", R"({"Class": "Actor"})"));
+        AddRecordTexts(
+            {{"Records/Boss/Burst.dbr", R"({"Class": "EffectEntity"})"},
+             {"Records/Boss/Chains.dbr",
+              R"({"Class": "TyphonChains", "burstFX": "Records/Boss/Burst.dbr", "dissolveTime": 2.0})"},
+             {"Records/Boss/PlainChains.dbr", R"({"Class": "TyphonChains"})"},
+             {"Records/Boss/NotChains.dbr", R"({"Class": "Actor"})"}});
         for (const char* chains : {"Chains", "PlainChains", "NotChains"})
             EXPECT_TRUE(records.AddRecordText(
                 std::string("Records/Boss/Bound") + chains + ".dbr",
                 std::string(R"({"Class": "TyphonChained", "controller": "Records/Boss/BoundAI.dbr",
                                 "chains": "Records/Boss/)") +
                     chains + ".dbr\"}"));
-        EXPECT_TRUE(records.AddRecordText("Records/Boss/BoundAI.dbr",
-                                          R"({"Class": "ControllerTyphonChained"})"));
-        EXPECT_TRUE(
-            records.AddRecordText("Records/Boss/Blast.dbr", R"({"Class": "EffectEntity"})"));
-        EXPECT_TRUE(records.AddRecordText(
-            "Records/Boss/Ormenos.dbr",
-            R"({"Class": "Ormenos", "controller": "Records/Boss/OrmenosAI.dbr",
-                "sickleExplosion": "Records/Boss/Blast.dbr"})"));
-        EXPECT_TRUE(records.AddRecordText("Records/Boss/OrmenosAI.dbr",
-                                          R"({"Class": "ControllerOrmenos"})"));
+        AddRecordTexts({{"Records/Boss/BoundAI.dbr", R"({"Class": "ControllerTyphonChained"})"},
+                        {"Records/Boss/Blast.dbr", R"({"Class": "EffectEntity"})"},
+                        {"Records/Boss/Ormenos.dbr",
+                         R"({"Class": "Ormenos", "controller": "Records/Boss/OrmenosAI.dbr",
+                "sickleExplosion": "Records/Boss/Blast.dbr"})"},
+                        {"Records/Boss/OrmenosAI.dbr", R"({"Class": "ControllerOrmenos"})"}});
         InitializeObjects();
         region = World::Get().AddRegion(
             std::make_unique<Region>("Pit", Vec3(0, 0, 0), Vec3(200, 50, 200)));

@@ -26,6 +26,7 @@
 #include "Game/characters/npc/Npc.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/GameEventListener.h"
+#include "support/Records.h"
 #include "support/TestMachine.h"
 
 namespace GAME::test {
@@ -38,13 +39,12 @@ protected:
     NpcStates() {
         InitializeObjects();
         EXPECT_TRUE(World::Get().LoadLevel("Levels/Sample/Sample.level"));
-        auto& records = Singleton<RecordDatabase>::Get();
-        EXPECT_TRUE(records.AddRecordText("T/Restless.dbr", R"({"Class": "ControllerNpc2"})"));
-        EXPECT_TRUE(records.AddRecordText("T/Rooted.dbr", R"({"Class": "Npc",
-            "unarmedIdleAnim": "Creatures/Anims/Human_Idle.anm"})"));
-        EXPECT_TRUE(records.AddRecordText("T/Walker.dbr", R"({"Class": "Npc",
+        AddRecordTexts({{"T/Restless.dbr", R"({"Class": "ControllerNpc2"})"},
+                        {"T/Rooted.dbr", R"({"Class": "Npc",
+            "unarmedIdleAnim": "Creatures/Anims/Human_Idle.anm"})"},
+                        {"T/Walker.dbr", R"({"Class": "Npc",
             "unarmedIdleAnim": "Creatures/Anims/Human_Idle.anm",
-            "unarmedWalkAnim": "Creatures/Anims/Human_Walk.anm"})"));
+            "unarmedWalkAnim": "Creatures/Anims/Human_Walk.anm"})"}});
     }
     ~NpcStates() override { ShutdownObjects(); }
 

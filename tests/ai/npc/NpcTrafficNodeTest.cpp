@@ -9,6 +9,7 @@
 #include "Engine/world/World.h"
 #include "Game/ai/npc/NpcTrafficNode.h"
 #include "Game/core/GameEngine.h"
+#include "support/Records.h"
 #include "support/TestMachine.h"
 
 namespace GAME::test {
@@ -19,16 +20,13 @@ protected:
     TrafficNodes() {
         InitializeObjects();
         region = World::Get().AddRegion(std::make_unique<Region>("Lane"));
-        auto& records = Singleton<RecordDatabase>::Get();
-        EXPECT_TRUE(records.AddRecordText(
-            "Routes/Mill/Start.dbr",
-            R"({"Class": "NpcTrafficNode", "nextTrafficNode": "routes\\mill\\Gate.dbr"})"));
-        EXPECT_TRUE(records.AddRecordText(
-            "Routes/Mill/Gate.dbr",
-            R"({"Class": "NpcTrafficNode", "canBeFinalDestination": false})"));
-        // The same file name in another folder.
-        EXPECT_TRUE(
-            records.AddRecordText("Routes/Well/Gate.dbr", R"({"Class": "NpcTrafficNode"})"));
+        AddRecordTexts(
+            {{"Routes/Mill/Start.dbr",
+              R"({"Class": "NpcTrafficNode", "nextTrafficNode": "routes\\mill\\Gate.dbr"})"},
+             {"Routes/Mill/Gate.dbr",
+              R"({"Class": "NpcTrafficNode", "canBeFinalDestination": false})"},
+             // The same file name in another folder.
+             {"Routes/Well/Gate.dbr", R"({"Class": "NpcTrafficNode"})"}});
     }
     ~TrafficNodes() override { ShutdownObjects(); }
 

@@ -15,6 +15,7 @@
 #include "Game/characters/npc/Npc.h"
 #include "Game/characters/npc/herd/NpcHerdRegistry.h"
 #include "Game/core/GameEngine.h"
+#include "support/Records.h"
 #include "support/TestMachine.h"
 
 namespace GAME::test {
@@ -29,13 +30,11 @@ protected:
     NpcHerds() {
         InitializeObjects();
         region = World::Get().AddRegion(std::make_unique<Region>("Pasture"));
-        auto& records = Singleton<RecordDatabase>::Get();
-        EXPECT_TRUE(records.AddRecordText(kSheep, R"({"Class": "Npc", "isInHerd": true})"));
-        EXPECT_TRUE(
-            records.AddRecordText(kShepherd, R"({"Class": "Npc", "isHerderFor": "t/SHEEP.dbr"})"));
-        // Herds and herds another flock: only a member.
-        EXPECT_TRUE(records.AddRecordText(
-            kRam, R"({"Class": "Npc", "isInHerd": true, "isHerderFor": "T/Sheep.dbr"})"));
+        AddRecordTexts(
+            {{kSheep, R"({"Class": "Npc", "isInHerd": true})"},
+             {kShepherd, R"({"Class": "Npc", "isHerderFor": "t/SHEEP.dbr"})"},
+             // Herds and herds another flock: only a member.
+             {kRam, R"({"Class": "Npc", "isInHerd": true, "isHerderFor": "T/Sheep.dbr"})"}});
     }
     ~NpcHerds() override { ShutdownObjects(); }
 

@@ -19,6 +19,7 @@
 #include "skills/WeaponSkillTestSupport.h"
 #include "skills/buffs/BuffTestSupport.h"
 #include "support/NetTestGame.h"
+#include "support/Records.h"
 
 namespace GAME::test {
 namespace {
@@ -55,10 +56,9 @@ protected:
             MachineScope scope(tm->machine());
             for (const char* name : {kShamanWard, kShamanWardBuff, kShamanMend, kShamanMendBuff})
                 EXPECT_TRUE(AddSampleRecord(name)) << name;
-            auto& records = Singleton<RecordDatabase>::Get();
-            EXPECT_TRUE(records.AddRecordText("Records/NetBuff/Shaman.dbr", kShamanRecord));
-            EXPECT_TRUE(records.AddRecordText("Records/NetBuff/Ally.dbr", kAllyRecord));
-            EXPECT_TRUE(records.AddRecordText(kCurse, kCurseRecord));
+            AddRecordTexts({{"Records/NetBuff/Shaman.dbr", kShamanRecord},
+                            {"Records/NetBuff/Ally.dbr", kAllyRecord},
+                            {kCurse, kCurseRecord}});
             InitializeObjects();
             game.TakeRole(*tm);
             for (auto [id, record, x] :

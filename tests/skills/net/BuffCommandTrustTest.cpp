@@ -15,6 +15,7 @@
 #include "Game/skills/manager/SkillManager.h"
 #include "Game/world/fixeditems/FixedItem.h"
 #include "skills/net/NetSkillTestSupport.h"
+#include "support/Records.h"
 
 namespace GAME::test {
 namespace {
@@ -64,16 +65,14 @@ protected:
              {kClientHero, "Records/NetBuff/Hero.dbr"}},
             2,
             [] {
-                auto& records = Singleton<RecordDatabase>::Get();
-                EXPECT_TRUE(records.AddRecordText(kBlessing, kBlessingRecord));
-                EXPECT_TRUE(records.AddRecordText(kAura, kAuraRecord));
-                EXPECT_TRUE(records.AddRecordText(kCarriedPlague, kCarriedPlagueRecord));
-                EXPECT_TRUE(records.AddRecordText(kCarriedWard, R"({"Class": "SkillBuff"})"));
-                EXPECT_TRUE(records.AddRecordText("Records/NetBuff/Shaman.dbr", Caster(4)));
-                EXPECT_TRUE(records.AddRecordText("Records/NetBuff/Hero.dbr", Caster(2)));
-                EXPECT_TRUE(records.AddRecordText("Records/NetBuff/Shrine.dbr", kShrineRecord));
-                EXPECT_TRUE(
-                    records.AddRecordText("Records/NetBuff/ShrineSkill.dbr", kShrineSkillRecord));
+                AddRecordTexts({{kBlessing, kBlessingRecord},
+                                {kAura, kAuraRecord},
+                                {kCarriedPlague, kCarriedPlagueRecord},
+                                {kCarriedWard, R"({"Class": "SkillBuff"})"},
+                                {"Records/NetBuff/Shaman.dbr", Caster(4)},
+                                {"Records/NetBuff/Hero.dbr", Caster(2)},
+                                {"Records/NetBuff/Shrine.dbr", kShrineRecord},
+                                {"Records/NetBuff/ShrineSkill.dbr", kShrineSkillRecord}});
             },
             [] {
                 EXPECT_NE(Singleton<ObjectManager>::Get().CreateObjectFromFile<FixedItem>(

@@ -19,6 +19,7 @@
 #include "Game/skills/manager/SkillManager.h"
 #include "skills/WeaponSkillTestSupport.h"
 #include "support/NetTestGame.h"
+#include "support/Records.h"
 
 namespace GAME::test {
 
@@ -48,8 +49,7 @@ protected:
             MachineScope scope(tm->machine());
             if (before)
                 before();
-            for (const auto& [name, text] : records)
-                EXPECT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(name, text)) << name;
+            AddRecordTexts(records);
             InitializeObjects();
             game.TakeRole(*tm);
             for (const NetFighter& f : fighters) {

@@ -17,6 +17,7 @@
 #include "Game/skills/manager/SkillManager.h"
 #include "characters/anim/AnimationTestClips.h"
 #include "skills/net/NetSkillTestSupport.h"
+#include "support/Records.h"
 
 namespace GAME::test {
 namespace {
@@ -74,12 +75,10 @@ protected:
                {kHero, "Records/NetSkill/Hero.dbr", 11.0f}},
               1, [] {
                   AddAnimationTestClips();
-                  auto& records = Singleton<RecordDatabase>::Get();
-                  EXPECT_TRUE(
-                      records.AddRecordText("Records/NetSkill/Monster.dbr", Attacker(kStrike)));
-                  EXPECT_TRUE(records.AddRecordText(kBite, kBiteRecord));
-                  EXPECT_TRUE(records.AddRecordText("Records/NetSkill/Hero.dbr", Attacker(kBite)));
-                  EXPECT_TRUE(records.AddRecordText("Records/NetSkill/Victim.dbr", kVictimRecord));
+                  AddRecordTexts({{"Records/NetSkill/Monster.dbr", Attacker(kStrike)},
+                                  {kBite, kBiteRecord},
+                                  {"Records/NetSkill/Hero.dbr", Attacker(kBite)},
+                                  {"Records/NetSkill/Victim.dbr", kVictimRecord}});
               });
         // Each attacker's skills are decided on the machine that controls it.
         Control({kMonster});

@@ -24,6 +24,7 @@
 #include "Game/skills/triggered/Skill_OnHit.h"
 #include "Game/skills/triggered/Skill_Spawners.h"
 #include "skills/WeaponSkillTestSupport.h"
+#include "support/Records.h"
 #include "support/TestMachine.h"
 
 namespace GAME::test {
@@ -74,8 +75,7 @@ const std::pair<const char*, const char*> kRecords[] = {
 class PassiveSkills : public ::testing::Test {
 protected:
     PassiveSkills() {
-        for (const auto& [name, text] : kRecords)
-            EXPECT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(name, text)) << name;
+        AddRecordTexts(kRecords);
         InitializeObjects();
         owner = MakeFighter(kOwner, 10.0f, "Records/Passive/Owner.dbr");
         foe = MakeFighter(kFoe, 14.0f);

@@ -17,6 +17,7 @@
 #include "Game/world/lightning/Lightning.h"
 #include "skills/WeaponSkillTestSupport.h"
 #include "support/RecordingUI.h"
+#include "support/Records.h"
 
 namespace GAME::test {
 namespace secondary_skills {
@@ -48,8 +49,7 @@ const std::pair<const char*, const char*> kSecondaryRecords[] = {
 class SecondarySkills : public ::testing::Test {
 protected:
     SecondarySkills() {
-        for (const auto& [name, text] : kSecondaryRecords)
-            EXPECT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(name, text)) << name;
+        AddRecordTexts(kSecondaryRecords);
         InitializeObjects();
         caster = MakeFighter(kCaster, 10.0f);
         float x = 13.0f;

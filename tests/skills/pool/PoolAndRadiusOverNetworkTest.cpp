@@ -19,6 +19,7 @@
 #include "characters/anim/AnimationTestClips.h"
 #include "skills/WeaponSkillTestSupport.h"
 #include "support/NetTestGame.h"
+#include "support/Records.h"
 
 namespace GAME::test {
 namespace pool_radius_net {
@@ -64,14 +65,12 @@ protected:
         for (TestMachine* tm : game.Machines()) {
             MachineScope scope(tm->machine());
             AddAnimationTestClips();
-            auto& records = Singleton<RecordDatabase>::Get();
-            for (auto [name, text] : {std::pair{"Records/NetPool/Caster.dbr", kCasterRecord},
-                                      std::pair{"Records/NetPool/Finale.dbr", kFinale},
-                                      std::pair{"Records/NetPool/Swing.dbr", kSwing},
-                                      std::pair{"Records/NetPool/Wave.dbr", kWaveRecord},
-                                      std::pair{"Records/NetPool/Bolt.dbr", kBoltRecord},
-                                      std::pair{"Records/NetPool/Victim.dbr", kVictimRecord}})
-                EXPECT_TRUE(records.AddRecordText(name, text)) << name;
+            AddRecordTexts({{"Records/NetPool/Caster.dbr", kCasterRecord},
+                            {"Records/NetPool/Finale.dbr", kFinale},
+                            {"Records/NetPool/Swing.dbr", kSwing},
+                            {"Records/NetPool/Wave.dbr", kWaveRecord},
+                            {"Records/NetPool/Bolt.dbr", kBoltRecord},
+                            {"Records/NetPool/Victim.dbr", kVictimRecord}});
             InitializeObjects();
             game.TakeRole(*tm);
             for (auto [id, x] :

@@ -29,6 +29,7 @@
 #include "Game/world/projectiles/ProjectileTelekinesis.h"
 #include "Game/world/props/OrmenosDropZone.h"
 #include "skills/SkillTestSupport.h"
+#include "support/Records.h"
 
 namespace GAME::test {
 namespace {
@@ -86,8 +87,7 @@ const std::pair<const char*, const char*> kProjectileRecords[] = {
 class ProjectileSkillKinds : public ::testing::Test {
 protected:
     ProjectileSkillKinds() {
-        for (const auto& [name, text] : kProjectileRecords)
-            EXPECT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(name, text)) << name;
+        AddRecordTexts(kProjectileRecords);
         InitializeObjects();
         region = World::Get().AddRegion(
             std::make_unique<Region>("Field", Vec3(0, 0, 0), Vec3(100, 50, 100)));

@@ -18,6 +18,7 @@
 #include "characters/MovementTestSupport.h"
 #include "skills/WeaponSkillTestSupport.h"
 #include "support/NetTestGame.h"
+#include "support/Records.h"
 
 namespace GAME::test {
 namespace pets_net {
@@ -59,14 +60,12 @@ protected:
     PetsOverNetwork() : game(1, copy.Root()) {
         for (TestMachine* tm : game.Machines()) {
             MachineScope scope(tm->machine());
-            auto& records = Singleton<RecordDatabase>::Get();
-            for (auto [name, text] : {std::pair{"Records/NetPet/Summoner.dbr", kSummonerRecord},
-                                      std::pair{"Records/NetPet/BeastLord.dbr", kBeastLordRecord},
-                                      std::pair{"Records/NetPet/CallWolves.dbr", kCallWolves},
-                                      std::pair{"Records/NetPet/CallPack.dbr", kCallPack},
-                                      std::pair{"Records/NetPet/Wolf.dbr", kWolf},
-                                      std::pair{"Records/NetPet/PetAI.dbr", kPetAI}})
-                EXPECT_TRUE(records.AddRecordText(name, text)) << name;
+            AddRecordTexts({{"Records/NetPet/Summoner.dbr", kSummonerRecord},
+                            {"Records/NetPet/BeastLord.dbr", kBeastLordRecord},
+                            {"Records/NetPet/CallWolves.dbr", kCallWolves},
+                            {"Records/NetPet/CallPack.dbr", kCallPack},
+                            {"Records/NetPet/Wolf.dbr", kWolf},
+                            {"Records/NetPet/PetAI.dbr", kPetAI}});
             InitializeObjects();
             // The meadow's ground and paths give the summons their places.
             EXPECT_TRUE(World::Get().LoadLevel("Levels/Sample/Sample.level"));

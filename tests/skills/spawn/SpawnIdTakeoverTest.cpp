@@ -8,6 +8,7 @@
 
 #include "Engine/records/RecordDatabase.h"
 #include "skills/WeaponSkillTestSupport.h"
+#include "support/Records.h"
 
 namespace GAME::test {
 namespace spawn_id_takeover {
@@ -34,8 +35,7 @@ const std::pair<const char*, const char*> kRecords[] = {
 
 struct Stage {
     explicit Stage(const char* casterRecord = kFighter) {
-        for (const auto& [name, text] : kRecords)
-            EXPECT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(name, text)) << name;
+        AddRecordTexts(kRecords);
         InitializeObjects();
         caster = MakeFighter(kCaster, 10.0f, casterRecord);
         MakeFighter(kHolder, 14.0f);

@@ -22,6 +22,7 @@
 #include "characters/MovementTestSupport.h"
 #include "skills/WeaponSkillTestSupport.h"
 #include "support/NetTestGame.h"
+#include "support/Records.h"
 
 namespace GAME::test {
 namespace walls_net {
@@ -69,16 +70,13 @@ protected:
     WallsOverNetwork() : game(1, copy.Root()) {
         for (TestMachine* tm : game.Machines()) {
             MachineScope scope(tm->machine());
-            auto& records = Singleton<RecordDatabase>::Get();
-            for (auto [name, text] :
-                 {std::pair{"Records/NetWall/Mason.dbr", kMasonRecord},
-                  std::pair{"Records/NetWall/Ring.dbr", kRingRecord},
-                  std::pair{"Records/NetWall/Ground.dbr", kGroundRecord},
-                  std::pair{"Records/NetWall/Broken.dbr", kBrokenRecord},
-                  std::pair{"Records/NetWall/Wall.dbr", kWall},
-                  std::pair{"Records/NetWall/WallAI.dbr", R"({"Class": "ControllerMonster"})"},
-                  std::pair{"Records/NetWall/Crumble.dbr", R"({"Class": "SoundPak"})"}})
-                EXPECT_TRUE(records.AddRecordText(name, text)) << name;
+            AddRecordTexts({{"Records/NetWall/Mason.dbr", kMasonRecord},
+                            {"Records/NetWall/Ring.dbr", kRingRecord},
+                            {"Records/NetWall/Ground.dbr", kGroundRecord},
+                            {"Records/NetWall/Broken.dbr", kBrokenRecord},
+                            {"Records/NetWall/Wall.dbr", kWall},
+                            {"Records/NetWall/WallAI.dbr", R"({"Class": "ControllerMonster"})"},
+                            {"Records/NetWall/Crumble.dbr", R"({"Class": "SoundPak"})"}});
             InitializeObjects();
             // The meadow's ground and paths give the walls their places.
             EXPECT_TRUE(World::Get().LoadLevel("Levels/Sample/Sample.level"));

@@ -12,6 +12,7 @@
 #include "Game/skills/boss/Skill_Aktaios.h"
 #include "Game/world/props/LightOfRaMarker.h"
 #include "skills/SkillTestSupport.h"
+#include "support/Records.h"
 
 namespace GAME::test {
 namespace aktaios {
@@ -40,10 +41,8 @@ public:
 class AktaiosSkills : public ::testing::Test {
 protected:
     AktaiosSkills() {
-        EXPECT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
-            "Records/Aktaios/Light.dbr", R"({"Class": "Skill_AktaiosLightOfRa"})"));
-        EXPECT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
-            "Records/Aktaios/Mirage.dbr", R"({"Class": "Skill_AktaiosMirage"})"));
+        AddRecordTexts({{"Records/Aktaios/Light.dbr", R"({"Class": "Skill_AktaiosLightOfRa"})"},
+                        {"Records/Aktaios/Mirage.dbr", R"({"Class": "Skill_AktaiosMirage"})"}});
         InitializeObjects();
         region = World::Get().AddRegion(
             std::make_unique<Region>("Temple", Vec3(0, 0, 0), Vec3(200, 50, 200)));

@@ -20,6 +20,7 @@
 #include "Game/skills/boss/Skill_TyphonSkillTransfer.h"
 #include "skills/SkillTestSupport.h"
 #include "support/CharacterSetUp.h"
+#include "support/Records.h"
 
 namespace GAME::test {
 namespace bossskills {
@@ -47,28 +48,21 @@ public:
 class BossSkills : public ::testing::Test {
 protected:
     BossSkills() {
-        RecordDatabase& records = Singleton<RecordDatabase>::Get();
-        EXPECT_TRUE(
-            records.AddRecordText("Records/Boss/Beam.dbr", R"({"Class": "ChainLaserBeam"})"));
-        EXPECT_TRUE(records.AddRecordText(
-            "Records/Boss/Laser.dbr",
-            R"({"Class": "Skill_OrmenosChainLaser", "chainLaserBeam": "Records/Boss/Beam.dbr"})"));
-        EXPECT_TRUE(records.AddRecordText(
-            "Records/Boss/FastLaser.dbr",
-            R"({"Class": "Skill_OrmenosChainLaser", "chainLaserBeam": "Records/Boss/Beam.dbr",
-                "beamVelocity": 2.0})"));
-        EXPECT_TRUE(
-            records.AddRecordText("Records/Boss/Burst.dbr", R"({"Class": "EffectEntity"})"));
-        EXPECT_TRUE(records.AddRecordText(
-            "Records/Boss/Spirits.dbr",
-            R"({"Class": "Skill_SpawnMegalesiosSpirit", "burstName": "Records/Boss/Burst.dbr",
-                "burstVelocity": 10.0})"));
-        EXPECT_TRUE(
-            records.AddRecordText("Records/Boss/GodBeam.dbr", R"({"Class": "SkillGodBeam"})"));
-        EXPECT_TRUE(records.AddRecordText(
-            "Records/Boss/Transfer.dbr",
-            R"({"Class": "Skill_TyphonSkillTransfer", "skillGodBeam": "Records/Boss/GodBeam.dbr",
-                "sourceEnd": "Records/Boss/Burst.dbr", "targetEnd": "Records/Boss/Burst.dbr"})"));
+        AddRecordTexts(
+            {{"Records/Boss/Beam.dbr", R"({"Class": "ChainLaserBeam"})"},
+             {"Records/Boss/Laser.dbr",
+              R"({"Class": "Skill_OrmenosChainLaser", "chainLaserBeam": "Records/Boss/Beam.dbr"})"},
+             {"Records/Boss/FastLaser.dbr",
+              R"({"Class": "Skill_OrmenosChainLaser", "chainLaserBeam": "Records/Boss/Beam.dbr",
+                "beamVelocity": 2.0})"},
+             {"Records/Boss/Burst.dbr", R"({"Class": "EffectEntity"})"},
+             {"Records/Boss/Spirits.dbr",
+              R"({"Class": "Skill_SpawnMegalesiosSpirit", "burstName": "Records/Boss/Burst.dbr",
+                "burstVelocity": 10.0})"},
+             {"Records/Boss/GodBeam.dbr", R"({"Class": "SkillGodBeam"})"},
+             {"Records/Boss/Transfer.dbr",
+              R"({"Class": "Skill_TyphonSkillTransfer", "skillGodBeam": "Records/Boss/GodBeam.dbr",
+                "sourceEnd": "Records/Boss/Burst.dbr", "targetEnd": "Records/Boss/Burst.dbr"})"}});
         InitializeObjects();
         region = World::Get().AddRegion(
             std::make_unique<Region>("Summit", Vec3(0, 0, 0), Vec3(200, 50, 200)));

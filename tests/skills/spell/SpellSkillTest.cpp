@@ -10,6 +10,7 @@
 #include "Game/skills/spell/Skill_AttackSpell.h"
 #include "Game/skills/spell/Skill_AttackSpellChaos.h"
 #include "skills/WeaponSkillTestSupport.h"
+#include "support/Records.h"
 
 namespace GAME::test {
 namespace spell_skills {
@@ -41,8 +42,7 @@ const std::pair<const char*, const char*> kRecords[] = {
 class SpellSkills : public ::testing::Test {
 protected:
     SpellSkills() {
-        for (const auto& [name, text] : kRecords)
-            EXPECT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(name, text)) << name;
+        AddRecordTexts(kRecords);
         InitializeObjects();
         caster = MakeFighter(kCaster, 10.0f);
         foe = MakeFighter(kFoe, 14.0f);

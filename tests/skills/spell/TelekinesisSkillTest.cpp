@@ -12,6 +12,7 @@
 #include "Game/skills/spell/Skill_AttackTelekinesis.h"
 #include "Game/world/projectiles/ProjectileTelekinesis.h"
 #include "skills/SkillTestSupport.h"
+#include "support/Records.h"
 
 namespace GAME::test {
 namespace telekinesis {
@@ -28,8 +29,7 @@ const std::pair<const char*, const char*> kRecords[] = {
 class Telekinesis : public ::testing::Test {
 protected:
     Telekinesis() {
-        for (const auto& [name, text] : kRecords)
-            EXPECT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(name, text)) << name;
+        AddRecordTexts(kRecords);
         InitializeObjects();
         region = World::Get().AddRegion(
             std::make_unique<Region>("Hall", Vec3(0, 0, 0), Vec3(100, 50, 100)));
