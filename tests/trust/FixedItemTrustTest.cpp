@@ -29,6 +29,7 @@
 #include "players/PlayersTestSupport.h"
 #include "support/NetTestGame.h"
 #include "support/QuestText.h"
+#include "trust/TrustTestSupport.h"
 
 namespace GAME::test {
 namespace {
@@ -133,17 +134,6 @@ protected:
                     Singleton<ObjectManager>::Get().GetObject<FixedItem>(id)->GetCurrentState());
             }
         return states;
-    }
-    // The items of a machine by id.
-    std::map<std::uint32_t, std::string> ItemsOn(TestMachine& tm) {
-        std::map<std::uint32_t, std::string> items;
-        ON_MACHINE(tm) {
-            ObjectManager& objects = Singleton<ObjectManager>::Get();
-            for (const std::uint32_t id : objects.GetObjectIds())
-                if (const Item* item = objects.GetObject<Item>(id))
-                    items[id] = item->GetObjectName();
-        }
-        return items;
     }
 
     NetTestGame game;

@@ -69,16 +69,6 @@ protected:
         }
         game.Pump();
     }
-    std::map<std::uint32_t, std::string> ItemsOn(TestMachine& tm) {
-        std::map<std::uint32_t, std::string> items;
-        ON_MACHINE(tm) {
-            ObjectManager& objects = Singleton<ObjectManager>::Get();
-            for (const std::uint32_t id : objects.GetObjectIds())
-                if (const Item* item = objects.GetObject<Item>(id))
-                    items[id] = item->GetObjectName();
-        }
-        return items;
-    }
 
     static std::vector<std::uint32_t> BagOf(TestMachine& tm, std::uint32_t player) {
         MachineScope scope(tm.machine());
