@@ -40,12 +40,7 @@ Character* Dying() {
 class ControllerDeath : public ::testing::Test {
 protected:
     ControllerDeath() : game(2) {
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
-            InitializeObjects();
-            game.TakeRole(*tm);
-            MakeLivingCharacter(kMonster, 10, 10);
-        }
+        game.StartEach([&] { MakeLivingCharacter(kMonster, 10, 10); });
         ON_MACHINE(game.Server()) {
             controller = Singleton<ObjectManager>::Get().CreateObject<ControllerCombat>();
             controller->AttachParent(kMonster);

@@ -31,13 +31,10 @@ std::vector<std::uint8_t> PacketBytes(const CharacterAction& action) {
 class CharacterActionNetwork : public ::testing::Test {
 protected:
     CharacterActionNetwork() : game(2) {
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
-            InitializeObjects();
-            game.TakeRole(*tm);
+        game.StartEach([&] {
             MakeLivingCharacter(kMonster, 10, 10);
             MakeLivingCharacter(kPartner, 12, 10);
-        }
+        });
     }
     ~CharacterActionNetwork() override { game.OnEach(ShutdownObjects); }
 

@@ -77,13 +77,7 @@ PlayerSeen SeenOf(Player& p) {
 
 class PlayerReplication : public ::testing::Test {
 protected:
-    PlayerReplication() : game(1) {
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
-            InitializeObjects();
-            game.TakeRole(*tm);
-        }
-    }
+    PlayerReplication() : game(1) { game.StartEach(); }
     ~PlayerReplication() override { game.OnEach(ShutdownObjects); }
 
     NetTestGame game;

@@ -42,13 +42,10 @@ std::vector<Dropped> DropsHere() {
 
 std::vector<Dropped> KillDropperOnServer(std::uint32_t seed) {
     NetTestGame game(2);
-    for (TestMachine* tm : game.Machines()) {
-        MachineScope scope(tm->machine());
-        InitializeObjects();
-        game.TakeRole(*tm);
+    game.StartEach([&] {
         // Drops lie where the monster stands, in a region every machine holds.
         World::Get().AddRegion(std::make_unique<Region>("Vale"));
-    }
+    });
     ON_MACHINE(game.Server()) {
         gGameEngine->GetRandomGen().Seed(seed);
         ObjectManager& objects = Singleton<ObjectManager>::Get();

@@ -297,17 +297,14 @@ constexpr std::uint32_t kOwnHero = 0x10004100;
 class CommandsAcrossMachines : public ::testing::Test {
 protected:
     CommandsAcrossMachines() : game(2) {
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
-            InitializeObjects();
-            game.TakeRole(*tm);
+        game.StartEach([&] {
             auto* hero = Singleton<ObjectManager>::Get().CreateObjectFromFile<Character>(
                 "Records/SkillManager/Warrior.dbr", kOwnHero);
             hero->InitialUpdate();
             hero->GetSkillManager().LoadSkills("Records/SkillManager/Warrior.dbr", 31);
             hero->GetExperienceLevelControl().AddModifierPoints(2);
             hero->GetExperienceLevelControl().AddSkillPoints(3);
-        }
+        });
     }
     ~CommandsAcrossMachines() override { game.OnEach(ShutdownObjects); }
     static Character& Hero() {

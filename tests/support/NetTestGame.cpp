@@ -39,11 +39,13 @@ void NetTestGame::TakeRole(TestMachine& tm) {
         gGameEngine->SetAsNetworkClient();
 }
 
-void NetTestGame::StartEach() {
+void NetTestGame::StartEach(const std::function<void()>& then) {
     for (TestMachine* tm : Machines()) {
         MachineScope scope(tm->machine());
         InitializeObjects();
         TakeRole(*tm);
+        if (then)
+            then();
     }
 }
 

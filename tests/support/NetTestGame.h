@@ -40,8 +40,9 @@ public:
     LoopbackNetwork& Network() { return *mNetwork; }
     // Makes the server's machine the network server and every other one a client (current).
     void TakeRole(TestMachine& tm);
-    // Each machine's game root (InitializeObjects), in its role, the server first.
-    void StartEach();
+    // Each machine in turn, the server first: its game root (InitializeObjects), its role, then
+    // `then` (current).
+    void StartEach(const std::function<void()>& then = {});
 
     // The command as client `client`'s machine sends it, without running it there, then Pump.
     // True when the server passed something on to client `watcher`.

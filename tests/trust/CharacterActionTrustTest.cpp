@@ -25,13 +25,10 @@ namespace {
 class CharacterActionTrust : public ::testing::Test {
 protected:
     CharacterActionTrust() : game(2) {
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
-            InitializeObjects();
-            game.TakeRole(*tm);
+        game.StartEach([&] {
             MakeLivingCharacter(kHostile, 10, 10);
             MakeLivingCharacter(kHonest, 20, 10);
-        }
+        });
     }
     ~CharacterActionTrust() override { game.OnEach(ShutdownObjects); }
 

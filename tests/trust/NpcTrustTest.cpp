@@ -37,17 +37,14 @@ constexpr const char* kPebble = "Records/Items/Pebble.dbr";
 class NpcTrust : public ::testing::Test {
 protected:
     NpcTrust() : game(2) {
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
-            InitializeObjects();
-            game.TakeRole(*tm);
+        game.StartEach([&] {
             MakeLivingCharacter(kHostile, 10, 10);
             MakeLivingCharacter(kHonest, 20, 10);
             test::SetMasterId(*MakeLivingCharacter(kPet, 149, 10), kHostile);
             // The level's NPCs, and what a quest set them to give, alike on every machine.
             Place(kNearNpc, 12)->SetDispenseItem(kHostile, kPebble);
             Place(kFarNpc, 150)->SetDispenseItem(kHostile, kPebble);
-        }
+        });
     }
     ~NpcTrust() override { game.OnEach(ShutdownObjects); }
 

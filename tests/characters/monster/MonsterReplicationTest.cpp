@@ -84,13 +84,7 @@ MonsterSeen SeenOf(Monster& m) {
 
 class MonsterReplication : public ::testing::Test {
 protected:
-    MonsterReplication() : game(1) {
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
-            InitializeObjects();
-            game.TakeRole(*tm);
-        }
-    }
+    MonsterReplication() : game(1) { game.StartEach(); }
     ~MonsterReplication() override { game.OnEach(ShutdownObjects); }
 
     static Monster* MakeWolf(std::uint32_t id) {
