@@ -11,6 +11,7 @@
 #include "Game/skills/Skill.h"
 #include "ai/AiTestSupport.h"
 #include "ai/ProbeController.h"
+#include "support/FloorPoint.h"
 
 namespace GAME::test {
 namespace {
@@ -31,11 +32,7 @@ protected:
         state = controller->AddProbeState("Idle");
     }
     void TearDown() override { ShutdownObjects(); }
-    WorldVec3 At(float x, float z) const {
-        WorldVec3 p(meadow, Vec3(x, 5, z));
-        p.PutOnFloor();
-        return p;
-    }
+    WorldVec3 At(float x, float z) const { return FloorPoint(meadow, x, z); }
     Character* Place(const char* record, unsigned team, float x, float z) {
         return PlaceCharacter(record, team, meadow, At(x, z).local);
     }

@@ -11,6 +11,7 @@
 #include "ai/AiTestSupport.h"
 #include "ai/ProbeController.h"
 #include "characters/CharacterActionTestSupport.h"
+#include "support/FloorPoint.h"
 #include "support/GameRootTest.h"
 
 namespace GAME::test {
@@ -229,8 +230,7 @@ protected:
     }
     void TearDown() override { ShutdownObjects(); }
     Character* Place(float x, float z) {
-        WorldVec3 p(meadow, Vec3(x, 5, z));
-        p.PutOnFloor();
+        WorldVec3 p = FloorPoint(meadow, x, z);
         return PlaceCharacter("Records/AI/Foe.dbr", Team::Monster, meadow, p.local);
     }
     bool Holds(SlotManager& slots) const {

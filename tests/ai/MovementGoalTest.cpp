@@ -9,6 +9,7 @@
 #include "Engine/world/nav/PathFinder.h"
 #include "Game/ai/movement/MovementGoalManager.h"
 #include "Game/ai/movement/PatrolPoint.h"
+#include "support/FloorPoint.h"
 
 namespace GAME::test {
 namespace {
@@ -23,11 +24,7 @@ protected:
         ASSERT_TRUE(World::Get().LoadLevel("Levels/Sample/Sample.level"));
         meadow = World::Get().GetRegion("Meadow");
     }
-    WorldVec3 At(float x, float z) {
-        WorldVec3 p(meadow, Vec3(x, 5, z));
-        p.PutOnFloor();
-        return p;
-    }
+    WorldVec3 At(float x, float z) { return FloorPoint(meadow, x, z); }
     std::uint32_t Place(float x, float z) {
         return PlaceCharacter("Records/AI/Foe.dbr", Team::Monster, meadow, At(x, z).local)
             ->GetObjectId();

@@ -23,6 +23,7 @@
 #include "Game/characters/npc/Npc.h"
 #include "Game/skills/Skill.h"
 #include "MovementTestSupport.h"
+#include "support/FloorPoint.h"
 
 namespace GAME::test {
 namespace {
@@ -153,8 +154,7 @@ TEST(MovementOnTwoMachines, PositionsAreIdentical) {
         auto place = [meadow](float x, float z) {
             auto* c = Singleton<ObjectManager>::Get().CreateObjectFromFile<Character>(
                 "Records/Test/Runner.dbr");
-            WorldVec3 p(meadow, Vec3(x, 5, z));
-            p.PutOnFloor();
+            WorldVec3 p = FloorPoint(meadow, x, z);
             World::Get().AddEntity(c, WorldCoords(meadow, Coords::FromOrigin(p.local)), true);
             c->InitialUpdate();
             c->ResetMovementManager();
@@ -164,8 +164,7 @@ TEST(MovementOnTwoMachines, PositionsAreIdentical) {
         place(16, 34);
         place(16, 16);
         PlayRun(*hero);
-        WorldVec3 target(meadow, Vec3(32, 5, 25));
-        target.PutOnFloor();
+        WorldVec3 target = FloorPoint(meadow, 32, 25);
         walks.push_back(RunAcrossTheWall(*hero, target));
         ShutdownObjects();
     }

@@ -13,6 +13,7 @@
 #include "Engine/world/World.h"
 #include "Game/characters/Character.h"
 #include "Game/core/GameEngine.h"
+#include "support/FloorPoint.h"
 #include "support/TempFolder.h"
 #include "support/TestMachine.h"
 
@@ -63,11 +64,7 @@ protected:
     }
     void TearDown() override { ShutdownObjects(); }
 
-    WorldVec3 At(float x, float z) const {
-        WorldVec3 p(meadow, Vec3(x, 5, z));
-        p.PutOnFloor();
-        return p;
-    }
+    WorldVec3 At(float x, float z) const { return FloorPoint(meadow, x, z); }
     // A character of the class standing at (x, z), facing +z.
     template <class T = Character>
     T* Spawn(float x, float z, const Team& team = TeamManager::DefaultMonsterTeam()) {

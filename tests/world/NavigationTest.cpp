@@ -18,6 +18,7 @@
 #include "Engine/world/nav/Path.h"
 #include "Engine/world/nav/PathFinder.h"
 #include "WorldTestSupport.h"
+#include "support/FloorPoint.h"
 #include "support/TestMachine.h"
 
 namespace GAME::test {
@@ -52,11 +53,7 @@ protected:
         ASSERT_TRUE(World::Get().LoadLevel(kSampleLevel));
         meadow = World::Get().GetRegion("Meadow");
     }
-    WorldVec3 At(float x, float z) {
-        WorldVec3 p(meadow, Vec3(x, 5, z));
-        p.PutOnFloor();
-        return p;
-    }
+    WorldVec3 At(float x, float z) { return FloorPoint(meadow, x, z); }
     using Closed = std::vector<std::pair<int, dtPolyRef>>;
     // The meadow's polygons an obstacle closes, by pathing size, in mesh order.
     Closed ClosedPolygons() const {
@@ -681,8 +678,7 @@ std::vector<Vec3> WalkAroundTheWall(const std::filesystem::path& root) {
     const SpawnPoint& start = World::Get().GetSpawnPoints().front();
     Actor* walker = MakeEntity<Actor>();
     EXPECT_TRUE(World::Get().AddEntity(walker, start.coords, true));
-    WorldVec3 goal(meadow, Vec3(32, 5, 25));
-    goal.PutOnFloor();
+    WorldVec3 goal = FloorPoint(meadow, 32, 25);
     auto path = World::Get().FindPath(0, walker->GetPosition(), goal, PathGenerationParams(), 30);
     EXPECT_NE(path, nullptr);
     std::vector<Vec3> positions;

@@ -7,6 +7,7 @@
 
 #include "Engine/sys/Machine.h"
 #include "ai/monster/states/MonsterCombatTestSupport.h"
+#include "support/FloorPoint.h"
 #include "support/NetTestGame.h"
 
 namespace GAME::test {
@@ -40,8 +41,7 @@ const std::pair<const char*, const char*> kSpiritRecords[] = {
 Monster* PlaceMonster(const char* record, std::uint32_t id, float x, float z) {
     auto* monster = Singleton<ObjectManager>::Get().CreateObjectFromFile<Monster>(record, id);
     Region* meadow = World::Get().GetRegion("Meadow");
-    WorldVec3 at(meadow, Vec3(x, 5, z));
-    at.PutOnFloor();
+    WorldVec3 at = FloorPoint(meadow, x, z);
     World::Get().AddEntity(monster, WorldCoords(meadow, Coords::FromOrigin(at.local)), true);
     monster->InitialUpdate();
     monster->ResetMovementManager();

@@ -24,6 +24,7 @@
 #include "Game/skills/Skill.h"
 #include "Game/skills/manager/SkillManager.h"
 #include "ai/monster/states/MonsterCombatTestSupport.h"
+#include "support/FloorPoint.h"
 #include "support/NetTestGame.h"
 
 namespace GAME::test {
@@ -205,8 +206,7 @@ private:
         auto* monster = Singleton<ObjectManager>::Get().CreateObjectFromFile<Monster>(record, id);
         ASSERT_NE(monster, nullptr) << record;
         Region* meadow = World::Get().GetRegion("Meadow");
-        WorldVec3 at(meadow, Vec3(x, 5, z));
-        at.PutOnFloor();
+        WorldVec3 at = FloorPoint(meadow, x, z);
         monster->SetTeam(TeamManager::BuildTeam(Team::Monster, minor));
         World::Get().AddEntity(monster, WorldCoords(meadow, Coords::FromOrigin(at.local)), true);
         monster->InitialUpdate();

@@ -16,6 +16,7 @@
 #include "Game/core/GameEngine.h"
 #include "Game/skills/Skill.h"
 #include "ai/AiTestSupport.h"
+#include "support/FloorPoint.h"
 
 namespace GAME::test {
 namespace {
@@ -137,8 +138,7 @@ TEST(SampleMonsterSight, AWalkerWithoutARunChasesABoarWithoutStallingItsFrame) {
               std::tuple{"Records/Creatures/Boar.dbr", 13.0f, 16.0f, Team::Blue}}) {
             auto* fighter = Singleton<ObjectManager>::Get().CreateObjectFromFile<Character>(record);
             ASSERT_NE(fighter, nullptr) << record;
-            WorldVec3 at(meadow, Vec3(x, 5, z));
-            at.PutOnFloor();
+            WorldVec3 at = FloorPoint(meadow, x, z);
             fighter->SetTeam(TeamManager::BuildTeam(Team::Monster, colour));
             World::Get().AddEntity(fighter, WorldCoords(meadow, Coords::FromOrigin(at.local)),
                                    true);

@@ -16,6 +16,7 @@
 #include "Game/core/GameEngine.h"
 #include "Game/core/players/PlayerManagerClient.h"
 #include "Game/core/players/Team.h"
+#include "support/FloorPoint.h"
 #include "support/TempFolder.h"
 #include "support/TestMachine.h"
 
@@ -53,9 +54,7 @@ public:
 
 // A point on the meadow's ground.
 inline WorldVec3 Ground(float x, float z) {
-    WorldVec3 p(World::Get().GetRegion("Meadow"), Vec3(x, 5, z));
-    p.PutOnFloor();
-    return p;
+    return FloorPoint(World::Get().GetRegion("Meadow"), x, z);
 }
 
 // A character of the record standing at (x, z) with the given id (0: any).

@@ -16,6 +16,7 @@
 #include "Game/skills/weapon/Skill_AttackWeapon.h"
 #include "characters/MovementTestSupport.h"
 #include "characters/anim/AnimationTestClips.h"
+#include "support/FloorPoint.h"
 #include "support/NetTestGame.h"
 
 namespace GAME::test {
@@ -72,9 +73,7 @@ Character* Find(std::uint32_t id) {
 }
 
 WorldVec3 MeadowPoint(float x, float z) {
-    WorldVec3 p(World::Get().GetRegion("Meadow"), Vec3(x, 5, z));
-    p.PutOnFloor();
-    return p;
+    return FloorPoint(World::Get().GetRegion("Meadow"), x, z);
 }
 
 Character* Place(const char* record, std::uint32_t id, float x, float z, const Team& team) {

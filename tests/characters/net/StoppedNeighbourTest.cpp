@@ -7,6 +7,7 @@
 #include "Engine/world/nav/Path.h"
 #include "Game/characters/movement/CharacterMovementManager.h"
 #include "characters/MovementTestSupport.h"
+#include "support/FloorPoint.h"
 
 namespace GAME::test {
 namespace {
@@ -25,11 +26,7 @@ std::vector<Step> WalkPastAStoppingNeighbour(bool atOnce) {
     InitializeObjects();
     EXPECT_TRUE(World::Get().LoadLevel("Levels/Sample/Sample.level"));
     Region* meadow = World::Get().GetRegion("Meadow");
-    auto at = [meadow](float x, float z) {
-        WorldVec3 p(meadow, Vec3(x, 5, z));
-        p.PutOnFloor();
-        return p;
-    };
+    auto at = [meadow](float x, float z) { return FloorPoint(meadow, x, z); };
     auto place = [&](float x, float z, const Vec3& facing) {
         auto* c = Singleton<ObjectManager>::Get().CreateObjectFromFile<Character>(
             "Records/Test/Runner.dbr");

@@ -17,6 +17,7 @@
 #include "Game/skills/spawn/Skill_SpawnPet.h"
 #include "characters/MovementTestSupport.h"
 #include "skills/WeaponSkillTestSupport.h"
+#include "support/FloorPoint.h"
 #include "support/NetTestGame.h"
 #include "support/Records.h"
 
@@ -96,8 +97,7 @@ protected:
         c->SetTeam(TeamManager::DefaultPlayerTeam());
         Region* meadow = World::Get().GetRegion("Meadow");
         ASSERT_NE(meadow, nullptr);
-        WorldVec3 at(meadow, Vec3(x, 5, 20));
-        at.PutOnFloor();
+        WorldVec3 at = FloorPoint(meadow, x, 20);
         World::Get().AddEntity(c, WorldCoords(meadow, Coords::FromOrigin(at.local)), true);
         c->ResetMovementManager();
     }

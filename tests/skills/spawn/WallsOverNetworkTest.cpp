@@ -21,6 +21,7 @@
 #include "Game/skills/spawn/Skill_DefensiveWall.h"
 #include "characters/MovementTestSupport.h"
 #include "skills/WeaponSkillTestSupport.h"
+#include "support/FloorPoint.h"
 #include "support/NetTestGame.h"
 #include "support/Records.h"
 
@@ -102,8 +103,7 @@ protected:
         c->SetTeam(TeamManager::DefaultPlayerTeam());
         Region* meadow = World::Get().GetRegion("Meadow");
         ASSERT_NE(meadow, nullptr);
-        WorldVec3 at(meadow, Vec3(x, 5, 20));
-        at.PutOnFloor();
+        WorldVec3 at = FloorPoint(meadow, x, 20);
         World::Get().AddEntity(c, WorldCoords(meadow, Coords::FromOrigin(at.local)), true);
     }
     static Skill_DefensiveWall* Skill(std::uint32_t owner, std::uint32_t reference) {

@@ -16,6 +16,7 @@
 #include "MonsterCombatTestSupport.h"
 #include "MonsterTransitionTable.h"
 #include "support/CharacterSetUp.h"
+#include "support/FloorPoint.h"
 
 namespace GAME::test {
 namespace {
@@ -65,8 +66,7 @@ protected:
     // A hero standing in the cave, where no path from the meadow leads.
     void HeroInTheCave() {
         Region* cave = World::Get().GetRegion("Cave");
-        WorldVec3 p(cave, Vec3(10, 5, 10));
-        p.PutOnFloor();
+        WorldVec3 p = FloorPoint(cave, 10, 10);
         hero->SetPathPosition(p);
     }
     std::string Now() const { return Executing(brain); }
@@ -283,8 +283,7 @@ std::map<std::string, CombatTransitions::Scenario> CombatTransitions::Scenarios(
          [&] {
              Ready();
              tm.ClearLog();
-             WorldVec3 cave(World::Get().GetRegion("Cave"), Vec3(10, 5, 10));
-             cave.PutOnFloor();
+             WorldVec3 cave = FloorPoint(World::Get().GetRegion("Cave"), 10, 10);
              State().QuestCommandMove(0, cave);
              EXPECT_EQ(tm.CountLog("Quest cannot move Records/Test/Brute.dbr to point"), 1);
              EXPECT_EQ(Now(), "Idle");
@@ -700,8 +699,7 @@ std::map<std::string, CombatTransitions::Scenario> CombatTransitions::Scenarios(
         {"DodgeAttack | cannot move",
          [&] {
              Ready();
-             WorldVec3 cave(World::Get().GetRegion("Cave"), Vec3(10, 5, 10));
-             cave.PutOnFloor();
+             WorldVec3 cave = FloorPoint(World::Get().GetRegion("Cave"), 10, 10);
              Enter("DodgeAttack", Data(heroId, 0, 0, cave));
              return Now();
          }},

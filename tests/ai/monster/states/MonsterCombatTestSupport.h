@@ -18,6 +18,7 @@
 #include "Game/characters/movement/SlotManager.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/players/Team.h"
+#include "support/FloorPoint.h"
 #include "support/TempFolder.h"
 #include "support/TestMachine.h"
 
@@ -75,11 +76,7 @@ protected:
     void Record(const char* name, const std::string& text) {
         ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(name, text)) << name;
     }
-    WorldVec3 At(float x, float z) const {
-        WorldVec3 p(meadow, Vec3(x, 5, z));
-        p.PutOnFloor();
-        return p;
-    }
+    WorldVec3 At(float x, float z) const { return FloorPoint(meadow, x, z); }
 
     // Writes the monster's records: its behaviour record's keys and extra keys of its own
     // record (JSON bodies without braces); `legs` gives it run and walk clips.

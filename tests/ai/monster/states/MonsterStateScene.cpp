@@ -3,6 +3,7 @@
 #include "Engine/sys/Machine.h"
 #include "Game/core/players/Team.h"
 #include "support/CharacterSetUp.h"
+#include "support/FloorPoint.h"
 
 namespace GAME::test {
 
@@ -44,15 +45,11 @@ void MonsterStateScene::TearDown() {
 }
 
 WorldVec3 MonsterStateScene::At(float x, float z) const {
-    WorldVec3 p(meadow, Vec3(x, 5, z));
-    p.PutOnFloor();
-    return p;
+    return FloorPoint(meadow, x, z);
 }
 
 WorldVec3 MonsterStateScene::InCave() const {
-    WorldVec3 p(World::Get().GetRegion("Cave"), Vec3(16, 5, 16));
-    p.PutOnFloor();
-    return p;
+    return FloorPoint(World::Get().GetRegion("Cave"), 16, 16);
 }
 
 Monster* MonsterStateScene::SpawnMonster(float x, float z, const char* record, const char* mark) {
