@@ -1,10 +1,7 @@
 #include "Game/core/GameEngine.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <limits>
 
 #include "Engine/Engine.h"
@@ -30,6 +27,7 @@
 #include "Game/rules/formulas/DesignerEquation.h"
 #include "support/GameRootTest.h"
 #include "support/RecordingUI.h"
+#include "support/TempFolder.h"
 #include "support/TestAccess.h"
 #include "support/TestMachine.h"
 
@@ -529,24 +527,18 @@ TEST(GameEngineSettings, AMissingRecordGivesTheDefaults) {
 }
 
 TEST(GameEngineSettings, LootModifiersBeyondTheIntRangeTakeTheNearestBound) {
-    namespace fs = std::filesystem;
-    const fs::path root =
-        fs::temp_directory_path() / ("core_tests_settings_" + std::to_string(::getpid()));
-    fs::create_directories(root / "Records/Game");
-    std::ofstream(root / "Records/Game/GameEngine.dbr")
-        << R"({"noPrefixNoSuffixModifierBoss": 1e12, "brokenOnlyModifierCommonChest": -1e12,
-              "suffixOnlyModifierHero": 2147483520.5, "prefixOnlyModifierChampion": "nan"})";
-    {
-        TestMachine tm(root.string());
-        InitializeObjects();
-        EXPECT_EQ(gGameEngine->GetMonsterLootModifiers().at(3)[0], std::numeric_limits<int>::max());
-        EXPECT_EQ(gGameEngine->GetChestLootModifiers().at(0)[4], std::numeric_limits<int>::min());
-        EXPECT_EQ(gGameEngine->GetMonsterLootModifiers().at(2)[3], 2147483520);
-        EXPECT_EQ(gGameEngine->GetMonsterLootModifiers().at(1)[2], 0);
-        EXPECT_EQ(tm.CountLog("noPrefixNoSuffixModifierBoss 1e+12 is out of range"), 1);
-        ShutdownObjects();
-    }
-    fs::remove_all(root);
+    const test::TempFolder root("core_tests_settings");
+    root.Write("Records/Game/GameEngine.dbr",
+               R"({"noPrefixNoSuffixModifierBoss": 1e12, "brokenOnlyModifierCommonChest": -1e12,
+              "suffixOnlyModifierHero": 2147483520.5, "prefixOnlyModifierChampion": "nan"})");
+    TestMachine tm(root.Root());
+    InitializeObjects();
+    EXPECT_EQ(gGameEngine->GetMonsterLootModifiers().at(3)[0], std::numeric_limits<int>::max());
+    EXPECT_EQ(gGameEngine->GetChestLootModifiers().at(0)[4], std::numeric_limits<int>::min());
+    EXPECT_EQ(gGameEngine->GetMonsterLootModifiers().at(2)[3], 2147483520);
+    EXPECT_EQ(gGameEngine->GetMonsterLootModifiers().at(1)[2], 0);
+    EXPECT_EQ(tm.CountLog("noPrefixNoSuffixModifierBoss 1e+12 is out of range"), 1);
+    ShutdownObjects();
 }
 
 TEST_F(GameEngineTest, NotificationsDropAnImmediateRepeat) {

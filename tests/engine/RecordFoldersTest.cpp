@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Engine/records/RecordDatabase.h"
+#include "support/TempFolder.h"
 #include "support/TestMachine.h"
 
 namespace GAME {
@@ -17,10 +18,8 @@ namespace fs = std::filesystem;
 
 TEST(RecordFolders, RecordsInMoreFoldersThanAreHeldOpenAllLoad) {
     test::TestMachine tm{""};
-    const fs::path root =
-        fs::temp_directory_path() /
-        ("record_folders_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    fs::remove_all(root);
+    const test::TempFolder temp("record_folders");
+    const fs::path& root = temp.Path();
     constexpr int kFolders = 100;  // beyond the folders held open
     for (int f = 0; f < kFolders; ++f) {
         const fs::path folder = root / "Records" / ("F" + std::to_string(f)) / "Sub";
@@ -46,17 +45,14 @@ TEST(RecordFolders, RecordsInMoreFoldersThanAreHeldOpenAllLoad) {
     db.SetDataRoot(root / "Records" / "F7");
     EXPECT_EQ(db.Get("sub/r2.dbr").GetInt("level"), 72);
     EXPECT_FALSE(db.Load("records/f7/sub/r2.dbr"));
-    fs::remove_all(root);
 }
 
 // Records are read without asking their size: long ones (past the first read's room, or
 // filling a room exactly) come whole, and a short one after them is not mixed with their text.
 TEST(RecordFolders, RecordsOfAnyLengthAreReadWhole) {
     test::TestMachine tm{""};
-    const fs::path root =
-        fs::temp_directory_path() /
-        ("record_lengths_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    fs::remove_all(root);
+    const test::TempFolder temp("record_lengths");
+    const fs::path& root = temp.Path();
     fs::create_directories(root / "Records");
     const std::string head = R"({"level": 7, "text": ")";
     const std::string tail = R"("})";
@@ -77,7 +73,6 @@ TEST(RecordFolders, RecordsOfAnyLengthAreReadWhole) {
         EXPECT_EQ(text.find_first_not_of(static_cast<char>('a' + i)), std::string::npos);
     }
     EXPECT_EQ(tm.CountLog("Record"), 0);
-    fs::remove_all(root);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "Engine/records/RecordDatabase.h"
+#include "support/TempFolder.h"
 #include "support/TestMachine.h"
 
 namespace GAME {
@@ -13,21 +14,14 @@ namespace fs = std::filesystem;
 
 class RecordIndexTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root =
-            fs::temp_directory_path() /
-            ("record_index_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root / "Records" / "Deep" / "Er");
-    }
-    void TearDown() override { fs::remove_all(root); }
+    void SetUp() override { fs::create_directories(root / "Records" / "Deep" / "Er"); }
     void Write(const fs::path& relative, const std::string& text) {
         std::ofstream(root / relative, std::ios::binary) << text;
     }
 
     test::TestMachine tm{""};
-    fs::path root;
+    test::TempFolder folder{"record_index"};
+    const fs::path& root = folder.Path();
 };
 
 // However the root is spelled (trailing slashes, "." and ".." steps), a file's record name is

@@ -3,9 +3,7 @@
 // up after its frames; the guide's question is answered yes only in the guide's step.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <algorithm>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +27,7 @@
 #include "Host/play/drivers/CampaignDriver.h"
 #include "Host/play/drivers/SkillDriver.h"
 #include "HostRunSupport.h"
+#include "support/TempFolder.h"
 #include "support/TestMachine.h"
 
 namespace GAME::test {
@@ -192,9 +191,8 @@ TEST_F(CampaignDriverTest, SkillsAreCastInFightsOnlyAndNoClickBreaksACastOff) {
 }
 
 TEST_F(CampaignDriverTest, ASaveKeepsTheQuestTokensTheNextLoadGrants) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tokens-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const TempFolder temp("tokens");
+    const std::filesystem::path& folder = temp.Path();
     HostSaves saves(folder / "hero.chr", true);
     player->BestowToken(TriggerToken("BridgeKey"));
     player->UpdateSelf(33);
@@ -212,7 +210,6 @@ TEST_F(CampaignDriverTest, ASaveKeepsTheQuestTokensTheNextLoadGrants) {
     std::ofstream(HostSaves::QuestFolderOf(blocked.GetFile())) << "in the way";
     EXPECT_FALSE(blocked.SaveGame());
     EXPECT_TRUE(std::filesystem::exists(blocked.GetFile()));
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "Host/PrintableText.h"
 #include "HostRunSupport.h"
+#include "support/TempFolder.h"
 #include "support/TestMachine.h"
 
 namespace GAME::test {
@@ -33,27 +32,19 @@ TEST(HostCommandLine, BadArgumentsAreNamedAndFail) {
     EXPECT_NE(notFolder.code, 0);
     EXPECT_TRUE(Has(notFolder.err, "is not a folder")) << notFolder.err;
 
-    const std::filesystem::path empty =
-        std::filesystem::temp_directory_path() / ("gamehost-empty-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(empty / "Text");
-    const Outcome noRecords = RunHost({"play", "--data", empty.string(), "--frames", "1"});
-    std::filesystem::remove_all(empty);
+    const TempFolder empty("gamehost-empty");
+    std::filesystem::create_directories(empty.Path() / "Text");
+    const Outcome noRecords = RunHost({"play", "--data", empty.Root(), "--frames", "1"});
     EXPECT_NE(noRecords.code, 0);
     EXPECT_TRUE(Has(noRecords.err, "Records/Game/GameEngine.dbr")) << noRecords.err;
     EXPECT_FALSE(Has(noRecords.out, "played")) << noRecords.out;
 }
 
 TEST(HostCommandLine, ANavigationCacheThatCannotBeWrittenIsNotSaidToBeCached) {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() /
-                                       ("gamehost-navcache-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
-    std::filesystem::copy(TestMachine::SampleDataDir(), data,
-                          std::filesystem::copy_options::recursive);
-    const std::filesystem::path cache = data / "Levels/Sample/Sample.navcache";
-    std::filesystem::remove(cache);
-    std::filesystem::create_directory(cache);
-    const Outcome run = RunHost({"play", "--data", data.string(), "--frames", "0", "--no-save"});
-    std::filesystem::remove_all(data);
+    const TempFolder data("gamehost-navcache");
+    data.CopySample({"Animations", "Items", "Levels", "Records", "Sounds", "Text"});
+    std::filesystem::create_directory(data.Path() / "Levels/Sample/Sample.navcache");
+    const Outcome run = RunHost({"play", "--data", data.Root(), "--frames", "0", "--no-save"});
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_TRUE(Has(run.out, "navigation meshes built (the cache could not be written)"))
         << run.out;
