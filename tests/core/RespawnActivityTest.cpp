@@ -47,14 +47,11 @@ RespawnActivity* FindRespawn(std::uint32_t player) {
 class RespawnOverNetwork : public ::testing::Test {
 protected:
     RespawnOverNetwork() : game(1) {
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
-            InitializeObjects();
-            game.TakeRole(*tm);
+        game.StartEach([&] {
             destination = AddUnloadedRegions();
             MakePlayer(kClientPlayer, L"Client", 4);
             MakePlayer(kServerPlayer, L"Server", 4);
-        }
+        });
         ON_MACHINE(game.Client(0)) {
             gGameEngine->GetPlayerManagerClient()->SetMainPlayer(kClientPlayer);
             // Listed on the server, as a joining client's player is.

@@ -51,10 +51,7 @@ class TeleportOverNetwork : public ::testing::Test {
 protected:
     TeleportOverNetwork() : game(2) {
         int host = 0;
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
-            InitializeObjects();
-            game.TakeRole(*tm);
+        game.StartEach([&] {
             AddRegions();
             for (int owner = 0; owner <= 2; ++owner) {
                 Player* player = MakePlayer(IdOf(owner), L"P" + std::to_wstring(owner), 4);
@@ -71,7 +68,7 @@ protected:
                     .GetObject<Player>(IdOf(owner))
                     ->AddTeleportUID(UniqueId(2, 0, 0, 1));
             ++host;
-        }
+        });
         for (int client = 1; client <= 2; ++client)
             ON_MACHINE(game.Client(client - 1)) {
                 auto* player = Singleton<ObjectManager>::Get().GetObject<Player>(IdOf(client));

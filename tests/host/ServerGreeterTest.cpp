@@ -21,11 +21,7 @@ namespace {
 class ServerGreeterTest : public ::testing::Test {
 protected:
     ServerGreeterTest() {
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
-            InitializeObjects();
-            game.TakeRole(*tm);
-        }
+        game.StartEach();
         ON_MACHINE(game.Server()) {
             greeter.Install();
         }

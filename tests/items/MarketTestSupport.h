@@ -36,10 +36,7 @@ protected:
 
     MarketGame() : game(2, TestMachine::SampleDataDir()) {
         int index = 0;
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
-            InitializeObjects();
-            game.TakeRole(*tm);
+        game.StartEach([&] {
             ObjectManager& objects = Singleton<ObjectManager>::Get();
             auto* merchant = objects.CreateObjectFromFile<NpcMerchant>(
                 "Records/Characters/Npcs/Merchant.dbr", kMerchant);
@@ -61,7 +58,7 @@ protected:
                 }
             }
             ++index;
-        }
+        });
         Frames(4);
     }
     ~MarketGame() override { game.OnEach(ShutdownObjects); }

@@ -31,10 +31,7 @@ constexpr std::uint32_t kPetMind = 0x601;
 class CharacterCommandTrust : public ::testing::Test {
 protected:
     CharacterCommandTrust() : game(2) {
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
-            InitializeObjects();
-            game.TakeRole(*tm);
+        game.StartEach([&] {
             MakePlayer(kHostile, L"Hostile", 3);
             MakePlayer(kHonest, L"Honest", 3);
             auto& objects = Singleton<ObjectManager>::Get();
@@ -42,7 +39,7 @@ protected:
             test::SetMasterId(*pet, kHonest);
             objects.CreateObject<ControllerCombat>(kPetMind)->AttachParent(kHonestPet);
             pet->SetControllerId(kPetMind);
-        }
+        });
     }
     ~CharacterCommandTrust() override { game.OnEach(ShutdownObjects); }
     // The command as the hostile client's machine sends it, without running it there.

@@ -90,14 +90,11 @@ namespace {
 class ConfigCommandGate : public ::testing::Test {
 protected:
     ConfigCommandGate() : game(2) {
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
-            InitializeObjects();
-            game.TakeRole(*tm);
+        game.StartEach([&] {
             // Every machine holds both players, as replication gives them.
             MakePlayer(kHostile, L"Hostile", 3);
             MakePlayer(kHonest, L"Honest", 3);
-        }
+        });
     }
     ~ConfigCommandGate() override { game.OnEach(ShutdownObjects); }
     void HideFromClient(int client, std::uint32_t target) {

@@ -48,10 +48,7 @@ constexpr std::uint32_t kArmedTrap = 0x0A00000A;
 class FixedItemTrust : public ::testing::Test {
 protected:
     FixedItemTrust() : game(2) {
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
-            InitializeObjects();
-            game.TakeRole(*tm);
+        game.StartEach([&] {
             // Every machine places the level's chests under the same ids.
             Place("Records/Fixed/Chest.dbr", kChest, Vec3());
             Place("Records/Fixed/LockedChest.dbr", kLocked, Vec3());
@@ -61,7 +58,7 @@ protected:
             Place("Records/Fixed/Door.dbr", kFarDoor, Vec3(0.0f, 0.0f, 60.0f));
             Place("Records/Fixed/RespawnShrine.dbr", kRespawnShrine, Vec3());
             Place("Records/Fixed/RespawnShrine.dbr", kFarRespawnShrine, Vec3(70.0f, 0.0f, 0.0f));
-        }
+        });
         for (int host = 0; host <= 2; ++host)
             Join(host);
     }

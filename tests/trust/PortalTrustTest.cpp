@@ -26,10 +26,7 @@ class PortalTrust : public ::testing::Test {
 protected:
     PortalTrust() : game(2) {
         int host = 0;
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
-            InitializeObjects();
-            game.TakeRole(*tm);
+        game.StartEach([&] {
             Region* vale = World::Get().AddRegion(
                 std::make_unique<Region>("Vale", Vec3(), Vec3(100, 50, 100)));
             for (int other = 0; other <= 2; ++other) {
@@ -42,7 +39,7 @@ protected:
                 gGameEngine->GetNetworkInterface()->CtoS_AddNewPlayer(
                     InfoOf(*Singleton<ObjectManager>::Get().GetObject<Player>(IdOf(host))));
             ++host;
-        }
+        });
         game.Pump();
     }
     ~PortalTrust() override { game.OnEach(ShutdownObjects); }

@@ -24,16 +24,13 @@ constexpr int kFrameMs = 50;
 class HostileLoaderClient : public ::testing::Test {
 protected:
     HostileLoaderClient() : game(2) {
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
-            InitializeObjects();
-            game.TakeRole(*tm);
+        game.StartEach([&] {
             auto region = std::make_unique<Region>("Spawn", Vec3(), Vec3(100, 100, 100));
             region->SetLoaded(false);
             World::Get().AddRegion(std::move(region));
             MakePlayer(kHostile, L"Hostile", 4);
             MakePlayer(kHonest, L"Honest", 4);
-        }
+        });
         // Each client's player is listed on the server once it joins.
         for (const auto& [client, id] : {std::pair{0, kHostile}, std::pair{1, kHonest}})
             ON_MACHINE(game.Client(client)) {

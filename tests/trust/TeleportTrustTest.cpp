@@ -43,10 +43,7 @@ const Vec3 kCave(-40, 0, 60);
 class HostileTraveller : public ::testing::Test {
 protected:
     HostileTraveller() : game(2) {
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
-            InitializeObjects();
-            game.TakeRole(*tm);
+        game.StartEach([&] {
             region = World::Get().AddRegion(std::make_unique<Region>("Vale"));
             PlaceStone(kHere, 1, Vec3());
             PlaceStone(kHere + 1, 2, kFound);
@@ -57,7 +54,7 @@ protected:
                 World::Get().AddEntity(player, WorldCoords(region, Coords()), true);
                 player->AddTeleportUID(UniqueId(2, 0, 0, 1));
             }
-        }
+        });
         ON_MACHINE(game.Client(0)) {
             gGameEngine->GetPlayerManagerClient()->SetMainPlayer(kHostileMover);
         }
