@@ -24,22 +24,17 @@ protected:
         meadow = World::Get().GetRegion("Meadow");
         player = Singleton<ObjectManager>::Get().CreateObjectFromFile<Player>(
             "Records/Characters/Players/Warden.dbr");
-        Place(player, 30.0f, 30.0f);
+        PlaceInMeadow(*player, 30.0f, 30.0f);
     }
     ~ClickDriverTest() override {
         World::Get().UnloadLevel();
         ShutdownObjects();
     }
 
-    void Place(Character* character, float x, float z) {
-        WorldVec3 at(meadow, Vec3(x, 0.0f, z));
-        at.PutOnFloor();
-        World::Get().AddEntity(character, WorldCoords(meadow, Coords::FromOrigin(at.local)), true);
-    }
     Character* Make(std::uint32_t major, float x, float z) {
         auto* character = Singleton<ObjectManager>::Get().CreateObject<Character>();
         character->SetTeam(TeamManager::BuildTeam(major, 0));
-        Place(character, x, z);
+        PlaceInMeadow(*character, x, z);
         return character;
     }
 

@@ -7,7 +7,16 @@
 #include <utility>
 #include <vector>
 
+#include "Engine/object/ObjectManager.h"
+#include "Engine/world/World.h"
+#include "Game/characters/Player.h"
+#include "Game/core/GameEngine.h"
+#include "Game/core/players/PlayerManagerClient.h"
+#include "Game/core/players/Team.h"
 #include "Host/CommandLine.h"
+#include "Host/HostApp.h"
+#include "support/CharacterSetUp.h"
+#include "support/FloorPoint.h"
 #include "support/TestMachine.h"
 
 namespace GAME::test {
@@ -50,6 +59,36 @@ inline HostOutcome RunHost(std::vector<std::string> words) {
 
 inline bool Has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
+}
+
+// In the sample level: a character standing on the meadow's floor at (x, z).
+inline void PlaceInMeadow(Character& character, float x, float z) {
+    Region* meadow = World::Get().GetRegion("Meadow");
+    World::Get().AddEntity(
+        &character, WorldCoords(meadow, Coords::FromOrigin(FloorPoint(meadow, x, z, 0.0f).local)),
+        true);
+}
+
+// The default class's player at (20, 5) in the meadow: the main player, controlled here.
+inline Player* MainPlayerInMeadow() {
+    auto* player =
+        Singleton<ObjectManager>::Get().CreateObjectFromFile<Player>(PlayOptions::kDefaultClass);
+    PlaceInMeadow(*player, 20.0f, 5.0f);
+    gGameEngine->GetPlayerManagerClient()->SetMainPlayer(player->GetObjectId());
+    player->SetIsControllingCharacter(true);
+    player->InitialUpdate();
+    return player;
+}
+
+// A sample hero of the team at (x, z) in the meadow, its life at `life` of `life`.
+inline Character* SampleHeroInMeadow(std::uint32_t major, float x, float z, float life) {
+    auto* hero = Singleton<ObjectManager>::Get().CreateObjectFromFile<Character>(
+        "Records/Characters/SampleHero.dbr");
+    hero->SetTeam(TeamManager::BuildTeam(major, 0));
+    PlaceInMeadow(*hero, x, z);
+    hero->InitialUpdate();
+    SetLife(*hero, life, life);
+    return hero;
 }
 
 }  // namespace GAME::test

@@ -32,13 +32,7 @@ protected:
         InitializeObjects();
         gGameEngine->SetGameLoading(false);
         EXPECT_TRUE(World::Get().LoadLevel("Levels/Sample/Sample.level"));
-        meadow = World::Get().GetRegion("Meadow");
-        player = Singleton<ObjectManager>::Get().CreateObjectFromFile<Player>(
-            PlayOptions::kDefaultClass);
-        Place(*player, 20.0f, 5.0f);
-        gGameEngine->GetPlayerManagerClient()->SetMainPlayer(player->GetObjectId());
-        player->SetIsControllingCharacter(true);
-        player->InitialUpdate();
+        player = MainPlayerInMeadow();
         controller = FindController<ControllerPlayer>(*player);
     }
     ~PlayerClicksTest() override {
@@ -46,26 +40,14 @@ protected:
         ShutdownObjects();
     }
 
-    void Place(Character& character, float x, float z) {
-        WorldVec3 at(meadow, Vec3(x, 0.0f, z));
-        at.PutOnFloor();
-        World::Get().AddEntity(&character, WorldCoords(meadow, Coords::FromOrigin(at.local)), true);
-    }
-    Character* Make(std::uint32_t major, float x, float z) {
-        auto* character = Singleton<ObjectManager>::Get().CreateObjectFromFile<Character>(
-            "Records/Characters/SampleHero.dbr");
-        character->SetTeam(TeamManager::BuildTeam(major, 0));
-        Place(*character, x, z);
-        character->InitialUpdate();
-        test::SetLife(*character, 500.0f, 500.0f);
-        return character;
+    static Character* Make(std::uint32_t major, float x, float z) {
+        return SampleHeroInMeadow(major, x, z, 500.0f);
     }
     HostClick On(const Character& character) const {
         return {0, character.GetObjectId(), "Meadow", character.GetPosition().local, 0};
     }
 
     TestMachine tm;
-    Region* meadow = nullptr;
     Player* player = nullptr;
     ControllerPlayer* controller = nullptr;
 };

@@ -41,13 +41,7 @@ protected:
         InitializeObjects();
         gGameEngine->SetGameLoading(false);
         EXPECT_TRUE(World::Get().LoadLevel("Levels/Sample/Sample.level"));
-        meadow = World::Get().GetRegion("Meadow");
-        player = Singleton<ObjectManager>::Get().CreateObjectFromFile<Player>(
-            PlayOptions::kDefaultClass);
-        Place(*player, 20.0f, 5.0f);
-        gGameEngine->GetPlayerManagerClient()->SetMainPlayer(player->GetObjectId());
-        player->SetIsControllingCharacter(true);
-        player->InitialUpdate();
+        player = MainPlayerInMeadow();
         log.emplace(out);
         log->Attach(player->GetObjectId());
         driver.emplace(*log);
@@ -60,19 +54,8 @@ protected:
         std::fclose(out);
     }
 
-    void Place(Character& character, float x, float z) {
-        WorldVec3 at(meadow, Vec3(x, 0.0f, z));
-        at.PutOnFloor();
-        World::Get().AddEntity(&character, WorldCoords(meadow, Coords::FromOrigin(at.local)), true);
-    }
-    Character* Foe(float x, float z) {
-        auto* foe = Singleton<ObjectManager>::Get().CreateObjectFromFile<Character>(
-            "Records/Characters/SampleHero.dbr");
-        foe->SetTeam(TeamManager::BuildTeam(Team::Monster, 0));
-        Place(*foe, x, z);
-        foe->InitialUpdate();
-        test::SetLife(*foe, 5000.0f, 5000.0f);
-        return foe;
+    static Character* Foe(float x, float z) {
+        return SampleHeroInMeadow(Team::Monster, x, z, 5000.0f);
     }
     Skill* Get(const char* record) {
         return Singleton<ObjectManager>::Get().GetObject<Skill>(
@@ -90,7 +73,6 @@ protected:
     TestMachine tm;
     std::FILE* out;
     std::optional<PlayEventLog> log;
-    Region* meadow = nullptr;
     Player* player = nullptr;
     std::optional<SkillDriver> driver;
 };
