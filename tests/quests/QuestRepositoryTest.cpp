@@ -19,6 +19,7 @@
 #include "quests/QuestTestKinds.h"
 #include "support/GameRootTest.h"
 #include "support/NoNewThreads.h"
+#include "support/TempFolder.h"
 #include "support/TestMachine.h"
 
 namespace GAME {
@@ -474,8 +475,8 @@ TEST_F(QuestRepositoryTest, QuestStateSurvivesASaveAndIgnoresAnotherFilesState) 
     const std::string text =
         QuestText({StepText("a", "", {TriggerText({}, {R"({"label": "a"})"})}, kNoTrigger),
                    StepText("b", "", {TriggerText({"Condition_TestSwitch"}, {})}, kNoTrigger)});
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("quest-state-" + std::to_string(::getpid()));
+    const test::TempFolder temp("quest-state");
+    const std::filesystem::path& dir = temp.Path();
     std::filesystem::remove_all(dir);
     for (bool background : {false, true}) {
         ASSERT_NE(Load("Quests/Q.quest", text), nullptr);
@@ -498,7 +499,6 @@ TEST_F(QuestRepositoryTest, QuestStateSurvivesASaveAndIgnoresAnotherFilesState) 
     EXPECT_FALSE(changed->GetQuestStepAtIndx(0)->IsComplete());
     EXPECT_EQ(QuestRepository::Get()->GetBadQuests().size(), 1u);
     EXPECT_TRUE(QuestRepository::Get()->GetFiredTriggers().empty());
-    std::filesystem::remove_all(dir);
 }
 
 // A state file cut short or emptied, or a list count no writer makes, fails the load, so the
@@ -506,8 +506,8 @@ TEST_F(QuestRepositoryTest, QuestStateSurvivesASaveAndIgnoresAnotherFilesState) 
 TEST_F(QuestRepositoryTest, ADamagedQuestStateFailsTheLoad) {
     const std::string text =
         QuestText({StepText("a", "", {TriggerText({}, {R"({"label": "a"})"})}, kNoTrigger)});
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("quest-damaged-" + std::to_string(::getpid()));
+    const test::TempFolder temp("quest-damaged");
+    const std::filesystem::path& dir = temp.Path();
     auto negate = [](std::vector<char>& bytes, const std::string& key) {
         const auto at = std::search(bytes.begin(), bytes.end(), key.begin(), key.end());
         std::fill_n(at + static_cast<std::ptrdiff_t>(key.size()), 4, '\xff');
@@ -533,7 +533,6 @@ TEST_F(QuestRepositoryTest, ADamagedQuestStateFailsTheLoad) {
         EXPECT_FALSE(QuestRepository::Get()->LoadQuestState(dir, "Quests.rep")) << damage;
         QuestRepository::Destroy();
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
@@ -549,8 +548,8 @@ TEST_F(QuestRepositoryTest, SavesInTheBackgroundWhileTheQuestsStep) {
     const std::string text =
         QuestText({StepText("a", "", {TriggerText({}, {R"({"label": "a"})"})}, kNoTrigger),
                    StepText("b", "", {switched}, kNoTrigger)});
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("quest-play-" + std::to_string(::getpid()));
+    const test::TempFolder temp("quest-play");
+    const std::filesystem::path& dir = temp.Path();
     std::filesystem::remove_all(dir);
     Quest* quest = Load("Quests/Q.quest", text);
     ASSERT_NE(quest, nullptr);
@@ -568,7 +567,6 @@ TEST_F(QuestRepositoryTest, SavesInTheBackgroundWhileTheQuestsStep) {
     ASSERT_TRUE(QuestRepository::Get()->LoadQuestState(dir, "Quests.rep"));
     gGameEngine->SuperPreRun();
     EXPECT_TRUE(reloaded->GetQuestStepAtIndx(1)->IsComplete());  // the last request won
-    std::filesystem::remove_all(dir);
 }
 
 // A save made while an older request is still being written in the background is the one that
@@ -576,8 +574,8 @@ TEST_F(QuestRepositoryTest, SavesInTheBackgroundWhileTheQuestsStep) {
 TEST_F(QuestRepositoryTest, ASaveAfterABackgroundRequestKeepsItsOwnState) {
     const std::string text =
         QuestText({StepText("a", "", {TriggerText({"Condition_TestSwitch"}, {})}, kNoTrigger)});
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("quest-order-" + std::to_string(::getpid()));
+    const test::TempFolder temp("quest-order");
+    const std::filesystem::path& dir = temp.Path();
     for (int round = 0; round < 20; ++round) {
         std::filesystem::remove_all(dir);
         Quest* quest = Load("Quests/Q.quest", text);
@@ -594,7 +592,6 @@ TEST_F(QuestRepositoryTest, ASaveAfterABackgroundRequestKeepsItsOwnState) {
         EXPECT_TRUE(reloaded->GetQuestStepAtIndx(0)->IsComplete()) << round;
         QuestRepository::Destroy();
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(QuestRepositoryTest, TheSaveThreadRunsAtTheLowestPriority) {
@@ -608,8 +605,8 @@ TEST_F(QuestRepositoryTest, TheSaveThreadRunsAtTheLowestPriority) {
 TEST_F(QuestRepositoryTest, ABackgroundSaveWithoutAThreadIsWrittenAtOnce) {
     const std::string text =
         QuestText({StepText("a", "", {TriggerText({}, {R"({"label": "a"})"})}, kNoTrigger)});
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("quest-nothread-" + std::to_string(::getpid()));
+    const test::TempFolder temp("quest-nothread");
+    const std::filesystem::path& dir = temp.Path();
     std::filesystem::remove_all(dir);
     Quest* quest = Load("Quests/Q.quest", text);
     ASSERT_NE(quest, nullptr);
@@ -621,7 +618,6 @@ TEST_F(QuestRepositoryTest, ABackgroundSaveWithoutAThreadIsWrittenAtOnce) {
     }
     EXPECT_TRUE(std::filesystem::is_regular_file(dir / QuestStateFileName(*quest)));
     EXPECT_TRUE(std::filesystem::is_regular_file(dir / "Quests.rep"));
-    std::filesystem::remove_all(dir);
 }
 
 // A quest state file that could not be written is written at the next save, though the quest
@@ -629,8 +625,8 @@ TEST_F(QuestRepositoryTest, ABackgroundSaveWithoutAThreadIsWrittenAtOnce) {
 TEST_F(QuestRepositoryTest, QuestStateSurvivesAWriteThatFailed) {
     const std::string text =
         QuestText({StepText("a", "", {TriggerText({}, {R"({"label": "a"})"})}, kNoTrigger)});
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("quest-retry-" + std::to_string(::getpid()));
+    const test::TempFolder temp("quest-retry");
+    const std::filesystem::path& dir = temp.Path();
     for (bool background : {false, true}) {
         std::filesystem::remove_all(dir);
         Quest* quest = Load("Quests/Q.quest", text);
@@ -648,7 +644,6 @@ TEST_F(QuestRepositoryTest, QuestStateSurvivesAWriteThatFailed) {
         EXPECT_TRUE(std::filesystem::is_regular_file(file)) << background;
         QuestRepository::Destroy();
     }
-    std::filesystem::remove_all(dir);
 }
 
 // A condition satisfied while its trigger waits for another changes only the quest's state file:
@@ -695,8 +690,8 @@ namespace {
 TEST_F(QuestRepositoryTest, ANewGameSavedOverAnotherKeepsNoneOfItsQuestState) {
     const std::string text = QuestText({StepText(
         "a", "", {TriggerText({"Condition_TestSwitch", "Condition_TestSwitch"}, {})}, kNoTrigger)});
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("quest-stale-" + std::to_string(::getpid()));
+    const test::TempFolder temp("quest-stale");
+    const std::filesystem::path& dir = temp.Path();
     std::filesystem::remove_all(dir);
     for (bool satisfy : {true, false}) {
         Quest* quest = Load("Quests/Q.quest", text);
@@ -710,7 +705,6 @@ TEST_F(QuestRepositoryTest, ANewGameSavedOverAnotherKeepsNoneOfItsQuestState) {
     QuestRepository::Get()->LoadQuestState(dir, "Quests.rep");
     EXPECT_FALSE(
         reloaded->GetQuestStepAtIndx(0)->GetTriggerOfIdx(0)->GetConditionAtIdx(0)->GetSatisfied());
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
