@@ -1,4 +1,5 @@
 #include <climits>
+#include <limits>
 #include <utility>
 
 #include "EffectsTestSupport.h"
@@ -43,6 +44,23 @@ TEST_F(WorldProps, RadiusMagicGrowsWeakensAndLeavesPastTwiceItsExtent) {
     EXPECT_TRUE(Alive(id));  // 6 does not exceed the end value 6
     Frame(1, {id});
     EXPECT_FALSE(Alive(id));
+}
+
+// A skill's record may give a ring no time, a backward time or no measurable size: it leaves
+// at its first update instead of staying for good.
+TEST_F(WorldProps, RadiusMagicOfUnusableTimeOrExtentLeavesAtOnce) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::pair<float, float> effects[] = {
+        {3.0f, -1000.0f}, {3.0f, nan}, {3.0f, inf}, {nan, 1000.0f}, {inf, 1000.0f}};
+    for (const auto& [extent, timeScale] : effects) {
+        RadiusMagic* ring = Make<RadiusMagic>("Records/Effects/Decorations/FireNovaRing.dbr");
+        const std::uint32_t id = ring->GetObjectId();
+        World::Get().AddEntity(ring, At(0, 0, 0), true);
+        ring->SetEffect(extent, timeScale);
+        Frame(16, {id});
+        EXPECT_FALSE(Alive(id)) << extent << " " << timeScale;
+    }
 }
 
 TEST_F(WorldProps, PuppetIsReadyAfterItsStartAnimationAndFadesAwayAfterRelease) {

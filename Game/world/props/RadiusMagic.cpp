@@ -1,5 +1,6 @@
 #include "Game/world/props/RadiusMagic.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "Engine/object/ObjectManager.h"
@@ -43,7 +44,11 @@ void RadiusMagic::UpdateSelf(int elapsedMs) {
     Decoration::UpdateSelf(elapsedMs);
     mElapsed += elapsedMs;
     mCurrentValue = static_cast<float>(mElapsed) / mEffect.timeScale;
-    if (mCurrentValue > mEndValue) {
+    // A ring given no time to grow is at its end at once (as the skill's wave is); one of no
+    // measurable time or size would never reach its end and stay for good.
+    const bool grows =
+        mEffect.timeScale > 0.0f && std::isfinite(mEffect.timeScale) && std::isfinite(mEndValue);
+    if (!grows || mCurrentValue > mEndValue) {
         World::Get().RemoveEntity(this);
         Singleton<ObjectManager>::Get().DestroyObject(this);
     }
