@@ -9,6 +9,7 @@
 #include "Engine/media/graphics/GraphicsMeshInstance.h"
 #include "Engine/media/sound/SoundPak.h"
 #include "Engine/records/LoadTable.h"
+#include "Engine/records/RecordDatabase.h"
 #include "Game/characters/Character.h"
 #include "Game/world/WorldRandom.h"
 #include "Game/world/effects/FxMesh.h"
@@ -99,6 +100,21 @@ TEST_F(WorldProps, PuppetIsReadyAfterItsStartAnimationAndFadesAwayAfterRelease) 
     EXPECT_EQ(shade->GetState(), Puppet::kFadingOut);
     Frame(16, {shadeId});
     EXPECT_FALSE(Alive(shadeId));
+}
+
+// A start or end clip that would stand still is passed over, as a missing one is.
+TEST_F(WorldProps, PuppetClipsThatWouldNeverEndArePassedOver) {
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+        "Records/Effects/Puppets/Frozen.dbr",
+        R"({"Class": "Puppet", "startAnimation": "Effects/Anims/Ghost_Rise.anm",
+            "startAnimationSpeed": 0.0, "idleAnimation": "Effects/Anims/Ghost_Idle.anm",
+            "endAnimation": "Effects/Anims/Ghost_Sink.anm", "endAnimationSpeed": -1.0})"));
+    Puppet* frozen = Make<Puppet>("Records/Effects/Puppets/Frozen.dbr");
+    World::Get().AddEntity(frozen, At(3, 0, 3), true);
+    frozen->StartAnimating();
+    EXPECT_TRUE(frozen->IsReady());
+    frozen->ReleaseToWorld();
+    EXPECT_EQ(frozen->GetState(), Puppet::kFadingOut);
 }
 
 TEST_F(WorldProps, DecorationPicksRandomAnimationsByWeightAndAttachesOneOfItsChoices) {

@@ -1,6 +1,7 @@
 #include "Game/world/props/Puppet.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Engine/media/graphics/GraphicsMeshInstance.h"
 #include "Engine/object/ObjectManager.h"
@@ -12,13 +13,25 @@ namespace GAME {
 
 RTTI_IMPLEMENT(Puppet, Actor)
 
+namespace {
+
+// A clip at a speed that is not above 0 stands still and never ends: a puppet waiting for its
+// end would never be ready or never leave, so it goes on without that clip.
+void LoadClipThatEnds(OwnedAnimation& clip, const LoadTable& table, const char* key,
+                      const char* speedKey) {
+    const float speed = table.GetFloat(speedKey, 1.0f);
+    if (std::isfinite(speed) && speed > 0.0f)
+        clip.Load(table.GetString(key), speed);
+}
+
+}  // namespace
+
 void Puppet::Load(const LoadTable& table) {
     Actor::Load(table);
-    mStartAnimation.Load(table.GetString("startAnimation"),
-                         table.GetFloat("startAnimationSpeed", 1.0f));
+    LoadClipThatEnds(mStartAnimation, table, "startAnimation", "startAnimationSpeed");
     mIdleAnimation.Load(table.GetString("idleAnimation"),
                         table.GetFloat("idleAnimationSpeed", 1.0f));
-    mEndAnimation.Load(table.GetString("endAnimation"), table.GetFloat("endAnimationSpeed", 1.0f));
+    LoadClipThatEnds(mEndAnimation, table, "endAnimation", "endAnimationSpeed");
     mFadeInTime = SaturatedInt(table.GetFloat("fadeInTime", 0.0f));
     mFadeOutTime = SaturatedInt(table.GetFloat("fadeOutTime", 0.0f));
 }
