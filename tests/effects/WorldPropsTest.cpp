@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <climits>
 #include <limits>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "Game/world/props/Puppet.h"
 #include "Game/world/props/RadiusMagic.h"
 #include "Game/world/props/ScriptPoint.h"
+#include "Game/world/volumes/BoundingVolume.h"
 
 namespace GAME::test {
 namespace {
@@ -224,6 +226,26 @@ TEST_F(WorldProps, EventSoundsOfSceneryAndMeshEffectsPlayAsACharactersDo) {
         EXPECT_EQ(sound->GetPlayCount(), 1u) << id;
         EXPECT_TRUE(sound->GetLastPlayed().attenuated) << id;
     }
+}
+
+TEST_F(WorldProps, ADecorationsVolumeEntersTheWorldWithItAndSeesWhoComesIn) {
+    auto& records = Singleton<RecordDatabase>::Get();
+    ASSERT_TRUE(records.AddRecordText("Records/Effects/Decorations/GateVolume.dbr",
+                                      R"({"Class": "BoundingVolume", "radius": 3.0})"));
+    ASSERT_TRUE(records.AddRecordText(
+        "Records/Effects/Decorations/Gate.dbr",
+        R"({"Class": "Decoration", "boundingVolume": "Records/Effects/Decorations/GateVolume.dbr"})"));
+    Decoration* gate = Make<Decoration>("Records/Effects/Decorations/Gate.dbr");
+    World::Get().AddEntity(gate, At(20, 0, 20), true);
+    gate->InitialUpdate();
+    auto* volume = Find<BoundingVolume>(gate->GetBoundingVolumeId());
+    ASSERT_NE(volume, nullptr);
+    ASSERT_TRUE(volume->IsInWorld());
+    volume->InitialUpdate();
+    Entity* walker = Objects().CreateObject<Entity>();
+    World::Get().AddEntity(walker, At(21, 0, 20), true);
+    Frame(100, {gate->GetObjectId(), volume->GetObjectId()});
+    EXPECT_EQ(std::ranges::count(volume->GetEntitiesInVolume(), walker->GetObjectId()), 1);
 }
 
 TEST_F(WorldProps, PropHangsFromItsHolderAndScriptPointKeepsItsMarks) {

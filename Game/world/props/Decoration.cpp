@@ -7,6 +7,7 @@
 #include "Engine/media/sound/SoundPak.h"
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
+#include "Engine/world/World.h"
 #include "Game/core/ObjectLookup.h"
 #include "Game/world/WorldRandom.h"
 
@@ -119,6 +120,15 @@ void Decoration::PlayOnChannel0(GraphicsAnim* animation) {
 
 void Decoration::InitialUpdate() {
     Actor::InitialUpdate();
+    // Only what stands in the world is updated: the volume goes in with its decoration, or it
+    // would never see anyone cross its edge.
+    if (auto* volume = mBoundingVolumeId
+                           ? Singleton<ObjectManager>::Get().GetObject<Entity>(mBoundingVolumeId)
+                           : nullptr;
+        volume && IsInWorld() && !volume->IsInWorld())
+        World::Get().AddEntity(
+            volume, WorldCoords(GetCoords().region, GetCoords().coords * volume->GetAttachOffset()),
+            false);
     mAmbient.StartSound(false);
     mPeriodic.StartSound();
     PlayOnChannel0(mBaseAnimation);
