@@ -4,6 +4,7 @@
 #include "Engine/media/EditorFilter.h"
 #include "Engine/media/sound/SoundManager.h"
 #include "Engine/media/sound/SoundPak.h"
+#include "Engine/records/RecordDatabase.h"
 #include "Engine/sys/RandomUniform.h"
 #include "Game/core/GameEngine.h"
 #include "Game/world/sounds/SoundObject.h"
@@ -102,6 +103,21 @@ TEST_F(SoundObjects, StartOnLoadLoopsAtOnceUnlessTheListenerIsNowhere) {
     SoundManager::Get().SetEarsPosition(WorldVec3());
     SoundObject* quiet = Make<SoundObject>("Records/Sounds/Objects/Waterfall.dbr");
     EXPECT_TRUE(quiet->GetAmbient().GetSound()->GetPlayCount() == 0);
+}
+
+// A period far below 0 is due every update, as one of 0 is, and never wraps round to a long wait.
+TEST_F(SoundObjects, APeriodBelowZeroIsDueAtEveryUpdate) {
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+        "Records/Sounds/Objects/Backwards.dbr",
+        R"({"Class": "SoundObject", "periodicSound": "Records/Sounds/Effects/Birdcall.dbr",
+            "soundPeriod": -3.0e9})"));
+    SoundObject* birds = Place("Records/Sounds/Objects/Backwards.dbr");
+    SoundPak* call = birds->GetPeriodic().GetSound();
+    ASSERT_NE(call, nullptr);
+    for (int frame = 1; frame <= 3; ++frame) {
+        Frame(2000, {birds->GetObjectId()});  // the call lasts 1500 ms
+        EXPECT_EQ(call->GetPlayCount(), static_cast<std::uint64_t>(frame));
+    }
 }
 
 TEST_F(SoundObjects, InTheEditorNothingPlaysAndTheObjectIsListed) {

@@ -1,5 +1,7 @@
 #include "Game/world/sounds/SoundPeriodic.h"
 
+#include <algorithm>
+
 #include "Engine/Engine.h"
 #include "Engine/media/sound/SoundPak.h"
 #include "Engine/records/LoadTable.h"
@@ -30,8 +32,10 @@ void SoundPeriodic::StartSound() {
 }
 
 void SoundPeriodic::DrawPeriod() {
+    // A period below 0 is due at once, as 0 is; held there, counting down cannot run past the
+    // bottom of the int.
     if (!mRandomPeriod) {
-        mCountdown = mSoundPeriod;
+        mCountdown = std::max(0, mSoundPeriod);
         return;
     }
     if (!gGameEngine) {
@@ -40,10 +44,11 @@ void SoundPeriodic::DrawPeriod() {
             gEngine->Log(1, "SoundPeriodic: no game root to draw a period from; %d ms is used",
                          mRandomPeriodMin);
         mNoRootLogged = true;
-        mCountdown = mRandomPeriodMin;
+        mCountdown = std::max(0, mRandomPeriodMin);
         return;
     }
-    mCountdown = gGameEngine->GetRandomGen().IGenerate(mRandomPeriodMin, mRandomPeriodMax);
+    mCountdown =
+        std::max(0, gGameEngine->GetRandomGen().IGenerate(mRandomPeriodMin, mRandomPeriodMax));
 }
 
 void SoundPeriodic::Update(const WorldCoords& at, int elapsedMs) {
