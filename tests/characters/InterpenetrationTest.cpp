@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "CharacterTestSupport.h"
 #include "Engine/world/GroundMesh.h"
 #include "Engine/world/World.h"
@@ -42,6 +44,8 @@ protected:
 };
 
 TEST_F(InterpenetrationTest, OverlapsArePushedApartByPathMass) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
     struct Case {
         const char* what;
         float massA, massB;
@@ -53,6 +57,9 @@ TEST_F(InterpenetrationTest, OverlapsArePushedApartByPathMass) {
         {"the moving one takes two thirds", 1, 1, true, -0.4f / 3, 0.8f / 3},
         {"a weightless one is never pushed", 0, 1, false, 0.0f, 0.4f},
         {"a weightless partner leaves all to the other", 1, 0, false, -0.4f, 0.0f},
+        {"a mass below 0 counts as none", -1, 1, false, 0.0f, 0.4f},
+        {"a mass that is no number counts as none", kNaN, 1, false, 0.0f, 0.4f},
+        {"endless masses share the overlap", kInf, kInf, false, -0.2f, 0.2f},
     };
     const float z = 50.0f;
     float x = 44.0f;

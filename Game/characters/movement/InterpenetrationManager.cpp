@@ -1,5 +1,7 @@
 #include "Game/characters/movement/InterpenetrationManager.h"
 
+#include <algorithm>
+
 #include "Engine/Engine.h"
 #include "Engine/media/graphics/GraphicsEngine.h"
 #include "Engine/world/World.h"
@@ -12,6 +14,15 @@ namespace GAME {
 namespace {
 
 constexpr int kMaxPasses = 3;
+// Far past any record's mass, and small enough that two of them still add up.
+constexpr float kHeaviest = 1e30f;
+
+// A record's mass below 0 or no number at all counts as none (never pushed); an endless one as
+// the heaviest, so that the shares of a pair stay numbers.
+float MassOf(const Character& c) {
+    const float mass = c.GetPathMass();
+    return mass > 0.0f ? std::min(mass, kHeaviest) : 0.0f;
+}
 
 bool IsNpc(const Character& c) {
     return FindObjectOfClass(c.GetObjectId(), "Npc") != nullptr;
@@ -69,8 +80,8 @@ void InterpenetrationManager::FixupCharacterCollisions(const GameCamera& camera)
                     continue;
                 const float overlap = minimum - length;
                 pushed = true;
-                const float massA = a.GetPathMass();
-                const float massB = b.GetPathMass();
+                const float massA = MassOf(a);
+                const float massB = MassOf(b);
                 const float w = massA == 0.0f   ? 0.0f
                                 : massB == 0.0f ? 1.0f
                                                 : massB / (massA + massB);
