@@ -184,6 +184,24 @@ TEST_F(BoundingVolumes, EventMusicPlaysOnceAndTheMidVolumeFadesTheMusic) {
     EXPECT_TRUE(music->IsDone());
 }
 
+TEST_F(BoundingVolumes, APlayerWhoLeavesTheGameInsideAVolumeStillCountsAsLeavingIt) {
+    auto* music = Place<BoundingVolumeMusicEvent>("Records/Volumes/MusicEvent.dbr");
+    ASSERT_NE(music, nullptr);
+    Update(music);
+    auto* mid = Objects().GetObject<BoundingVolume>(music->GetVolumes()[1].volumeId);
+    ASSERT_NE(mid, nullptr);
+    mid->InitialUpdate();
+    Player* guest = MakePlayer(PlayerId(1, 0x457), L"Guest", 4);
+    Put(guest, Vec3(10, 0, 0));
+    Update(mid);
+    Jukebox& jukebox = *gGameEngine->GetJukebox();
+    ASSERT_TRUE(jukebox.IsMusicFadedOut());
+    World::Get().RemoveEntity(guest);
+    Objects().DestroyObject(guest);
+    Update(mid);
+    EXPECT_FALSE(jukebox.IsMusicFadedOut());
+}
+
 TEST_F(BoundingVolumes, ABossVolumeFadesTheMusicAtItsOuterEdgeUntilTheBossDies) {
     auto* lair =
         Objects().CreateObjectFromFile<BoundingVolumeBossMonster>("Records/Volumes/BossLair.dbr");

@@ -71,7 +71,7 @@ void BoundingVolumeMultiple::Load(const LoadTable& table) {
             continue;
         volume->Load(LoadTable());
         volume->SetRadius(radius);
-        mVolumes.push_back(NestedVolume{volume->GetObjectId(), radius, false});
+        mVolumes.push_back(NestedVolume{volume->GetObjectId(), radius, false, {}});
     }
 }
 
@@ -107,24 +107,31 @@ float BoundingVolumeMultiple::GetOuterReach() const {
     return largest + 1.0f;
 }
 
-int BoundingVolumeMultiple::CountingIndex(const GameEvent_BoundingVolume& event) const {
+int BoundingVolumeMultiple::CountingIndex(const GameEvent_BoundingVolume& event, bool entering) {
     for (std::size_t i = 0; i < mVolumes.size(); ++i) {
         if (mVolumes[i].volumeId != event.volumeId)
             continue;
-        if (mDone || !Objects().GetObject<Player>(event.entityId))
+        std::vector<std::uint32_t>& inside = mVolumes[i].playersInside;
+        const bool counted = std::erase(inside, event.entityId) != 0;
+        if (mDone)
             return -1;
+        // A player gone from the game meanwhile is no object any more, but its entering counted.
+        if (!Objects().GetObject<Player>(event.entityId) && !(counted && !entering))
+            return -1;
+        if (entering)
+            inside.push_back(event.entityId);
         return static_cast<int>(i);
     }
     return -1;
 }
 
 void BoundingVolumeMultiple::OnEnterBoundingVolume(const GameEvent_BoundingVolume& event) {
-    if (const int index = CountingIndex(event); index >= 0)
+    if (const int index = CountingIndex(event, true); index >= 0)
         OnEnterVolume(index);
 }
 
 void BoundingVolumeMultiple::OnExitBoundingVolume(const GameEvent_BoundingVolume& event) {
-    if (const int index = CountingIndex(event); index >= 0)
+    if (const int index = CountingIndex(event, false); index >= 0)
         OnExitVolume(index);
 }
 

@@ -25,6 +25,8 @@ public:
         std::uint32_t volumeId = 0;
         float radius = 0.0f;
         bool attached = false;
+        // The players whose entering counted: one destroyed inside still counts as leaving.
+        std::vector<std::uint32_t> playersInside;
     };
 
     BoundingVolumeMultiple();
@@ -53,7 +55,7 @@ private:
     void OnExitBoundingVolume(const GameEvent_BoundingVolume& event);
     // The record's index of the nested volume, -1 when the volume is not one of ours or the
     // crossing does not count (done, or not a player).
-    int CountingIndex(const GameEvent_BoundingVolume& event) const;
+    int CountingIndex(const GameEvent_BoundingVolume& event, bool entering);
 
     std::vector<NestedVolume> mVolumes;
     bool mDone = false;
