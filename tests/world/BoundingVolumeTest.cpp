@@ -10,6 +10,7 @@
 #include "Engine/media/MediaRecorder.h"
 #include "Engine/media/sound/Jukebox.h"
 #include "Engine/object/ObjectManager.h"
+#include "Engine/records/RecordDatabase.h"
 #include "Engine/world/DayNightManager.h"
 #include "Engine/world/World.h"
 #include "Game/characters/monster/Monster.h"
@@ -307,6 +308,28 @@ TEST_F(BoundingVolumes, LerpDaylightFollowsTheLocalPlayerOutToTheEndHour) {
         EXPECT_EQ(gEngine->IsRegisteredForForcedUpdates(lerp->GetObjectId()), step.active);
         EXPECT_EQ(dayNight.IsEnabled(), !step.active);
     }
+}
+
+TEST_F(BoundingVolumes, OverlappingDaylightVolumesHandTheCycleBackOnlyWhenTheLastLetsGo) {
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+        "Records/Volumes/WideLerpDaylight.dbr",
+        R"({"Class": "BoundingVolumeLerpDaylight", "radius": 10.0, "startHour": 6.0,
+            "endHour": 18.0, "radiusToEndHour": 20.0})"));
+    DayNightManager& dayNight = Singleton<DayNightManager>::Get();
+    dayNight.Enable(true);
+    auto* narrow = Place<BoundingVolumeLerpDaylight>("Records/Volumes/LerpDaylight.dbr");
+    auto* wide = Place<BoundingVolumeLerpDaylight>("Records/Volumes/WideLerpDaylight.dbr");
+    ASSERT_TRUE(narrow && wide);
+    narrow->InitialUpdate();
+    wide->InitialUpdate();
+    // The narrow one takes the cycle first and lets go first.
+    for (const float x : {4.0f, 9.0f, 21.0f}) {
+        Put(player, Vec3(x, 0.0f, 0.0f));
+        Update(narrow);
+        Update(wide);
+        EXPECT_EQ(dayNight.IsEnabled(), !narrow->IsActive() && !wide->IsActive()) << x;
+    }
+    EXPECT_TRUE(dayNight.IsEnabled());
 }
 
 TEST_F(BoundingVolumes, PlaylistsChangeForTheLocalPlayerAlone) {

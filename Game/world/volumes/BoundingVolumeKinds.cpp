@@ -27,6 +27,13 @@ bool IsVolumesLocalPlayer(std::uint32_t id) {
     return gGameEngine && id != 0 && gGameEngine->GetPlayerId() == id;
 }
 
+// The day/night cycle as it was before the first of the machine's daylight volumes took it over:
+// overlapping volumes hand it back in any order, and only the last one gives it back.
+struct DaylightHold {
+    int holders = 0;
+    bool wasEnabled = false;
+};
+
 }  // namespace
 
 // Lerp daylight
@@ -61,7 +68,8 @@ void BoundingVolumeLerpDaylight::TryActivate(std::uint32_t id) {
         return;
     DayNightManager& dayNight = Singleton<DayNightManager>::Get();
     mActive = true;
-    mDayNightWasEnabled = dayNight.IsEnabled();
+    if (DaylightHold& hold = Singleton<DaylightHold>::Get(); hold.holders++ == 0)
+        hold.wasEnabled = dayNight.IsEnabled();
     dayNight.Enable(false);
     gEngine->RegisterForForcedUpdates(GetObjectId());
     // Each walk away from the centre starts over.
@@ -70,7 +78,8 @@ void BoundingVolumeLerpDaylight::TryActivate(std::uint32_t id) {
 
 void BoundingVolumeLerpDaylight::Deactivate() {
     gEngine->UnregisterForForcedUpdates(GetObjectId());
-    Singleton<DayNightManager>::Get().Enable(mDayNightWasEnabled);
+    if (DaylightHold& hold = Singleton<DaylightHold>::Get(); --hold.holders == 0)
+        Singleton<DayNightManager>::Get().Enable(hold.wasEnabled);
     mActive = false;
 }
 

@@ -33,7 +33,6 @@ private:
     float mEndHour = 23.0f;
     float mRadiusToEndHour = 0.0f;
     bool mActive = false;
-    bool mDayNightWasEnabled = false;
     // Measured from the volume's centre; the lerp runs from the centre outwards.
     float mGreatestDistance = 0.0f;
 };
