@@ -9,12 +9,18 @@ namespace GAME {
 
 namespace {
 
-// The name of the first group holding the id, or empty.
-std::string FirstGroupOf(const UniqueId& id) {
+// The name of the first group of the type holding the id, or empty. A proxy may belong to other
+// groups too (a patrol route of its own): one listed first must not stand in for its unified or
+// unique group, which would give it a pool or a selection of its own.
+std::string FirstGroupOf(const UniqueId& id, const std::string& type) {
+    InstanceGroupManager& groups = *InstanceGroupManager::Get();
     std::vector<std::string> names;
     GroupListLock lock;
-    InstanceGroupManager::Get()->GetGroupsThatContain(id, names);
-    return names.empty() ? std::string() : names.front();
+    groups.GetGroupsThatContain(id, names);
+    for (const std::string& name : names)
+        if (const InstanceGroup* group = groups.GetGroup(name); group && group->GetType() == type)
+            return name;
+    return std::string();
 }
 
 }  // namespace
@@ -39,12 +45,14 @@ ProxyType GameEngine::GetProxyType(Proxy* proxy) {
 }
 
 bool GameEngine::GetUnifiedProxyPool(Proxy* proxy, unsigned int& pool) {
-    const std::string name = proxy ? FirstGroupOf(proxy->GetUniqueId()) : std::string();
+    const std::string name =
+        proxy ? FirstGroupOf(proxy->GetUniqueId(), unifiedProxiesGroup) : std::string();
     return !name.empty() && GetUnifiedProxyPoolName(name, pool);
 }
 
 void GameEngine::SetUnifiedProxyPool(Proxy* proxy, unsigned int pool) {
-    if (const std::string name = proxy ? FirstGroupOf(proxy->GetUniqueId()) : std::string();
+    if (const std::string name =
+            proxy ? FirstGroupOf(proxy->GetUniqueId(), unifiedProxiesGroup) : std::string();
         !name.empty())
         SetUnifiedProxyPoolName(name, pool);
 }
@@ -66,7 +74,7 @@ void GameEngine::SetUnifiedProxyPoolName(const std::string& group, unsigned int 
 bool GameEngine::IsUniqueProxySelected(Proxy* proxy) {
     if (!proxy)
         return false;
-    const std::string name = FirstGroupOf(proxy->GetUniqueId());
+    const std::string name = FirstGroupOf(proxy->GetUniqueId(), uniqueProxiesGroup);
     if (name.empty())
         return false;
     InstanceGroupManager& groups = *InstanceGroupManager::Get();

@@ -230,6 +230,13 @@ TEST_F(Proxies, UnifiedGroupsShareThePoolAndUniqueGroupsSpawnOnce) {
         gGameEngine->GetRandomGen().Seed(seed);
         gGameEngine->ClearProxyInfo();
         groups.ClearGroups();
+        // Each walks a route of its own, listed before the group that makes it unified or unique.
+        for (std::uint32_t band = 1; band <= 2; ++band)
+            for (std::uint32_t i = 1; i <= 4; ++i)
+                groups
+                    .AddGroup("Route " + std::to_string(band) + std::to_string(i),
+                              "ProxyPatrollers")
+                    ->AddMember(UniqueId(band, seed, i, 0));
         InstanceGroup* unified = groups.AddGroup("Band", "Unified Proxies");
         InstanceGroup* unique = groups.AddGroup("Lairs", "Unique Proxies");
         std::vector<std::string> bandPools;
