@@ -190,6 +190,23 @@ TEST_F(Proxies, AHeroOrBossIsMadeOncePerGame) {
     Record("T/BossPool.dbr",
            R"({"spawnMax": 1, "name1": "T/Boss.dbr", "alwaysSpawn1": true, "limit1": 1})");
     Record("T/BossProxy.dbr", R"({"Class": "Proxy", "pool1": "T/BossPool.dbr", "weight1": 1})");
+    // Nor twice by one pool: a limit above 1, a weighted entry picked again, a champion twin.
+    const char* once[] = {
+        R"("spawnMax": 1, "name1": "T/Boss.dbr", "alwaysSpawn1": true, "limit1": 3)",
+        R"("spawnMin": 3, "spawnMax": 3, "name1": "T/Boss.dbr", "weight1": 1)",
+        R"("spawnMax": 2, "championMax": 1, "nameChampion1": "T/Boss.dbr", "weightChampion1": 1,
+            "name1": "T/Boss.dbr", "alwaysSpawn1": true, "name2": "T/Boss.dbr", "weight2": 1)",
+    };
+    for (std::size_t i = 0; i < std::size(once); ++i) {
+        const char* pool = once[i];
+        const std::string name = "T/Once" + std::to_string(i);
+        Record(name + "Pool.dbr", std::string("{") + pool + "}");
+        Record(name + ".dbr",
+               R"({"Class": "Proxy", "weight1": 1, "pool1": ")" + name + R"(Pool.dbr"})");
+        Proxy* proxy = Make(name + ".dbr");
+        EXPECT_EQ(PoolOf(proxy), std::vector<std::string>{"T/Boss.dbr"}) << pool;
+        Objects().DestroyObject(proxy);
+    }
     Proxy* first = Make("T/BossProxy.dbr");
     EXPECT_EQ(PoolOf(first), std::vector<std::string>{"T/Boss.dbr"});
     EXPECT_TRUE(gGameEngine->IsProxyHeroBossInGame("T/Boss.dbr"));

@@ -183,8 +183,16 @@ bool ProxyPool::CreateAddToSpawnList(const ProxyPoolEntry& entry) {
         return false;
     }
     mObjects.push_back(object->GetObjectId());
-    if (entry.heroOrBoss && gGameEngine)
-        gGameEngine->RegisterProxyHeroBoss(entry.name);
+    if (entry.heroOrBoss) {
+        if (gGameEngine)
+            gGameEngine->RegisterProxyHeroBoss(entry.name);
+        // One of a kind: no further pick of this pool (a limit above 1, the same record in
+        // another position or among the champions) makes a second.
+        for (auto* entries : {&mEntries, &mChampionEntries})
+            for (ProxyPoolEntry& other : *entries)
+                if (other.heroOrBoss && other.name == entry.name)
+                    other.limit = 0;
+    }
     return true;
 }
 
