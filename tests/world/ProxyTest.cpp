@@ -150,6 +150,13 @@ TEST_F(Proxies, APoolMakesWhatItsBudgetAndCountsAllow) {
          {"T/A.dbr", "T/A.dbr"},
          0,
          0},
+        {"weights that together pass the int range still pick",
+         R"("spawnMax": 3, "name1": "T/A.dbr", "weight1": 2e9, "name2": "T/B.dbr",
+            "weight2": 2e9)",
+         nullptr,
+         {"", "", ""},
+         0,
+         0},
         {"billions (which hung the load) are held at 256, each field named once",
          R"("spawnMin": 3e9, "spawnMax": 3e9, "name1": "T/A.dbr", "alwaysSpawn1": true,
             "limit1": 3e9)",
@@ -427,6 +434,10 @@ TEST_F(Proxies, AnAccessoryChestCarriesTheBudgetAsItsLevel) {
     Record("T/Stash.dbr", R"({"fixedItemChance": 100, "fixedItemWeight1": 5,
                              "fixedItemName2": "Records/Objects/Chests/OldChest.dbr"})");
     Record("T/Nothing.dbr", R"({"fixedItemChance": 100})");
+    Record("T/Heavy.dbr", R"({"fixedItemChance": 100, "fixedItemWeight1": 2e9,
+                             "fixedItemName1": "Records/Objects/Chests/OldChest.dbr",
+                             "fixedItemWeight2": 2e9,
+                             "fixedItemName2": "Records/Objects/Chests/OldChest.dbr"})");
     Record("T/Stashed.dbr", R"({"Class": "Proxy", "accessory1": "T/Stash.dbr",
                                "difficultyEquationFile": "T/Budget10.dbr"})");
     Record("T/Bare.dbr", R"({"Class": "Proxy", "accessory1": "T/Nothing.dbr"})");
@@ -434,6 +445,9 @@ TEST_F(Proxies, AnAccessoryChestCarriesTheBudgetAsItsLevel) {
     Make("T/Stashed.dbr")->GetAccessoryObjects(ids);
     ASSERT_EQ(ids.size(), 1u);
     EXPECT_EQ(Objects().GetObject<FixedItem>(ids[0])->GetProxyLevel(), 10u);
+    Record("T/Heavily.dbr", R"({"Class": "Proxy", "accessory1": "T/Heavy.dbr"})");
+    Make("T/Heavily.dbr")->GetAccessoryObjects(ids);
+    EXPECT_EQ(ids.size(), 1u) << "weights past the int range together";
     ids.clear();
     // Without pool keys the pool choice is still drawn, before the accessory's chance and pick.
     const std::uint32_t before = gGameEngine->GetRandomGen().GetState();

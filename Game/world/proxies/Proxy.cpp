@@ -2,6 +2,7 @@
 #include "Game/world/proxies/Proxy.h"
 
 #include <cstring>
+#include <limits>
 
 #include "Engine/Engine.h"
 #include "Engine/media/EditorFilter.h"
@@ -30,6 +31,15 @@ LoadTable LoadProxyRecord(const std::string& name) {
     ObjectManager& objects = Singleton<ObjectManager>::Get();
     objects.LoadTableFile(name);
     return objects.GetLoadTable(name);
+}
+
+std::uint64_t DrawWeight(std::uint64_t total) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    RandomUniform& random = gGameEngine->GetRandomGen();
+    if (total <= static_cast<std::uint64_t>(kMost))
+        return static_cast<std::uint64_t>(random.IGenerate(0, static_cast<int>(total)));
+    const double share = static_cast<double>(random.IGenerate(0, kMost)) / kMost;
+    return static_cast<std::uint64_t>(share * static_cast<double>(total));
 }
 
 Proxy::Proxy() = default;
@@ -143,12 +153,11 @@ unsigned int Proxy::SelectPool(const std::vector<ProxySelection>* list) const {
     // An empty list still makes its draw, so the draws after it keep their place.
     if (!list)
         return 0;
-    std::uint32_t total = 0;
+    std::uint64_t total = 0;
     for (const ProxySelection& selection : *list)
         total += selection.weight;
-    const auto r = static_cast<std::uint32_t>(
-        gGameEngine->GetRandomGen().IGenerate(0, static_cast<int>(total)));
-    std::uint32_t sum = 0;
+    const std::uint64_t r = DrawWeight(total);
+    std::uint64_t sum = 0;
     for (std::size_t i = 0; i < list->size(); ++i) {
         sum += (*list)[i].weight;
         if (sum >= r)

@@ -24,6 +24,9 @@ class DesignerEquation;
 
 // A record of the proxy family (pool, formula or monster record), loaded once per machine.
 LoadTable LoadProxyRecord(const std::string& name);
+// A draw from 0 to `total` inclusive from the root's generator, for a walk over summed weights.
+// Weights that together pass the int range still make one draw, spread over the whole sum.
+std::uint64_t DrawWeight(std::uint64_t total);
 
 class Proxy : public Actor, public EquationInterface_Algebra {
     RTTI_DECLARE(Proxy)

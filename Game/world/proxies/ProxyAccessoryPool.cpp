@@ -51,12 +51,11 @@ void ProxyAccessoryPool::RunPool(int level) {
 }
 
 void ProxyAccessoryPool::GetFixedItemSelection(std::string& out) {
-    std::uint32_t total = 0;
+    std::uint64_t total = 0;
     for (const Proxy::ProxySelection& selection : mSelections)
         total += selection.weight;
-    const auto r = static_cast<std::uint32_t>(
-        gGameEngine->GetRandomGen().IGenerate(0, static_cast<int>(total)));
-    std::uint32_t sum = 0;
+    const std::uint64_t r = DrawWeight(total);
+    std::uint64_t sum = 0;
     for (const Proxy::ProxySelection& selection : mSelections) {
         sum += selection.weight;
         if (sum >= r) {

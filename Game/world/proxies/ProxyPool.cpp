@@ -125,13 +125,12 @@ bool ProxyPool::IsMustSpawn(const ProxyPoolEntry& entry) const {
 
 bool ProxyPool::PickSelection(std::vector<ProxyPoolEntry>& entries, int& budget,
                               ProxyPoolEntry& out) {
-    std::uint32_t total = 0;
+    std::uint64_t total = 0;
     for (const ProxyPoolEntry& entry : entries)
         if (IsAvailable(budget, entry))
             total += entry.weight;
-    const auto r = static_cast<std::uint32_t>(
-        gGameEngine->GetRandomGen().IGenerate(0, static_cast<int>(total)));
-    std::uint32_t sum = 0;
+    const std::uint64_t r = DrawWeight(total);
+    std::uint64_t sum = 0;
     for (ProxyPoolEntry& entry : entries) {
         if (!IsAvailable(budget, entry))
             continue;
