@@ -177,8 +177,8 @@ TEST_F(BandariBossTest, AHeldBossJumpsOnceReleased) {
     EXPECT_LT(boss->GetPosition().DistanceTo(At(10, 40)), 0.5f);
 }
 
-// A warrior woken while trapped marches off out of its trap state: the trap's end, heard there,
-// still frees it, where it once refused every move for good.
+// A warrior woken while trapped is freed when the trap ends, where it once refused every move for
+// good.
 TEST_F(BandariBossTest, AWarriorWokenWhileTrappedIsFreedWhenTheTrapEnds) {
     DefineWarrior(0.0f);
     Monster* warrior = Place<Monster>(kWarriorRecord, 20, 10, 20);
@@ -191,6 +191,32 @@ TEST_F(BandariBossTest, AWarriorWokenWhileTrappedIsFreedWhenTheTrapEnds) {
     static_cast<ControllerTerracotta*>(Brain(warrior))->StartAttackMarch();
     Frames(20);
     EXPECT_FALSE(warrior->IsTrapped());
+}
+
+// A warrior woken while stunned or frozen stays put until released, then marches: it once
+// walked off inside its hold.
+TEST_F(BandariBossTest, AWarriorWokenWhileHeldMarchesOnceReleased) {
+    DefineWarrior(0.0f);
+    int n = 20;
+    for (const CombatAttributeType hold :
+         {CombatAttributeType::Stun, CombatAttributeType::Freeze}) {
+        SCOPED_TRACE(static_cast<int>(hold));
+        Monster* warrior = Place<Monster>(kWarriorRecord, n++, 10, 20);
+        auto* brain = static_cast<ControllerTerracotta*>(Brain(warrior));
+        Frames(2);
+        warrior->AddFixedDurationDamage(hold, 1.0f, 0.5f);
+        warrior->GetDurationDamageManager().EndAttack();
+        Frame();
+        brain->StartAttackMarch();
+        Frames(10);
+        EXPECT_NE(Executing(brain), "AttackMarch");
+        EXPECT_LT(warrior->GetPosition().DistanceTo(At(10, 20)), 0.05f);
+        Frames(20);
+        EXPECT_EQ(Executing(brain), "AttackMarch");
+        EXPECT_GT(warrior->GetPosition().local.z, 20.2f);
+        World::Get().RemoveEntity(warrior);
+        characters.clear();
+    }
 }
 
 // A warrior faces +z. Its most hated enemy stands `ahead` metres in front (negative: behind).

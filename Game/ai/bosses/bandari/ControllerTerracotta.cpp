@@ -5,6 +5,7 @@
 #include "Engine/records/LoadTable.h"
 #include "Game/ai/bosses/bandari/ControllerTerracottaStates.h"
 #include "Game/characters/Character.h"
+#include "Game/rules/duration/DurationDamageManager.h"
 
 namespace GAME {
 
@@ -25,8 +26,23 @@ void ControllerTerracotta::RegisterStates() {
     AddState<ControllerTerracottaStateAttackMarch>("AttackMarch", this);
 }
 
+void ControllerTerracotta::Update(int ms) {
+    ControllerMonster::Update(ms);
+    if (!mMarchWhenReleased)
+        return;
+    Character* self = GetParentCharacter();
+    if (!self || !self->IsAlive())
+        mMarchWhenReleased = false;
+    else if (!self->GetDurationDamageManager().HoldsInvoluntaryEffect())
+        StartAttackMarch();
+}
+
 void ControllerTerracotta::StartAttackMarch() {
-    SetState("AttackMarch", ControllerAIStateData());
+    // Marching inside its hold, it would walk off still stunned or frozen.
+    Character* self = GetParentCharacter();
+    mMarchWhenReleased = self && self->GetDurationDamageManager().HoldsInvoluntaryEffect();
+    if (!mMarchWhenReleased)
+        SetState("AttackMarch", ControllerAIStateData());
 }
 
 void ControllerTerracotta::StartReturn() {

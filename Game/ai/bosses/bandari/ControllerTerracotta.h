@@ -14,8 +14,10 @@ public:
     ~ControllerTerracotta() override;
 
     void Load(const LoadTable& table) override;
+    void Update(int ms) override;
     void RegisterStates() override;
 
+    // A held warrior (stunned, frozen, trapped) sets out once released.
     void StartAttackMarch();
     void StartReturn();
     // How far ahead of the warrior (along its facing) the target stands; 0 behind it or when
@@ -28,6 +30,7 @@ public:
 private:
     float mAttackRange = 2.0f;
     float mMarchRange = 0.0f;
+    bool mMarchWhenReleased = false;
 };
 
 }  // namespace GAME
