@@ -5,8 +5,10 @@
 // charged no further than the skill's level allows; a buff of its own, a blessing around or an
 // attacking aura switched on only when off and cooled down (each switch on heals, refills a
 // shield or opens the aura's strikes); an on-hit skill's trigger only while it is on, in answer
-// to an attack on the character that the server resolved; a pulse of buffs switched on only as
-// its base starts (its base on, or just started by the client).
+// to an attack on the character that the server resolved; a passive self buff (each switch on
+// heals) only when off and cooled down, the on-hit one only in answer to such an attack; a
+// pulse of buffs switched on only as its base starts (its base on, or just started by the
+// client).
 // A player's rise is a spend: the server's copy pays those points where the machines meet
 // (SkillManager::SkillStateUpdateCommand), so the same points cannot pay a second rise. A fall,
 // or the same level with the enabled flag changed, is the controlling machine's to say (a
@@ -22,6 +24,7 @@
 #include "Game/skills/buffs/Skill_BuffSelf.h"
 #include "Game/skills/manager/SkillCommands.h"
 #include "Game/skills/manager/SkillManager.h"
+#include "Game/skills/passive/Skill_PassiveBuffSelf.h"
 #include "Game/skills/profile/SkillProfile.h"
 #include "Game/skills/secondary/SkillSecondary_BuffRadius.h"
 #include "Game/skills/triggered/Skill_OnHit.h"
@@ -30,17 +33,23 @@ namespace GAME {
 
 namespace {
 
+// A passive self buff: its owner's machine switches it on by itself, never while it runs nor
+// while it cools down from the last run.
+bool IsPassiveSelfBuff(const Skill& skill) {
+    return skill.IsA<Skill_PassiveOnHitBuffSelf>() || skill.IsA<Skill_PassiveOnLifeBuffSelf>();
+}
+
 // Each switch on heals or strikes: a buff of its own with its bonus and shield, a blessing
 // around with the bonus of its first pulse, an attacking aura with the pulses it opens.
 bool HealsAsItGoesOn(const Skill& skill) {
     return skill.IsA<Skill_BuffSelfToggled>() || skill.IsA<Skill_BuffRadius>() ||
-           skill.IsA<Skill_BuffAttackRadiusToggled>();
+           skill.IsA<Skill_BuffAttackRadiusToggled>() || IsPassiveSelfBuff(skill);
 }
 
 // Switched, not timed: it goes on again only once it went off.
 bool GoesOnOnlyWhenOff(const Skill& skill) {
     return (skill.IsA<Skill_BuffSelfToggled>() && !skill.IsA<Skill_BuffSelfDuration>()) ||
-           skill.IsA<Skill_BuffRadiusToggled>() ||
+           IsPassiveSelfBuff(skill) || skill.IsA<Skill_BuffRadiusToggled>() ||
            (skill.IsA<Skill_BuffAttackRadiusToggled>() &&
             !skill.IsA<Skill_BuffAttackRadiusDuration>());
 }
@@ -120,6 +129,10 @@ bool SkillActiveStateUpdateConfigCmd::AcceptFromClient(int sourceHost) const {
     else if (state.active && state.transition && skill->IsA<Skill_OnHitAttackRadius>())
         refusal = Singleton<ObjectManager>::Get()
                       .GetObject<Skill_OnHitAttackRadius>(skill->GetObjectId())
+                      ->TakeClientTrigger(*manager, now);
+    else if (state.active && skill->IsA<Skill_PassiveOnHitBuffSelf>())
+        refusal = Singleton<ObjectManager>::Get()
+                      .GetObject<Skill_PassiveOnHitBuffSelf>(skill->GetObjectId())
                       ->TakeClientTrigger(*manager, now);
     // A pulse of buffs goes on only as its base starts: on by itself it would bless for nothing.
     else if (state.active && skill->IsA<SkillSecondary_BuffRadius>() &&

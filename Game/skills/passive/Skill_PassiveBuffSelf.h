@@ -8,6 +8,7 @@
 
 #include "Game/rules/combat/CombatFilter.h"
 #include "Game/skills/Skill.h"
+#include "Game/skills/triggered/OnHitTriggerGate.h"
 
 namespace GAME {
 
@@ -66,6 +67,13 @@ public:
         return mRemainingTime > 0 ? mTotalTime : 1;
     }
     void StopSkill(Character& owner) override;
+    // Why a server refuses a client's switch on, null when it takes it.
+    const char* TakeClientTrigger(const SkillManager& manager, std::uint64_t now) {
+        return mTriggerGate.Take(manager, now);
+    }
+
+private:
+    OnHitTriggerGate mTriggerGate;
 };
 
 // The buff ends a set time after life has come back above the threshold; a new drop during

@@ -1,7 +1,8 @@
 // On-hit skills across a server and two clients. A hostile client's trigger of its player's
 // on-hit buff or wave is taken only while the skill is on, in answer to an attack on the player
 // that the server resolved lately, once per attack; what its wave struck only while that wave
-// runs. An honest client's triggers and wave pass everywhere.
+// runs; its passive self buffs go on only when off and cooled down, the on-hit one only in
+// answer to such an attack. An honest client's triggers and wave pass everywhere.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -19,6 +20,8 @@ constexpr std::uint32_t kHero = (1u << 28) | 0x100;  // host 1's player
 constexpr const char* kFury = "Records/NetOnHit/Fury.dbr";
 constexpr const char* kNova = "Records/NetOnHit/Nova.dbr";
 constexpr const char* kSlam = "Records/NetOnHit/Slam.dbr";
+constexpr const char* kGuard = "Records/NetOnHit/Guard.dbr";
+constexpr const char* kRally = "Records/NetOnHit/Rally.dbr";
 
 const std::pair<const char*, const char*> kRecords[] = {
     {kFury, R"({"Class": "Skill_OnHitBuffSelf", "skillMaxLevel": 1,
@@ -26,6 +29,11 @@ const std::pair<const char*, const char*> kRecords[] = {
     {kNova, R"({"Class": "Skill_OnHitAttackRadius", "skillMaxLevel": 1,
         "onHitActivationChance": [100], "skillTargetRadius": [10], "radiusTime": [0.5],
         "offensivePhysicalMin": [10], "offensivePhysicalMax": [10]})"},
+    {kGuard, R"({"Class": "Skill_PassiveOnHitBuffSelf", "skillMaxLevel": 1,
+        "onHitActivationChance": [100], "skillActiveDuration": [5], "skillLifeBonus": [50]})"},
+    {kRally, R"({"Class": "Skill_PassiveOnLifeBuffSelf", "skillMaxLevel": 1,
+        "lifeMonitorPercent": [100], "skillActiveDuration": [5], "skillCooldownTime": [3],
+        "skillLifeBonus": [50]})"},
     {kSlam, R"({"Class": "Skill_AttackRadius", "skillMaxLevel": 1, "skillTargetRadius": [5],
         "offensivePhysicalMin": [1], "offensivePhysicalMax": [1]})"},
     {"Records/NetOnHit/Brute.dbr", R"({"Class": "Character", "characterLife": 300,
@@ -34,7 +42,9 @@ const std::pair<const char*, const char*> kRecords[] = {
     {"Records/NetOnHit/Hero.dbr", R"({"Class": "Character", "characterLife": 300,
         "characterMana": 100, "combatManagerRecord": "Records/Combat/Standard.dbr",
         "skillName1": "Records/NetOnHit/Fury.dbr", "skillLevel1": 1,
-        "skillName2": "Records/NetOnHit/Nova.dbr", "skillLevel2": 1})"},
+        "skillName2": "Records/NetOnHit/Nova.dbr", "skillLevel2": 1,
+        "skillName3": "Records/NetOnHit/Guard.dbr", "skillLevel3": 1,
+        "skillName4": "Records/NetOnHit/Rally.dbr", "skillLevel4": 1})"},
 };
 
 class OnHitOverNetwork : public NetSkillTest {
@@ -43,7 +53,7 @@ protected:
         Stage(kRecords,
               {{kBrute, "Records/NetOnHit/Brute.dbr", 12.0f, Monsters()},
                {kHero, "Records/NetOnHit/Hero.dbr", 10.0f, Humans()}},
-              2);
+              4);
         Control({kBrute});
         updated = {kBrute, kHero};
         Frames(1);
@@ -114,6 +124,38 @@ TEST_F(OnHitOverNetwork, AClientsTriggerAnswersOnlyAnAttackTheServerResolved) {
     EXPECT_EQ(game.Server().CountLog("a trigger while its buff runs"), 1);
 }
 
+// Each switch on of a passive self buff heals: only when off and cooled down, the on-hit one only
+// in answer to an attack.
+TEST_F(OnHitOverNetwork, AClientsPassiveBuffGoesOnOnlyWhenDueAndOnHitOnlyAsAnAnswer) {
+    struct Row {
+        const char* record;
+        bool slam;
+        int framesBefore;
+        bool on;
+        bool taken;
+    };
+    const Row rows[] = {
+        {kGuard, false, 0, true, false},  // no attack
+        {kGuard, true, 0, true, true},
+        {kGuard, true, 0, true, false},  // it runs
+        {kGuard, false, 0, false, true},
+        {kRally, false, 0, true, true},
+        {kRally, false, 0, true, false},  // it runs
+        {kRally, false, 0, false, true},
+        {kRally, false, 0, true, false},  // it cools down
+        {kRally, false, 2100 / kFrameMs, true, true},
+    };
+    for (const Row& row : rows) {
+        if (row.slam)
+            Slam();
+        Frames(row.framesBefore);
+        EXPECT_EQ(SendState(row.record, row.on, false), row.taken)
+            << row.record << " " << row.slam << " " << row.framesBefore;
+    }
+    EXPECT_EQ(game.Server().CountLog("no attack on its owner to answer"), 1);
+    EXPECT_EQ(game.Server().CountLog("it is on already"), 2);
+}
+
 TEST_F(OnHitOverNetwork, AClientsWaveStrikesOnlyWhileTheWaveItsTriggerStartedRuns) {
     EXPECT_TRUE(SendState(kNova, true, false));
     EXPECT_FALSE(SendWaveHit());  // no wave
@@ -139,7 +181,9 @@ TEST_F(OnHitOverNetwork, AnHonestClientsTriggersAndWavePassEverywhere) {
     Frames(60);
     EXPECT_EQ(game.OnEach([] {
         const SkillActiveState& state = SkillOf(kHero, kFury)->GetActiveState();
-        return state.active && state.transition;
+        return state.active && state.transition &&
+               SkillOf(kHero, kGuard)->GetActiveState().active &&
+               SkillOf(kHero, kRally)->GetActiveState().active;
     }),
               (std::vector<bool>{true, true, true}));
     const std::vector<float> after = game.OnEach([] { return Find(kBrute)->GetCurrentLife(); });
