@@ -299,6 +299,9 @@ public:
     }
     bool ResultOfProjectile(bool useWeapon) const override { return !useWeapon; }
     std::uint32_t GetChosenAttackId() const { return mChosenAttack; }
+    // Why a server refuses a client's charge, null when it takes it: a rise answers a pooled
+    // hit that this machine saw and no rise answered yet.
+    const char* TakeClientCharge(int charge);
 
 protected:
     SkillActivated* ChosenAttack() const;
@@ -307,9 +310,13 @@ protected:
     SkillServicesBase* Services() const;
     // The controlling machine publishes a charge as the sub level of an inactive state.
     void PublishCharge(int charge);
+    // A pooled hit, on every machine: what charges the kinds that charge.
+    void NotePooledHit() { ++mPooledHits; }
 
 private:
     std::uint32_t mChosenAttack = 0;
+    std::uint64_t mPooledHits = 0;
+    std::uint64_t mHitsAnswered = 0;  // pooled hits a client's charge answered
 };
 
 }  // namespace GAME

@@ -259,6 +259,21 @@ void SkillActivatedWeaponPool::PublishCharge(int charge) {
         services->SendSkillActiveUpdate(GetObjectId(), SkillActiveState(charge, false, false));
 }
 
+const char* SkillActivatedWeaponPool::TakeClientCharge(int charge) {
+    const int current = GetActiveState().subLevel;
+    const bool earned = mHitsAnswered < mPooledHits;
+    // A fall costs nothing; the same charge again is a hit at the top.
+    if (charge <= current) {
+        if (earned && charge == current && charge > 0)
+            ++mHitsAnswered;
+        return nullptr;
+    }
+    if (charge > current + 1 || !earned)
+        return "a charge no pooled hit earned";
+    ++mHitsAnswered;
+    return nullptr;
+}
+
 void SkillActivatedWeaponPool::Update(Character& character, int ms) {
     Skill::Update(character, ms);
     FollowWeaponRange();

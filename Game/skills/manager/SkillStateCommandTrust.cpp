@@ -2,9 +2,10 @@
 // than the skill's limit, and no rise beyond the skill points the server has for the character;
 // no rise at all of an item skill, whose level its item gives.
 // Its active state: only a skill's own (a buff's level is its active state, given by its caster),
-// charged no further than the skill's level allows; a buff of its own, a blessing around or an
-// attacking aura switched on only when off and cooled down (each switch on heals, refills a
-// shield or opens the aura's strikes); an on-hit skill's trigger only while it is on, in answer
+// charged no further than the skill's level allows, and higher only by one for each hit of its
+// pool that the server saw; a buff of its own, a blessing around or an attacking aura switched
+// on only when off and cooled down (each switch on heals, refills a shield or opens the aura's
+// strikes); an on-hit skill's trigger only while it is on, in answer
 // to an attack on the character that the server resolved; a passive self buff (each switch on
 // heals) only when off and cooled down, the on-hit one only in answer to such an attack; a
 // pulse of buffs switched on only as its base starts (its base on, or just started by the
@@ -138,6 +139,11 @@ bool SkillActiveStateUpdateConfigCmd::AcceptFromClient(int sourceHost) const {
     else if (state.active && skill->IsA<SkillSecondary_BuffRadius>() &&
              !BaseStarted(*manager, *skill, now))
         refusal = "a pulse whose base did not start";
+    // A charge lends its bonuses and brings the finale: it rises only with the pool's hits.
+    if (!refusal && skill->IsA<SkillActivatedWeaponPool>())
+        refusal = Singleton<ObjectManager>::Get()
+                      .GetObject<SkillActivatedWeaponPool>(skill->GetObjectId())
+                      ->TakeClientCharge(state.subLevel);
     if (!refusal) {
         if (state.active)
             manager->NoteClientStart(skill->GetObjectId(), now);

@@ -88,6 +88,7 @@ void Skill_WeaponPool_ChargedLinear::WPAttackCallback(Character&,
                                                       const std::vector<std::uint32_t>& targets) {
     if (targets.empty())
         return;
+    NotePooledHit();
     SubtractManaCost();
     StartCooldown();
     if (!Services())

@@ -35,6 +35,7 @@ void Skill_WeaponPool_ChargedFinale::WPAttackCallback(Character&,
                                                       const std::vector<std::uint32_t>& targets) {
     if (targets.empty())
         return;
+    NotePooledHit();
     SubtractManaCost();
     StartCooldown();
     if (!Services())

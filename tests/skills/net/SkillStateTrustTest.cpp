@@ -192,7 +192,7 @@ TEST_F(SkillStateTrust, AnActiveStateIsASkillsOwnAndChargedNoFurtherThanItsLevel
         bool taken;
     };
     const Row rows[] = {
-        {kLevelCharge, 3, true},
+        {kLevelCharge, 3, false},  // within its level, but no hit of its pool earned it
         {kLevelCharge, 4, false},
         // A buff's level is its active state: the caster's to give, never the carrier's.
         {kLevelWard, 9, false},
@@ -219,11 +219,12 @@ TEST_F(SkillStateTrust, AnActiveStateIsASkillsOwnAndChargedNoFurtherThanItsLevel
                     << row.record << " " << row.charge;
             }
     }
-    // The first three refusals of the window are logged, the other two counted.
-    EXPECT_EQ(game.Server().CountLog("a charge the skill's level does not allow"), 2);
+    // The first three refusals of the window are logged, the other three counted.
+    EXPECT_EQ(game.Server().CountLog("a charge no pooled hit earned"), 1);
+    EXPECT_EQ(game.Server().CountLog("a charge the skill's level does not allow"), 1);
     EXPECT_EQ(game.Server().CountLog("a buff's state is its caster's"), 1);
     ON_MACHINE(game.Server()) {
-        EXPECT_EQ(NetFaultLog::Get().GetSuppressed(), 2u);
+        EXPECT_EQ(NetFaultLog::Get().GetSuppressed(), 3u);
     }
 }
 

@@ -1,0 +1,87 @@
+// A client's charging weapon pool: its charge rises on the server only by one for each hit of the
+// pool the server saw; an honest client's swings charge it everywhere.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Game/characters/actions/CharacterActionHandler.h"
+#include "Game/characters/actions/CharacterActionNetwork.h"
+#include "Game/characters/actions/CharacterActions.h"
+#include "Game/skills/manager/SkillCommands.h"
+#include "characters/anim/AnimationTestClips.h"
+#include "skills/net/NetSkillTestSupport.h"
+
+namespace GAME::test {
+namespace pool_charge_net {
+
+constexpr std::uint32_t kVictim = 0x0F000001;
+constexpr std::uint32_t kHero = (1u << 28) | 0x100;  // host 1's player
+constexpr std::uint32_t kPool = 0;                   // the hero's skill reference
+constexpr int kFramesToHit = 13;                     // the test swing's "Hit" at 400 ms
+
+const std::pair<const char*, const char*> kRecords[] = {
+    {"Records/NetCharge/Pool.dbr", R"({"Class": "Skill_WeaponPool_ChargedLinear",
+        "skillMaxLevel": 1, "skillChargeLevel": [3], "skillChargeDuration": [30, 30, 30]})"},
+    {"Records/NetCharge/Swing.dbr", R"({"Class": "Skill_WPAttack_BasicAttack",
+        "skillMaxLevel": 1, "skillChanceWeight": [100000], "offensivePhysicalMin": [5],
+        "offensivePhysicalMax": [5]})"},
+    {"Records/NetCharge/Hero.dbr", R"({"Class": "Character", "characterLife": 300,
+        "characterMana": 100, "characterOffensiveAbility": 100, "characterAttackSpeed": 1.0,
+        "combatManagerRecord": "Records/Combat/Standard.dbr",
+        "unarmedAttackAnim1": "AnimTest/Swing.anm", "unarmedAttackAnimWeight1": 100,
+        "skillName1": "Records/NetCharge/Pool.dbr", "skillLevel1": 1,
+        "skillName2": "Records/NetCharge/Swing.dbr", "skillLevel2": 1})"},
+    {"Records/NetCharge/Victim.dbr", R"({"Class": "Character", "characterLife": 100000,
+        "combatManagerRecord": "Records/Combat/Standard.dbr"})"},
+};
+
+class PoolChargeOverNetwork : public NetSkillTest {
+protected:
+    PoolChargeOverNetwork() : NetSkillTest(2) {
+        Stage(kRecords,
+              {{kVictim, "Records/NetCharge/Victim.dbr", 10.0f, Monsters()},
+               {kHero, "Records/NetCharge/Hero.dbr", 11.0f, Humans()}},
+              2, [] { AddAnimationTestClips(); });
+        ON_MACHINE(game.Client(0)) {
+            Find(kHero)->GetSkillManager().SetAsControllingManager();
+        }
+        updated = {kHero, kVictim};
+        Frames(1);
+    }
+    void Swing() {
+        ON_MACHINE(game.Client(0)) {
+            auto attack = std::make_unique<AttackAction>(
+                kHero, kVictim, Find(kVictim)->GetPosition(), kPool, std::uint16_t{5});
+            ASSERT_TRUE(SendCharacterAction(*attack));
+            Find(kHero)->GetActionHandler().Execute(std::move(attack));
+        }
+        game.Pump();
+        Frames(kFramesToHit + 20);
+    }
+    bool SendCharge(int charge) {
+        SkillActiveStateUpdateConfigCmd command(kHero, kPool,
+                                                SkillActiveState(charge, false, false));
+        return game.SendFromClient(command);
+    }
+    std::vector<int> Charges() {
+        return game.OnEach(
+            [] { return SkillOf(kHero, "Records/NetCharge/Pool.dbr")->GetActiveState().subLevel; });
+    }
+};
+
+TEST_F(PoolChargeOverNetwork, AChargeRisesOnlyByOneForEachHitOfThePool) {
+    EXPECT_FALSE(SendCharge(1));  // no hit
+    Swing();
+    EXPECT_EQ(Charges(), (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(game.Server().CountLog("Net: refused"), 1);  // the honest rise passed
+    EXPECT_FALSE(SendCharge(2));                           // that hit was answered
+    EXPECT_TRUE(SendCharge(1));
+    Swing();
+    EXPECT_EQ(Charges(), (std::vector<int>{2, 2, 2}));
+    EXPECT_FALSE(SendCharge(3));
+    EXPECT_TRUE(SendCharge(0));  // a fall
+    EXPECT_EQ(game.Server().CountLog("a charge no pooled hit earned"), 3);
+}
+
+}  // namespace pool_charge_net
+}  // namespace GAME::test
