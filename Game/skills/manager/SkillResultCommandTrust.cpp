@@ -4,15 +4,16 @@
 // client can neither swap places with anything anywhere nor curse the far side of the map. Every
 // result names each target once (each entry is a hit of its own) and strikes with no weapon but
 // one the caster holds; a weapon skill's or weapon pool's strike reaches no further than an arm,
-// unless its weapon shoots; an aura pulses only while on (an attacking aura no more often than its
-// interval, give or take a few) and a pulse of buffs never turns into its bonus, which a blessing
-// around gives once per switch-on. A projectile from a client is one of a skill of its character,
-// under an id of the client's own, from a weapon it holds, launched near it, and, when the skill
-// costs mana or cools down, paid for: the first projectile of a use pays, the rest of its hit and
-// its later hits ride on that payment, no more of them than the hit launches. What a projectile hit
-// comes while the server's copy of one of that skill's projectiles from the character flies, or has
-// just ended; what a wave struck (one cast or one a hit set off) while the wave the server saw
-// start runs, within its front; what a beam struck once, the foe its last start named.
+// unless its weapon shoots; an aura pulses only while on (an attacking aura no more often than
+// its interval, give or take a few) and a pulse of buffs never turns into its bonus, which a
+// blessing around gives once per switch-on; a weapon pool's finale strikes only at its full
+// charge. A projectile from a client is one of a skill of its character, under an id of the
+// client's own, from a weapon it holds, launched near it, and, when the skill costs mana or cools
+// down, paid for: the first projectile of a use pays, the rest of its hit and its later hits ride
+// on that payment, no more of them than the hit launches. What a projectile hit comes while the
+// server's copy of one of that skill's projectiles from the character flies, or has just ended;
+// what a wave struck (one cast or one a hit set off) while the wave the server saw start runs,
+// within its front; what a beam struck once, the foe its last start named.
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "Game/skills/manager/SkillCommands.h"
 #include "Game/skills/manager/SkillManager.h"
 #include "Game/skills/manager/SkillSpawnIds.h"
+#include "Game/skills/pool/Skill_WeaponPool.h"
 #include "Game/skills/profile/SkillProfileModifiers.h"
 #include "Game/skills/projectile/Skill_AttackProjectileAreaEffect.h"
 #include "Game/skills/projectile/Skill_AttackProjectileBurst.h"
@@ -159,6 +161,11 @@ bool SkillTargetResultConfigCmd::AcceptFromClient(int sourceHost) const {
                  return skill->IsTargetInRange(*caster, id, kArmsReach + Skill::kClientLeeway);
              }))
         refusal = "a target beyond arm's reach";
+    // A pool's own swing is the finale its full charge brings on: short of it, it would strike
+    // the finale's blow with any swing.
+    else if (useWeapon && skill->IsA<Skill_WeaponPool_ChargedFinale>() &&
+             !static_cast<const Skill_WeaponPool_ChargedFinale*>(skill)->IsFullyCharged())
+        refusal = "a finale short of its full charge";
     // An aura pulses only while it is on, as it paid to switch on: off, its pulses would
     // bless, curse or strike for nothing.
     else if ((skill->IsA<Skill_BuffRadius>() || skill->IsA<Skill_BuffAttackRadiusToggled>() ||

@@ -1,5 +1,6 @@
-// A client's charging weapon pool: its charge rises on the server only by one for each hit of the
-// pool the server saw; an honest client's swings charge it everywhere.
+// A client's charging weapon pools: a charge rises on the server only by one for each hit of the
+// pool the server saw, and a finale strikes only at the full charge; an honest client's swings
+// charge them and bring the finale on everywhere.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -16,12 +17,16 @@ namespace pool_charge_net {
 
 constexpr std::uint32_t kVictim = 0x0F000001;
 constexpr std::uint32_t kHero = (1u << 28) | 0x100;  // host 1's player
-constexpr std::uint32_t kPool = 0;                   // the hero's skill reference
-constexpr int kFramesToHit = 13;                     // the test swing's "Hit" at 400 ms
+constexpr std::uint32_t kPool = 0;                   // the hero's skill references
+constexpr std::uint32_t kFinale = 2;
+constexpr int kFramesToHit = 13;  // the test swing's "Hit" at 400 ms
 
 const std::pair<const char*, const char*> kRecords[] = {
     {"Records/NetCharge/Pool.dbr", R"({"Class": "Skill_WeaponPool_ChargedLinear",
         "skillMaxLevel": 1, "skillChargeLevel": [3], "skillChargeDuration": [30, 30, 30]})"},
+    {"Records/NetCharge/Finale.dbr", R"({"Class": "Skill_WeaponPool_ChargedFinale",
+        "skillMaxLevel": 1, "skillChargeLevel": [2], "skillChargeDuration": [30, 30],
+        "offensivePhysicalMin": [200], "offensivePhysicalMax": [200]})"},
     {"Records/NetCharge/Swing.dbr", R"({"Class": "Skill_WPAttack_BasicAttack",
         "skillMaxLevel": 1, "skillChanceWeight": [100000], "offensivePhysicalMin": [5],
         "offensivePhysicalMax": [5]})"},
@@ -30,7 +35,8 @@ const std::pair<const char*, const char*> kRecords[] = {
         "combatManagerRecord": "Records/Combat/Standard.dbr",
         "unarmedAttackAnim1": "AnimTest/Swing.anm", "unarmedAttackAnimWeight1": 100,
         "skillName1": "Records/NetCharge/Pool.dbr", "skillLevel1": 1,
-        "skillName2": "Records/NetCharge/Swing.dbr", "skillLevel2": 1})"},
+        "skillName2": "Records/NetCharge/Swing.dbr", "skillLevel2": 1,
+        "skillName3": "Records/NetCharge/Finale.dbr", "skillLevel3": 1})"},
     {"Records/NetCharge/Victim.dbr", R"({"Class": "Character", "characterLife": 100000,
         "combatManagerRecord": "Records/Combat/Standard.dbr"})"},
 };
@@ -41,17 +47,17 @@ protected:
         Stage(kRecords,
               {{kVictim, "Records/NetCharge/Victim.dbr", 10.0f, Monsters()},
                {kHero, "Records/NetCharge/Hero.dbr", 11.0f, Humans()}},
-              2, [] { AddAnimationTestClips(); });
+              3, [] { AddAnimationTestClips(); });
         ON_MACHINE(game.Client(0)) {
             Find(kHero)->GetSkillManager().SetAsControllingManager();
         }
         updated = {kHero, kVictim};
         Frames(1);
     }
-    void Swing() {
+    void Swing(std::uint32_t pool = kPool) {
         ON_MACHINE(game.Client(0)) {
             auto attack = std::make_unique<AttackAction>(
-                kHero, kVictim, Find(kVictim)->GetPosition(), kPool, std::uint16_t{5});
+                kHero, kVictim, Find(kVictim)->GetPosition(), pool, std::uint16_t{5});
             ASSERT_TRUE(SendCharacterAction(*attack));
             Find(kHero)->GetActionHandler().Execute(std::move(attack));
         }
@@ -63,9 +69,16 @@ protected:
                                                 SkillActiveState(charge, false, false));
         return game.SendFromClient(command);
     }
-    std::vector<int> Charges() {
-        return game.OnEach(
-            [] { return SkillOf(kHero, "Records/NetCharge/Pool.dbr")->GetActiveState().subLevel; });
+    bool SendFinaleHit() {
+        WorldCoords at;
+        ON_MACHINE(game.Client(0)) {
+            at.SetPosition(Find(kHero)->GetPosition());
+        }
+        SkillTargetResultConfigCmd command(kHero, kFinale, {kVictim}, at, 7, 0, true, 0);
+        return game.SendFromClient(command);
+    }
+    std::vector<int> Charges(const char* pool = "Records/NetCharge/Pool.dbr") {
+        return game.OnEach([pool] { return SkillOf(kHero, pool)->GetActiveState().subLevel; });
     }
 };
 
@@ -81,6 +94,20 @@ TEST_F(PoolChargeOverNetwork, AChargeRisesOnlyByOneForEachHitOfThePool) {
     EXPECT_FALSE(SendCharge(3));
     EXPECT_TRUE(SendCharge(0));  // a fall
     EXPECT_EQ(game.Server().CountLog("a charge no pooled hit earned"), 3);
+}
+
+TEST_F(PoolChargeOverNetwork, AFinaleStrikesOnlyAtItsFullCharge) {
+    EXPECT_FALSE(SendFinaleHit());
+    Swing(kFinale);
+    EXPECT_FALSE(SendFinaleHit());
+    Swing(kFinale);
+    const float before = game.OnEach([] { return Find(kVictim)->GetCurrentLife(); }).front();
+    Swing(kFinale);  // the finale
+    EXPECT_EQ(Charges("Records/NetCharge/Finale.dbr"), (std::vector<int>{0, 0, 0}));
+    for (float life : game.OnEach([] { return Find(kVictim)->GetCurrentLife(); }))
+        EXPECT_LT(life, before);
+    EXPECT_EQ(game.Server().CountLog("a finale short of its full charge"), 2);
+    EXPECT_EQ(game.Server().CountLog("Net: refused"), 2);
 }
 
 }  // namespace pool_charge_net
