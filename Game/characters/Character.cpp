@@ -137,6 +137,10 @@ Character::~Character() {
     // What it wears dies with it, as what it carries does (its inventory).
     for (const EquipManagerContainer& entry : GetEquipManager().GetAttachedItems())
         destroy(entry.itemId);
+    // Its wounds with it (a body hit after its death, a pet gone with its master): an id made
+    // again would start with the damage its last holder took.
+    if (gGameEngine)
+        gGameEngine->ForgetDamageTo(GetObjectId());
 }
 
 namespace {

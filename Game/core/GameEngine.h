@@ -442,6 +442,8 @@ public:
     float GetDamageByAttacker(std::uint32_t attacker, std::uint32_t victim) const;
     float GetPlayerDamagePercent(std::uint32_t attacker, std::uint32_t victim) const;
     void RemoveDamageEntry(std::uint32_t victim);
+    // A victim gone from the game leaves no entry behind for the next holder of its id.
+    void ForgetDamageTo(std::uint32_t victim) { damageRegister.Remove(victim); }
     // A pet's or summon's master, else the attacker itself.
     std::uint32_t GetMasterAttacker(std::uint32_t attacker) const;
 

@@ -96,6 +96,19 @@ TEST_F(RewardsTest, ADeathWithoutItsCreatureStillClearsTheEntry) {
     EXPECT_EQ(player->GetExperiencePoints(), 0u);
 }
 
+// A body struck after its death, or a creature gone without one: a later creature under the same
+// id starts unwounded, its whole reward its killer's.
+TEST_F(RewardsTest, ARemovedVictimLeavesNoDamageForTheNextHolderOfItsId) {
+    gGameEngine->RegisterDamage(kMonster, kStranger, 90.0f);
+    ObjectManager& objects = Singleton<ObjectManager>::Get();
+    objects.DestroyObject(monster);
+    monster = objects.CreateObject<Character>(kMonster);
+    monster->ReceiveExperience(40);
+    gGameEngine->RegisterDamage(kMonster, kPlayer, 10.0f);
+    Die(kMonster, kPlayer);
+    EXPECT_EQ(player->GetExperiencePoints(), 80u);
+}
+
 TEST_F(RewardsTest, AClientNeitherRegistersNorRewards) {
     gGameEngine->RegisterDamage(kMonster, kPlayer, 30.0f);
     gGameEngine->SetAsNetworkClient();
