@@ -444,6 +444,8 @@ public:
     void RemoveDamageEntry(std::uint32_t victim);
     // A victim gone from the game leaves no entry behind for the next holder of its id.
     void ForgetDamageTo(std::uint32_t victim) { damageRegister.Remove(victim); }
+    // A player who left: the next to be given his id does not inherit his share of a kill.
+    void ForgetDamageBy(std::uint32_t attacker) { damageRegister.ForgetAttacker(attacker); }
     // A pet's or summon's master, else the attacker itself.
     std::uint32_t GetMasterAttacker(std::uint32_t attacker) const;
 

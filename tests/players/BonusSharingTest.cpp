@@ -72,6 +72,22 @@ TEST_F(BonusSharingTest, PartyMembersInsideTheRadiusShareAndOthersDoNot) {
     EXPECT_EQ(stranger->GetSkillPoints(), 1u);
 }
 
+// Host ids go round: a newcomer given the id of a player who left does not earn his wounds.
+TEST_F(BonusSharingTest, ANewcomerUnderALeaversIdDoesNotInheritHisDamage) {
+    SetUpPlayers();
+    const std::uint32_t id = stranger->GetObjectId();
+    gGameEngine->RegisterDamage(kMonster, killer->GetObjectId(), 50.0f);
+    gGameEngine->RegisterDamage(kMonster, id, 50.0f);
+    gGameEngine->GetPlayerManagerServer()->RemovePlayerFromGame(3);
+    Singleton<ObjectManager>::Get().DestroyObject(stranger);
+    Player* newcomer = MakePlayer(id, L"Newcomer", 10, {0, 10, 0});
+    gGameEngine->GetPlayerManagerServer()->HandleNewPlayer(InfoOf(*newcomer));
+
+    Share(Reward(1000, 0));
+    EXPECT_EQ(newcomer->GetExperiencePoints(), 0u);
+    EXPECT_EQ(killer->GetExperiencePoints(), 166u);  // the leaver's half still counts
+}
+
 TEST_F(BonusSharingTest, OnePlayerGetsTheDamageShareOnly) {
     gGameEngine->GetPlayerManagerClient()->SetMainPlayer(killer->GetObjectId());
     Share(Reward(1000, 90));

@@ -238,6 +238,8 @@ void PlayerManagerServer::RemovePlayerFromGame(int host) {
             ++i;
             continue;
         }
+        if (gGameEngine)
+            gGameEngine->ForgetDamageBy(mPlayers[i]);
         mPlayers.erase(mPlayers.begin() + static_cast<std::ptrdiff_t>(i));
         if (i < mRecords.size())
             mRecords.erase(mRecords.begin() + static_cast<std::ptrdiff_t>(i));

@@ -117,6 +117,13 @@ float DamageRegister::ByAttacker(std::uint32_t victim, std::uint32_t attacker) c
     return total;
 }
 
+void DamageRegister::ForgetAttacker(std::uint32_t attacker) {
+    for (const Victim& victim : mSlots)
+        for (std::uint32_t i = victim.first; i != kNone; i = mEntries[i].next)
+            if (mEntries[i].attacker == attacker)
+                mEntries[i].attacker = 0;
+}
+
 void DamageRegister::Remove(std::uint32_t victim) {
     const Victim* found = Find(victim);
     if (!found)

@@ -17,6 +17,8 @@ public:
     float Total(std::uint32_t victim) const;
     float ByAttacker(std::uint32_t victim, std::uint32_t attacker) const;
     void Remove(std::uint32_t victim);
+    // The attacker's damage stays in each victim's total, under nobody's name.
+    void ForgetAttacker(std::uint32_t attacker);
     // Room for this many victims, each struck by a few attackers at once.
     void Reserve(std::size_t victims);
 
