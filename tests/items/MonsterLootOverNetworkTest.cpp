@@ -9,6 +9,7 @@
 #include "Engine/object/ObjectManager.h"
 #include "Engine/world/World.h"
 #include "Game/ai/monster/ControllerMonster.h"
+#include "Game/characters/Player.h"
 #include "Game/characters/monster/Monster.h"
 #include "Game/core/GameEngine.h"
 #include "Game/items/Item.h"
@@ -92,6 +93,26 @@ TEST(MonsterLootOverNetwork, TheServersDropsReachEveryClientAsTheSameItemsIdsAnd
     // The same seed decides the same drops; another seed other amounts or seeds.
     EXPECT_EQ(KillDropperOnServer(11), drops);
     EXPECT_NE(KillDropperOnServer(12), drops);
+}
+
+// The gold's player level is the killer's; a pet kills for its owner.
+TEST(MonsterLoot, APetsKillRollsGoldAtItsOwnersLevel) {
+    TestMachine tm;
+    InitializeObjects();
+    World::Get().AddRegion(std::make_unique<Region>("Vale"));
+    ObjectManager& objects = Singleton<ObjectManager>::Get();
+    SetCharLevel(*objects.CreateObject<Player>(0x31), 30);
+    SetMasterId(*objects.CreateObject<Character>(0x32), 0x31);
+    auto* monster =
+        objects.CreateObjectFromFile<Monster>("Records/Loot/LevelDropper.dbr", kDropper);
+    ASSERT_NE(monster, nullptr);
+    monster->SetCoords(WorldCoords(World::Get().GetRegion("Vale"), Coords()));
+    monster->SetCombatAttacker(0x32);
+    objects.CreateObject<ControllerMonster>()->RunGoldGenerator(*monster);
+    const std::vector<Dropped> drops = DropsHere();
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_EQ(drops[0].gold, 30u);
+    ShutdownObjects();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "Game/characters/CharacterLookup.h"
 #include "Game/characters/actions/LifeActions.h"
 #include "Game/characters/actions/StatusActions.h"
+#include "Game/core/GameEngine.h"
 #include "Game/core/GameEvents.h"
 #include "Game/core/net/commands/CharacterCommands.h"
 #include "Game/items/ItemReplicaInfo.h"
@@ -100,7 +101,10 @@ void ControllerCombat::RunGoldGenerator(Character& character) {
     generator->SetChance(character.GetGoldGeneratorChance());
     generator->SetGeneratorLevel(static_cast<float>(character.GetCharLevel()));
     generator->SetMonsterExperience(static_cast<float>(character.GetExperiencePoints()));
-    const Character* attacker = FindCharacter(character.GetAttackerId());
+    // A pet's kill is its owner's: the player level is his, not the pet's.
+    const std::uint32_t attackerId = character.GetAttackerId();
+    const Character* attacker =
+        FindCharacter(gGameEngine ? gGameEngine->GetMasterAttacker(attackerId) : attackerId);
     generator->SetPlayerLevel(attacker ? static_cast<float>(attacker->GetCharLevel()) : 0.0f);
     std::vector<ItemReplicaInfo> piles = RecycledVectors<ItemReplicaInfo>::Take();
     generator->RunGenerator(piles);
