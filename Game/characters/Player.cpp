@@ -230,8 +230,13 @@ void Player::CharacterIsDying() {
     if (!game)
         return;
     if (const unsigned int penalty = game->GetPlayerDeathExperiencePenalty(this, GetAttackerId())) {
-        GetExperienceLevelControl().LoseExperience(penalty);
-        GetPlayStats().LoseExperience(penalty);
+        ExperienceLevelControl& levels = GetExperienceLevelControl();
+        const std::uint32_t before = levels.GetExperiencePoints();
+        levels.LoseExperience(penalty);
+        // What the death took: never below the level's threshold, so at most the penalty.
+        const std::uint32_t after = levels.GetExperiencePoints();
+        if (before > after)
+            GetPlayStats().LoseExperience(before - after);
     }
     if (game->GetMainPlayer() == this) {
         game->UnlockTutorialPage(kDeathTutorialPage, true);

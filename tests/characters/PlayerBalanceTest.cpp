@@ -105,12 +105,17 @@ TEST_F(PlayerBalance, ThePlayerPackIsAddedAtTheBalanceDifficulty) {
     }));
 }
 
-TEST_F(PlayerBalance, DeathCostsThePenaltyOfTheSettingsAndTheStatisticsKeepIt) {
+TEST_F(PlayerBalance, DeathCostsThePenaltyOfTheSettingsAndTheStatisticsKeepWhatItTook) {
     test::SetCharLevel(*player, 1);
     player->GetExperienceLevelControl().SetExperiencePoints(500);
     player->CharacterIsDying();
     EXPECT_EQ(player->GetExperienceLevelControl().GetExperiencePoints(), 490u);
     EXPECT_EQ(player->GetPlayStats().GetExperienceLost(), -10);
+    // Nothing below the level's start is taken, nor counted as lost.
+    player->GetExperienceLevelControl().SetExperiencePoints(4);
+    player->CharacterIsDying();
+    EXPECT_EQ(player->GetExperienceLevelControl().GetExperiencePoints(), 0u);
+    EXPECT_EQ(player->GetPlayStats().GetExperienceLost(), -14);
 }
 
 }  // namespace
