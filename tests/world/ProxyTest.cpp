@@ -354,11 +354,14 @@ TEST_F(Proxies, AProxysSpawnTravelsByNetworkIndexToTheListenersOfItsName) {
     Record("T/QuestProxy.dbr", R"({"Class": "Proxy", "pool1": "T/QuestPool.dbr", "weight1": 1})");
     // As the level loader fills it: the level's records in file order.
     NetworkIndexTable& names = NetworkIndexTable::Get();
-    names.Add("T/Elsewhere.dbr");
+    const std::uint32_t elsewhere = names.Add("T/Elsewhere.dbr");
     const std::uint32_t source = names.Add("T/QuestProxy.dbr");
     const std::uint32_t target = names.Add("T/Victims.dbr");
     auto fire = test::FromStrings<Action_FireSkill>(
         {{"skill", "T/Bolt.dbr"}, {"source", "T/QuestProxy.dbr"}, {"target", "t\\victims.DBR"}});
+    // A proxy that is where the victims go: its list is not theirs.
+    auto task = test::FromStrings<Action_TaskCreatureToLocation>(
+        {{"creature", "T/Victims.dbr"}, {"location", "T/Elsewhere.dbr"}});
 
     Proxy* proxy = Make("T/QuestProxy.dbr");
     ASSERT_NE(proxy, nullptr);
@@ -384,6 +387,7 @@ TEST_F(Proxies, AProxysSpawnTravelsByNetworkIndexToTheListenersOfItsName) {
         {target, PlayerId(1, 5), {0x71, 0x72}, made, {0x71, 0x72}, 0},  // the targets only
         {source, PlayerId(1, 5), {0x73}, {0x73}, {0x71, 0x72}, 0},
         {99, PlayerId(1, 5), {0x75}, {0x73}, {0x71, 0x72}, 1},
+        {elsewhere, PlayerId(1, 5), {0x76}, {0x73}, {0x71, 0x72}, 0},
     };
     for (const auto& c : cases) {
         tm.ClearLog();
@@ -396,6 +400,7 @@ TEST_F(Proxies, AProxysSpawnTravelsByNetworkIndexToTheListenersOfItsName) {
         EXPECT_TRUE(QuestRepository::Get()->RecvNetMsg(words));
         EXPECT_EQ(fire->GetBound(), c.sources) << c.index;
         EXPECT_EQ(fire->GetTargets(), c.targets) << c.index;
+        EXPECT_EQ(task->GetBound(), c.targets) << c.index;
         EXPECT_EQ(tm.CountLog("which no record of this level has"), c.unknown) << c.index;
     }
 }

@@ -68,6 +68,14 @@ void Action_TaskCreatureToLocation::BindEntity(const std::string& name, std::uin
         BoundAction::BindEntity(name, id);
 }
 
+void Action_TaskCreatureToLocation::BindProxyObjects(const QuestNetMsg_ProxySpawn& message) {
+    // Heard under the location's name too: a proxy standing for the place sends whom it made,
+    // who are not the ones to go there.
+    const std::string name = NetworkIndexTable::Get().NetworkIndexToString(message.proxyNameIndex);
+    if (!mCreature.empty() && RecordNamesEqual(name, mCreature))
+        mBound = message.primaryObjects;
+}
+
 void Action_TaskCreatureToLocation::Apply() {
     if (mBound.empty() && mCreature.empty())
         AddBound(LocalPlayerId());

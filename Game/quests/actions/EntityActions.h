@@ -33,6 +33,7 @@ protected:
     }
     void BindCreature(const std::string& name, std::uint32_t id) override;
     void BindEntity(const std::string& name, std::uint32_t id) override;
+    void BindProxyObjects(const QuestNetMsg_ProxySpawn& message) override;
     void Apply() override;
 
 private:
