@@ -216,14 +216,14 @@ TEST_F(QuestActions, PresentationEventsCarryTheirValues) {
     EXPECT_EQ(fades.events[0].blackoutMs, 2000);
 
     Heard<GameEvent_CameraShakeMs> shakes("GameEvent_CameraShake");
-    for (std::int32_t duration : {0, 250})
+    for (std::int32_t duration : {0, -250, 250})
         Make<Action_ScreenShake>([&](IOStream& s) {
             std::int32_t d = duration;
             std::int32_t amplitude = 3;
             s.StreamInt("duration", d);
             s.StreamInt("amplitude", amplitude);
         })->Fire(0, false);
-    ASSERT_EQ(shakes.events.size(), 1u);  // a zero duration shakes nothing
+    ASSERT_EQ(shakes.events.size(), 1u);  // a zero or negative duration shakes nothing
     EXPECT_EQ(shakes.events[0].durationMs, 250u);
     EXPECT_EQ(shakes.events[0].amplitude, 3.0f);
 

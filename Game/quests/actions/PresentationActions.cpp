@@ -115,7 +115,8 @@ void Action_ScreenShake::SerializeChildProperties(IOStream& stream) {
 }
 
 void Action_ScreenShake::Fire(std::uint32_t, bool) {
-    if (mDuration == 0 || mAmplitude == 0)
+    // A negative duration is no length of time: sent as it is, it would read as weeks of shaking.
+    if (mDuration <= 0 || mAmplitude == 0)
         return;
     GameEvent_CameraShakeMs shake;
     shake.durationMs = static_cast<std::uint32_t>(mDuration);
