@@ -19,8 +19,11 @@
 #include "Game/core/players/PlayerManagerClient.h"
 #include "Game/items/Item.h"
 #include "Game/items/inventory/Inventory.h"
+#include "Game/quests/Quest.h"
 #include "Game/quests/QuestEvents.h"
 #include "Game/quests/QuestObjects.h"
+#include "Game/quests/QuestRepository.h"
+#include "Game/quests/QuestStep.h"
 #include "Game/quests/actions/EntityActions.h"
 #include "Game/quests/actions/FixedItemActions.h"
 #include "Game/quests/actions/NpcActions.h"
@@ -258,6 +261,27 @@ TEST_F(QuestActions, PresentationEventsCarryTheirValues) {
     tutorial->Fire(hero->GetObjectId(), false);
     ASSERT_EQ(pages.events.size(), 1u);
     EXPECT_EQ(pages.events[0].page, 7u);
+}
+
+// A quest file's reward below zero pays nothing, and its journal entry shows nothing either.
+TEST_F(QuestActions, AJournalEntryShowsNoNegativeReward) {
+    const Quest* quest = QuestRepository::Get()->LoadQuest("Quests/Debt.quest", R"([
+        {"quest": [{"title": "Debt"}, {"rewardGold": -40}, {"rewardXP": -9},
+                   {"rewardSkill": -1}, {"rewardAttr": -2}]},
+        {"steps": [{"max": 1}, {"step": [{"properties": [{"name": "s"}]},
+            {"triggers": [{"max": 1}, {"trigger": [{"displayTag": "t"},
+                {"conditions": [{"max": 0}]},
+                {"actions": [{"max": 1}, {"action": [{"name": "Action_UpdateJournalEntry"}]}]}]}]},
+            {"completion": [{"trigger": [{"displayTag": "c"}, {"conditions": [{"max": 0}]},
+                                         {"actions": [{"max": 0}]}]}]}]}]}])");
+    ASSERT_NE(quest, nullptr);
+    Heard<GameEvent_UpdateJournal> journal("GameEvent_UpdateJournal");
+    quest->GetQuestStepAtIndx(0)->GetTriggerOfIdx(0)->GetActionAtIdx(0)->Fire(0, false);
+    ASSERT_EQ(journal.events.size(), 1u);
+    const GameEvent_UpdateJournal& entry = journal.events[0];
+    EXPECT_EQ(entry.rewardGold + entry.rewardExperience + entry.rewardSkillPoints +
+                  entry.rewardAttributePoints,
+              0u);
 }
 
 TEST_F(QuestActions, MusicTimeOfDayAndDebugTextReachTheirServices) {

@@ -55,6 +55,12 @@ std::string ShowNumber(float value) {
     return buffer;
 }
 
+// A reward below zero pays nothing (as the reward actions treat it); cast as it is, the journal
+// would promise some four billion.
+std::uint32_t ShownReward(int amount) {
+    return amount > 0 ? static_cast<std::uint32_t>(amount) : 0u;
+}
+
 Jukebox* GetJukebox() {
     return gGameEngine ? gGameEngine->GetJukebox() : nullptr;
 }
@@ -265,12 +271,10 @@ void Action_UpdateJournalEntry::Fire(std::uint32_t, bool reFire) {
     if (const Quest* quest = QuestRepository::Get()->GetQuest(journal.handle)) {
         const int difficulty = QuestDifficulty();
         journal.rewardItemTag = quest->GetRewardItemTag(difficulty);
-        journal.rewardGold = static_cast<std::uint32_t>(quest->GetRewardGold(difficulty));
-        journal.rewardExperience =
-            static_cast<std::uint32_t>(quest->GetRewardExperience(difficulty));
-        journal.rewardSkillPoints = static_cast<std::uint32_t>(quest->GetRewardSkillPoints());
-        journal.rewardAttributePoints =
-            static_cast<std::uint32_t>(quest->GetRewardAttributePoints());
+        journal.rewardGold = ShownReward(quest->GetRewardGold(difficulty));
+        journal.rewardExperience = ShownReward(quest->GetRewardExperience(difficulty));
+        journal.rewardSkillPoints = ShownReward(quest->GetRewardSkillPoints());
+        journal.rewardAttributePoints = ShownReward(quest->GetRewardAttributePoints());
     }
     journal.complete = mDoComplete;
     journal.playSound = mDoSound && !reFire;
