@@ -128,6 +128,8 @@ public:
     void SetOwnedByClient(bool owned) { mOwnedByClient = owned; }
     bool IsOwnedByClient() const { return mOwnedByClient; }
     virtual void UpdateSelf(int elapsedMs);
+    // The world let go of it (picked up, taken away); out of it, it is no longer updated.
+    virtual void OnLeftWorld() {}
     virtual void SaveState(BinaryWriter& writer);
     virtual void RestoreState(BinaryReader& reader);
 

@@ -245,6 +245,7 @@ bool World::RemoveEntity(Entity* entity) {
     --mPlacedCount;
     if (mFreeRanks > 64 && mFreeRanks * 2 > mRankSlots.size())
         CompactRanks();
+    entity->OnLeftWorld();
     return true;
 }
 

@@ -61,6 +61,16 @@ void QuestItem::UpdateSelf(int elapsedMs) {
     }
 }
 
+void QuestItem::OnLeftWorld() {
+    Item::OnLeftWorld();
+    // A carried item is not updated: its trail is put out as it is taken.
+    if (!mEmitting)
+        return;
+    mEmitting = false;
+    if (EffectEntity* trail = mTrail.Get())
+        trail->StopEmitting();
+}
+
 void QuestItem::GetUIDisplayText(const Character* character, std::vector<GameTextLine>& lines) {
     Item::GetUIDisplayText(character, lines);
     lines.emplace_back(static_cast<GameTextClass>(0), std::wstring());

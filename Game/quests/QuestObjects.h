@@ -16,6 +16,7 @@ public:
 
     void Load(const LoadTable& record) override;
     void UpdateSelf(int elapsedMs) override;
+    void OnLeftWorld() override;
     std::string GetBitmap() override { return mBitmap; }
     void GetUIDisplayText(const Character* character, std::vector<GameTextLine>& lines) override;
     bool IsTrailEmitting() const { return mEmitting; }

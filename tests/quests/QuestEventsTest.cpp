@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "Engine/media/graphics/EffectEntity.h"
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/RecordDatabase.h"
+#include "Engine/world/World.h"
 #include "Game/characters/monster/Monster.h"
 #include "Game/core/GameEngine.h"
 #include "Game/quests/QuestObjects.h"
@@ -95,6 +97,33 @@ TEST_F(QuestEventsTest, AQuestLocationAnnouncesItsLifeOnceEachAndStaysUnseen) {
     EXPECT_FALSE(altar->IsVisible());
     objects.DestroyObjectEx(altar, __FILE__, __LINE__);
     EXPECT_EQ(spy.heard, std::vector<std::string>(3, "Records/Quest/Altar.dbr"));
+}
+
+// Its trail shows while it lies in the world; picked up (a carried item is no longer updated) it
+// goes out, and comes back when the item is dropped again.
+TEST_F(QuestEventsTest, AQuestItemTrailsOnlyWhileItLiesInTheWorld) {
+    RecordDatabase& records = Singleton<RecordDatabase>::Get();
+    ASSERT_TRUE(records.AddRecordText("Records/Quest/Trail.dbr", R"({"Class": "EffectEntity"})"));
+    ASSERT_TRUE(records.AddRecordText(
+        "Records/Quest/Idol.dbr",
+        R"({"Class": "QuestItem", "trailEffect": "Records/Quest/Trail.dbr"})"));
+    ObjectManager& objects = Singleton<ObjectManager>::Get();
+    auto* idol = objects.CreateObjectFromFile<QuestItem>("Records/Quest/Idol.dbr");
+    ASSERT_NE(idol, nullptr);
+    const EffectEntity* trail = nullptr;
+    for (std::uint32_t id : objects.GetObjectIds())
+        if (const auto* effect = objects.GetObject<EffectEntity>(id))
+            trail = effect;
+    ASSERT_NE(trail, nullptr);
+    World& world = World::Get();
+    const WorldCoords ground(world.AddRegion(std::make_unique<Region>("Shrine")), Coords());
+    for (int drop = 0; drop < 2; ++drop) {
+        ASSERT_TRUE(world.AddEntity(idol, ground, true));
+        idol->UpdateSelf(10);
+        EXPECT_TRUE(trail->IsEmitting()) << drop;
+        world.RemoveEntity(idol);
+        EXPECT_FALSE(trail->IsEmitting()) << drop;
+    }
 }
 
 }  // namespace
