@@ -6,14 +6,17 @@
 #include "Engine/events/EventManager.h"
 #include "Engine/media/sound/Jukebox.h"
 #include "Engine/object/ObjectManager.h"
+#include "Engine/records/RecordDatabase.h"
 #include "Engine/streams/IOStream.h"
 #include "Engine/text/LocalizationManager.h"
 #include "Engine/triggers/Trigger.h"
 #include "Engine/triggers/TriggerFactory.h"
 #include "Engine/world/DayNightManager.h"
 #include "Engine/world/World.h"
+#include "Game/ai/monster/ControllerMonster.h"
 #include "Game/characters/CharacterEvents.h"
 #include "Game/characters/Player.h"
+#include "Game/characters/monster/Monster.h"
 #include "Game/characters/npc/Npc.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/players/PlayerManagerClient.h"
@@ -282,6 +285,39 @@ TEST_F(QuestActions, AJournalEntryShowsNoNegativeReward) {
     EXPECT_EQ(entry.rewardGold + entry.rewardExperience + entry.rewardSkillPoints +
                   entry.rewardAttributePoints,
               0u);
+}
+
+// A monster a quest gave a treasure before it appeared keeps that treasure over its own; one
+// no quest named keeps its own.
+TEST_F(QuestActions, AQuestsTreasureOutranksTheMonstersOwnAsItAppears) {
+    RecordDatabase& records = Singleton<RecordDatabase>::Get();
+    ASSERT_TRUE(records.AddRecordText("Records/Test/Hoard.dbr", R"({"Class": "Proxy"})"));
+    ASSERT_TRUE(records.AddRecordText("Records/Test/Own.dbr", R"({"Class": "Proxy"})"));
+    for (const char* name : {"Records/Test/Named.dbr", "Records/Test/Other.dbr"})
+        ASSERT_TRUE(records.AddRecordText(name, R"({"Class": "Monster",
+            "controller": "Records/Monsters/WolfAI.dbr", "treasureProxyName": "Records/Test/Own.dbr"})"));
+    auto dispense = Make<Action_DispenseItemFromNpc>([](IOStream& s) {
+        std::string npc = "Records/Test/Named.dbr";
+        s.StreamString("npc", npc);
+        for (const char* key : {"item[0]", "item[1]", "item[2]"}) {
+            std::string hoard = "Records/Test/Hoard.dbr";
+            s.StreamString(key, hoard);
+        }
+    });
+    dispense->Fire(0, false);
+    const WorldCoords den(World::Get().AddRegion(std::make_unique<Region>("Den")), Coords());
+    for (const auto& [name, treasure] :
+         {std::pair{"Records/Test/Named.dbr", "Records/Test/Hoard.dbr"},
+          std::pair{"Records/Test/Other.dbr", "Records/Test/Own.dbr"}}) {
+        auto* wolf = Singleton<ObjectManager>::Get().CreateObjectFromFile<Monster>(name);
+        ASSERT_NE(wolf, nullptr);
+        World::Get().AddEntity(wolf, den, false);
+        wolf->InitialUpdate();
+        const Actor* proxy = wolf->GetMonsterController()->GetTreasureProxy();
+        ASSERT_NE(proxy, nullptr);
+        EXPECT_EQ(proxy->GetObjectName(), treasure);
+    }
+    EXPECT_FALSE(dispense->IsPendingFire());
 }
 
 TEST_F(QuestActions, MusicTimeOfDayAndDebugTextReachTheirServices) {

@@ -9,6 +9,7 @@
 #include "Engine/text/LocalizationManager.h"
 #include "Engine/world/Math.h"
 #include "Game/ai/controllers/CharacterController.h"
+#include "Game/ai/monster/ControllerMonster.h"
 #include "Game/characters/CharacterSummary.h"
 #include "Game/characters/Player.h"
 #include "Game/characters/monster/MonsterReplicationData.h"
@@ -159,7 +160,10 @@ void Monster::InitialUpdate() {
     RestoreLifeState();
     if (GetLifeState() != Character_LifeState::Dead)
         StartAliveSound();
-    SetTreasureProxy(mTreasureProxyName);
+    // A quest that named this monster as it appeared gave it a treasure that outranks its own.
+    const ControllerMonster* brain = GetMonsterController();
+    if (!brain || !brain->GetTreasureProxy())
+        SetTreasureProxy(mTreasureProxyName);
     if (gGameEngine)
         mGameBalanceLevel = gGameEngine->GetBalanceDifficulty();
     CharAttributeInputsChanged();
