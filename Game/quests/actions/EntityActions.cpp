@@ -1,5 +1,7 @@
 #include "Game/quests/actions/EntityActions.h"
 
+#include <algorithm>
+
 #include "Engine/Engine.h"
 #include "Engine/net/NetworkIndexTable.h"
 #include "Engine/object/ObjectManager.h"
@@ -137,25 +139,36 @@ void Action_KillCreature::SerializeChildProperties(IOStream& stream) {
 }
 
 void Action_KillCreature::OnSpawn(const GameEvent_CreatureSpawn& event) {
-    if (!mCreature.empty() && RecordNamesEqual(event.objectName, mCreature)) {
+    if (!mCreature.empty() && RecordNamesEqual(event.objectName, mCreature))
         AddBound(event.objectId);
-        Rebind();
-    }
+    else if (std::find(mBound.begin(), mBound.end(), event.objectId) == mBound.end())
+        return;
+    Rebind();
 }
 
 void Action_KillCreature::Apply() {
     // A death is the server's to decide; its own copy of the quest kills for every machine.
     if (!DecidesGame())
         return;
+    // A proxy's creatures are bound before they are up (their brains know no body yet, and a
+    // kill would pass them by): the kill waits for their spawn.
+    bool waiting = false;
+    bool killed = false;
     for (std::uint32_t id : mBound) {
         const Character* creature = Objects().GetObject<Character>(id);
         auto* controller =
             creature ? Objects().GetObject<ControllerCombat>(creature->GetControllerId()) : nullptr;
         if (!controller)
             continue;
+        if (!creature->HasDoneInitialUpdate()) {
+            waiting = true;
+            continue;
+        }
         controller->KillMe();
-        mPending = false;
+        killed = true;
     }
+    if (killed && !waiting)
+        mPending = false;
 }
 
 // Invincibility
