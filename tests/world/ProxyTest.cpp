@@ -346,33 +346,45 @@ TEST_F(Proxies, QuestActionsReachAProxysObjectsAndDisableIt) {
     EXPECT_FALSE(disable->IsPendingFire());
 }
 
-// Named before its proxy first runs, a kill reaches the proxy's creatures as they come up: when
-// the proxy binds them their brains know no body yet.
-TEST_F(Proxies, AKillNamingAProxyWaitsForItsCreaturesToComeUp) {
+// Named before its proxy first runs, a kill or invincibility reaches the proxy's creatures as
+// they come up: when the proxy binds them their brains know no body yet.
+TEST_F(Proxies, ActionsNamingAProxyWaitForItsCreaturesToComeUp) {
     Record("T/BeastAI.dbr", R"({"Class": "ControllerMonster"})");
     Record("T/Beast.dbr", R"({"Class": "Monster", "controller": "T/BeastAI.dbr"})");
     Record("T/Pack.dbr", R"({"spawnMax": 2, "name1": "T/Beast.dbr", "alwaysSpawn1": true})");
-    Record("T/Den.dbr", R"({"Class": "Proxy", "pool1": "T/Pack.dbr", "weight1": 1})");
-    auto kill = test::FromStrings<Action_KillCreature>({{"creatureRecord", "T/Den.dbr"}});
-    kill->Fire(0, false);
-    Proxy* proxy = Make("T/Den.dbr");
-    ASSERT_NE(proxy, nullptr);
-    GameEvent_GenericEntity appeared;
-    appeared.objectName = proxy->GetObjectName();
-    appeared.objectId = proxy->GetObjectId();
-    SendGameEvent(appeared, "GenericEntityInitialUpdate");
-    std::vector<std::uint32_t> made;
-    proxy->GetPrimaryObjects(made);
-    ASSERT_EQ(made.size(), 2u);
+    Record("T/DenA.dbr", R"({"Class": "Proxy", "pool1": "T/Pack.dbr", "weight1": 1})");
+    Record("T/DenB.dbr", R"({"Class": "Proxy", "pool1": "T/Pack.dbr", "weight1": 1})");
     const WorldCoords den(World::Get().AddRegion(std::make_unique<Region>("Den")), Coords());
-    for (std::uint32_t id : made) {
-        auto* beast = Objects().GetObject<Monster>(id);
-        ASSERT_NE(beast, nullptr);
-        World::Get().AddEntity(beast, den, true);
-        beast->InitialUpdate();
-        EXPECT_FALSE(beast->IsAlive());
+    const struct {
+        const char* den;
+        std::unique_ptr<BoundAction> action;
+        bool (*done)(const Monster&);
+    } cases[] = {
+        {"T/DenA.dbr", test::FromStrings<Action_KillCreature>({{"creatureRecord", "T/DenA.dbr"}}),
+         [](const Monster& beast) { return !beast.IsAlive(); }},
+        {"T/DenB.dbr", test::FromStrings<Action_SetCharacterInvincible>({{"npc", "T/DenB.dbr"}}),
+         [](const Monster& beast) { return beast.IsInvincible(); }},
+    };
+    for (const auto& c : cases) {
+        c.action->Fire(0, false);
+        Proxy* proxy = Make(c.den);
+        ASSERT_NE(proxy, nullptr);
+        GameEvent_GenericEntity appeared;
+        appeared.objectName = proxy->GetObjectName();
+        appeared.objectId = proxy->GetObjectId();
+        SendGameEvent(appeared, "GenericEntityInitialUpdate");
+        std::vector<std::uint32_t> made;
+        proxy->GetPrimaryObjects(made);
+        ASSERT_EQ(made.size(), 2u);
+        for (std::uint32_t id : made) {
+            auto* beast = Objects().GetObject<Monster>(id);
+            ASSERT_NE(beast, nullptr);
+            World::Get().AddEntity(beast, den, true);
+            beast->InitialUpdate();
+            EXPECT_TRUE(c.done(*beast)) << c.den;
+        }
+        EXPECT_FALSE(c.action->IsPendingFire()) << c.den;
     }
-    EXPECT_FALSE(kill->IsPendingFire());
 }
 
 // The deciding machine tells the others what a proxy made, naming the proxy by its network

@@ -173,6 +173,17 @@ void Action_KillCreature::Apply() {
 
 // Invincibility
 
+Action_SetCharacterInvincible::Action_SetCharacterInvincible(std::uint32_t id)
+    : BoundAction(id), mSpawnHandler("GameEvent_CreatureSpawn", "Action") {
+    mSpawnHandler.SetOwner(this, &Action_SetCharacterInvincible::OnSpawn);
+}
+
+void Action_SetCharacterInvincible::OnSpawn(const GameEvent_CreatureSpawn& event) {
+    // A proxy's creature bound before it was up.
+    if (std::find(mBound.begin(), mBound.end(), event.objectId) != mBound.end())
+        Rebind();
+}
+
 void Action_SetCharacterInvincible::SerializeChildProperties(IOStream& stream) {
     stream.StreamString("npc", mNpc);
     stream.StreamBool("invincible", mInvincible);
@@ -192,15 +203,22 @@ void Action_SetCharacterInvincible::Apply() {
     // Invincibility is the server's word alone (clients' commands for it are refused).
     if (!DecidesGame())
         return;
+    // As a kill: a proxy's creatures bound before they are up wait for their spawn.
+    bool waiting = false;
+    bool made = false;
     for (std::uint32_t id : mBound) {
         Character* character = Objects().GetObject<Character>(id);
         const auto* controller =
             character ? Objects().GetObject<ControllerAI>(character->GetControllerId()) : nullptr;
-        if (!controller || controller->GetParentId() == 0)
+        if (controller && !character->HasDoneInitialUpdate())
+            waiting = true;
+        if (!controller || controller->GetParentId() == 0 || !character->HasDoneInitialUpdate())
             continue;
         character->Enqueue(std::make_unique<SetInvincibleConfigCmd>(id, mInvincible));
-        mPending = false;
+        made = true;
     }
+    if (made && !waiting)
+        mPending = false;
 }
 
 // Animations and skills

@@ -94,7 +94,7 @@ private:
 
 class Action_SetCharacterInvincible : public BoundAction {
 public:
-    using BoundAction::BoundAction;
+    explicit Action_SetCharacterInvincible(std::uint32_t id);
     const char* GetName() const override { return "Action_SetCharacterInvincible"; }
     bool CanReFire() const override { return true; }
     bool CanDelay() const override { return false; }
@@ -108,9 +108,12 @@ protected:
     void Apply() override;
 
 private:
+    void OnSpawn(const GameEvent_CreatureSpawn& event);
+
     std::string mNpc;
     bool mInvincible = true;
     bool mCanReFire = true;
+    ActionEventHandler<Action_SetCharacterInvincible, GameEvent_CreatureSpawn> mSpawnHandler;
 };
 
 class Action_NpcPlayAnimation : public BoundAction {
