@@ -71,6 +71,16 @@ GameEngine::RandomizerWeightModifiers ReadModifiers(const LoadTable& table,
     }
     return modifiers;
 }
+
+// A camera value of "nan" or "inf" parses, but eases to no number: the camera would freeze where
+// it stands and no zoom would move it. Such a value counts as missing.
+float CameraSetting(const LoadTable& table, const char* key) {
+    const float value = table.GetFloat(key, 0.0f);
+    if (std::isfinite(value))
+        return value;
+    gEngine->Log(1, "GameEngine: %s is %g; 0 is used", key, static_cast<double>(value));
+    return 0.0f;
+}
 }  // namespace
 
 void GameEngine::LoadFromDatabase(const std::string& name) {
@@ -121,12 +131,12 @@ void GameEngine::LoadFromDatabase(const std::string& name) {
     for (int i = 0; i < 4; ++i)
         monsterColorTable[i] = ColorText(table.GetString(kMonsterColors[i]));
 
-    const float distanceMin = table.GetFloat("CameraDistanceMin", 0.0f);
-    const float distanceMax = table.GetFloat("CameraDistanceMax", 0.0f);
-    const float pitchMin = table.GetFloat("CameraPitchMin", 0.0f);
-    const float pitchMax = table.GetFloat("CameraPitchMax", 0.0f);
-    const float distanceDefault = table.GetFloat("CameraDistanceDefault", 0.0f);
-    const float pitchDefault = table.GetFloat("CameraPitchDefault", 0.0f);
+    const float distanceMin = CameraSetting(table, "CameraDistanceMin");
+    const float distanceMax = CameraSetting(table, "CameraDistanceMax");
+    const float pitchMin = CameraSetting(table, "CameraPitchMin");
+    const float pitchMax = CameraSetting(table, "CameraPitchMax");
+    const float distanceDefault = CameraSetting(table, "CameraDistanceDefault");
+    const float pitchDefault = CameraSetting(table, "CameraPitchDefault");
     camera.SetCameraDistanceDefault(distanceDefault);
     camera.SetCameraPitchDefault(pitchDefault);
     camera.SetCameraDistance(distanceDefault);

@@ -203,6 +203,26 @@ TEST(GameEngineSettingsKeys, SacksPastTheScreenAreHeldAtItsSize) {
     ShutdownObjects();
 }
 
+TEST(GameEngineSettingsKeys, CameraValuesThatAreNoNumberCountAsMissing) {
+    // They would leave the eased values at no number: the camera froze and ignored every zoom.
+    TestMachine tm;
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+        GameEngine::kRecordName,
+        R"({"CameraDistanceMin": 4, "CameraDistanceMax": "nan", "CameraPitchMin": "-inf",
+            "CameraPitchMax": 80, "CameraDistanceDefault": 12, "CameraPitchDefault": "inf"})"));
+    InitializeObjects();
+    GameCamera* camera = gGameEngine->GetCamera();
+    EXPECT_EQ(tm.CountLog("; 0 is used"), 3);
+    camera->Zoom(5.0f);  // half-way: distance 4..0 at 2, pitch 0..80 at 40
+    for (int frame = 0; frame < 20; ++frame) {
+        gEngine->AdvanceGameTime(250);
+        camera->UpdateFromInputImpl();
+    }
+    EXPECT_FLOAT_EQ(camera->GetCameraDistance(), 2.0f);
+    EXPECT_NEAR(camera->GetCameraPitch(), DegreesToRadians(40.0f), 1e-5f);
+    ShutdownObjects();
+}
+
 TEST(GameEngineSettingsKeys, TheSampleRecordLoadsCompletely) {
     TestMachine tm(TestMachine::SampleDataDir());
     InitializeObjects();
