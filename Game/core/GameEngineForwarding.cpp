@@ -118,10 +118,12 @@ void GameEngine::BanPlayer(std::uint32_t player, bool ask) {
         pendingBanPlayerId = player;
         return;
     }
-    const std::wstring text = LocalizationManager::Instance().Format("tagMessageBan", name);
     PlayerManagerClient* client = GetPlayerManagerClient();
-    if (!client)
+    // Gone while the question stood: his name is no longer known, and banning the empty name
+    // would tell everyone of a ban of nobody and drop any host whose player has no name.
+    if (!client || !client->IsPlayerInGame(player))
         return;
+    const std::wstring text = LocalizationManager::Instance().Format("tagMessageBan", name);
     const std::vector<std::uint32_t> players = client->GetAllPlayersInGame();
     for (std::uint32_t id : players)
         if (id != player)

@@ -167,6 +167,25 @@ TEST_F(PlayerManagerClientTest, BanningANameDropsEveryHostThatUsesIt) {
     EXPECT_EQ(tm.CountLog("Banning Host 4 (twin)"), 1);
 }
 
+TEST_F(PlayerManagerClientTest, ABanAnsweredAfterThePlayerLeftDoesNothing) {
+    LocalizationManager::Instance().SetText("tagMessageBan", L"%s is banned");
+    Client().SetMainPlayer(local);
+    Join(PlayerId(2, 1), L"Ariadne", 1);
+    Join(PlayerId(3, 1), L"Brontes", 1);
+    gGameEngine->BanPlayer(PlayerId(3, 1), true);
+    gGameEngine->RemovePlayerFromGame(3);
+    const std::size_t notes = gGameEngine->GetUINotifications().size();
+    gGameEngine->BanPlayer(PlayerId(3, 1), false);
+    EXPECT_EQ(gGameEngine->GetUINotifications().size(), notes);
+    EXPECT_EQ(tm.CountLog("Banning Host"), 0);
+    // One still here is banned and announced.
+    gGameEngine->BanPlayer(PlayerId(2, 1), false);
+    EXPECT_EQ(tm.CountLog("Banning Host 2 (Ariadne)"), 1);
+    ASSERT_EQ(gGameEngine->GetUINotifications().size(), notes + 1);
+    EXPECT_EQ(gGameEngine->GetUINotifications().back().texts,
+              std::vector<std::wstring>{L"Ariadne is banned"});
+}
+
 TEST_F(PlayerManagerClientTest, DumpListsEveryCachedPlayer) {
     Client().SetMainPlayer(local);
     Join(PlayerId(1, 1), L"Daphne", 6);
