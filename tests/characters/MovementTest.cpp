@@ -154,8 +154,7 @@ TEST(MovementOnTwoMachines, PositionsAreIdentical) {
         auto place = [meadow](float x, float z) {
             auto* c = Singleton<ObjectManager>::Get().CreateObjectFromFile<Character>(
                 "Records/Test/Runner.dbr");
-            WorldVec3 p = FloorPoint(meadow, x, z);
-            World::Get().AddEntity(c, WorldCoords(meadow, Coords::FromOrigin(p.local)), true);
+            PlaceOnFloor(c, meadow, x, z);
             c->InitialUpdate();
             c->ResetMovementManager();
             return c;
@@ -326,7 +325,7 @@ TEST_F(Movement, ASheepTurnsWithItsStrideAndOtherNpcsByTheirRecord) {
     // Names match whole and by case: "sheep" is the default style, turning by the record.
     EXPECT_FLOAT_EQ(goat->GetMinRotationSpeed(), 1.0f);
     EXPECT_FLOAT_EQ(goat->GetMaxRotationSpeed(), 2.0f);
-    World::Get().AddEntity(sheep, WorldCoords(meadow, Coords::FromOrigin(At(40, 40).local)), true);
+    PlaceOnFloor(sheep, meadow, 40, 40);
     const WorldVec3 here = sheep->GetPosition();
     // Standing still, a sheep does not turn at all.
     EXPECT_FLOAT_EQ(sheep->GetMaxRotationSpeed(), 0.0f);
@@ -721,7 +720,7 @@ TEST_F(Movement, DisallowedRotationKeepsTheFacing) {
     auto* stiff =
         Singleton<ObjectManager>::Get().CreateObjectFromFile<Character>("Records/Test/Stiff.dbr");
     ASSERT_NE(stiff, nullptr);
-    World::Get().AddEntity(stiff, WorldCoords(meadow, Coords::FromOrigin(At(10, 25).local)), true);
+    PlaceOnFloor(stiff, meadow, 10, 25);
     stiff->InitialUpdate();
     stiff->ResetMovementManager();
     ASSERT_FLOAT_EQ(stiff->GetRunSpeed(), 1.0f);
@@ -772,8 +771,7 @@ TEST_F(Movement, WithoutARunAnimationTheCharacterStaysStanding) {
                                        "Records/Test/Legless.dbr")
                                  : Singleton<ObjectManager>::Get().CreateObject<Character>();
         ASSERT_NE(legless, nullptr);
-        World::Get().AddEntity(legless, WorldCoords(meadow, Coords::FromOrigin(At(10, 25).local)),
-                               true);
+        PlaceOnFloor(legless, meadow, 10, 25);
         legless->ResetMovementManager();
         legless->MoveTo(At(32, 25), 0.0f);
         EXPECT_EQ(legless->GetActionState(), AS::ForcedStop) << record;

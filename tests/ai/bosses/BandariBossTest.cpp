@@ -48,8 +48,7 @@ protected:
         auto* entity = Singleton<ObjectManager>::Get().CreateObjectFromFile<T>(record);
         entity->SetUniqueId(Uid(n));
         UniqueIdMap::Get().Add(Uid(n), entity->GetObjectId());
-        World::Get().AddEntity(entity, WorldCoords(meadow, Coords::FromOrigin(At(x, z).local)),
-                               true);
+        PlaceOnFloor(entity, meadow, x, z);
         entity->InitialUpdate();
         if constexpr (std::is_base_of_v<Character, T>)
             characters.push_back(entity);

@@ -35,8 +35,7 @@ protected:
     MegalesiosConduit* PlaceConduit(float x) {
         auto* conduit = Singleton<ObjectManager>::Get().CreateObjectFromFile<MegalesiosConduit>(
             "Records/AI/Conduit.dbr");
-        World::Get().AddEntity(conduit, WorldCoords(meadow, Coords::FromOrigin(At(x, 20).local)),
-                               true);
+        PlaceOnFloor(conduit, meadow, x, 20);
         conduit->InitialUpdate();
         test::SetLife(*conduit, 100.0f, 100.0f);
         Brain<ControllerAI>(conduit).Update(0);

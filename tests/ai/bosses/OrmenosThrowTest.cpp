@@ -28,10 +28,7 @@ TEST_F(MonsterCombatTest, OrmenosThrowsAgainAfterAThrowWhoseHitAndEndShareAStep)
         "unarmedSpecialAnim2": "Creatures/Anims/Human_Attack.anm",
         "unarmedSpecialAnimRef2": "OrmenosThrow"})");
     ObjectManager& objects = Singleton<ObjectManager>::Get();
-    const auto put = [&](Entity* entity, float x, float z) {
-        World::Get().AddEntity(entity, WorldCoords(meadow, Coords::FromOrigin(At(x, z).local)),
-                               true);
-    };
+    const auto put = [&](Entity* entity, float x, float z) { PlaceOnFloor(entity, meadow, x, z); };
     auto* ormenos = objects.CreateObjectFromFile<Ormenos>("Records/Test/Ormenos.dbr");
     put(ormenos, 20, 20);
     ormenos->InitialUpdate();

@@ -43,8 +43,7 @@ protected:
     Monster* Spawn(const char* record, float x, float z) {
         auto* monster = Singleton<ObjectManager>::Get().CreateObjectFromFile<Monster>(record);
         EXPECT_NE(monster, nullptr);
-        World::Get().AddEntity(monster, WorldCoords(meadow, Coords::FromOrigin(At(x, z).local)),
-                               true);
+        PlaceOnFloor(monster, meadow, x, z);
         monster->InitialUpdate();
         monster->ResetMovementManager();
         characters.push_back(monster);
@@ -139,7 +138,7 @@ TEST_F(SpiritBossTest, ARisenStatueStaysRisenAcrossItsSavedState) {
     auto* loaded = Singleton<ObjectManager>::Get().CreateObjectFromFile<SpiritHost>(kStatueRecord);
     BinaryReader reader(bytes);
     loaded->RestoreState(reader);
-    World::Get().AddEntity(loaded, WorldCoords(meadow, Coords::FromOrigin(At(26, 20).local)), true);
+    PlaceOnFloor(loaded, meadow, 26, 20);
     loaded->InitialUpdate();
     characters.push_back(loaded);
     Frame();

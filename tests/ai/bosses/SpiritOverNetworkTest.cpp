@@ -41,8 +41,7 @@ const std::pair<const char*, const char*> kSpiritRecords[] = {
 Monster* PlaceMonster(const char* record, std::uint32_t id, float x, float z) {
     auto* monster = Singleton<ObjectManager>::Get().CreateObjectFromFile<Monster>(record, id);
     Region* meadow = World::Get().GetRegion("Meadow");
-    WorldVec3 at = FloorPoint(meadow, x, z);
-    World::Get().AddEntity(monster, WorldCoords(meadow, Coords::FromOrigin(at.local)), true);
+    PlaceOnFloor(monster, meadow, x, z);
     monster->InitialUpdate();
     monster->ResetMovementManager();
     return monster;

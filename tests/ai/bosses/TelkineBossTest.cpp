@@ -53,8 +53,7 @@ protected:
     Monster* SpawnTelkine() {
         auto* telkine =
             Singleton<ObjectManager>::Get().CreateObjectFromFile<Monster>(kTelkineRecord);
-        World::Get().AddEntity(telkine, WorldCoords(meadow, Coords::FromOrigin(At(20, 20).local)),
-                               true);
+        PlaceOnFloor(telkine, meadow, 20, 20);
         telkine->InitialUpdate();
         characters.push_back(telkine);
         return telkine;
@@ -63,8 +62,7 @@ protected:
         auto* player = Singleton<ObjectManager>::Get().CreateObjectFromFile<Player>(
             "Records/Characters/Players/Warden.dbr");
         player->SetTeam(TeamManager::DefaultPlayerTeam());
-        World::Get().AddEntity(player, WorldCoords(meadow, Coords::FromOrigin(At(x, z).local)),
-                               true);
+        PlaceOnFloor(player, meadow, x, z);
         player->InitialUpdate();
         characters.push_back(player);
         return player;

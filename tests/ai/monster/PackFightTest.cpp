@@ -206,9 +206,8 @@ private:
         auto* monster = Singleton<ObjectManager>::Get().CreateObjectFromFile<Monster>(record, id);
         ASSERT_NE(monster, nullptr) << record;
         Region* meadow = World::Get().GetRegion("Meadow");
-        WorldVec3 at = FloorPoint(meadow, x, z);
         monster->SetTeam(TeamManager::BuildTeam(Team::Monster, minor));
-        World::Get().AddEntity(monster, WorldCoords(meadow, Coords::FromOrigin(at.local)), true);
+        PlaceOnFloor(monster, meadow, x, z);
         monster->InitialUpdate();
         monster->ResetMovementManager();
     }

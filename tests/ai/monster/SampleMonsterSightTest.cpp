@@ -138,10 +138,8 @@ TEST(SampleMonsterSight, AWalkerWithoutARunChasesABoarWithoutStallingItsFrame) {
               std::tuple{"Records/Creatures/Boar.dbr", 13.0f, 16.0f, Team::Blue}}) {
             auto* fighter = Singleton<ObjectManager>::Get().CreateObjectFromFile<Character>(record);
             ASSERT_NE(fighter, nullptr) << record;
-            WorldVec3 at = FloorPoint(meadow, x, z);
             fighter->SetTeam(TeamManager::BuildTeam(Team::Monster, colour));
-            World::Get().AddEntity(fighter, WorldCoords(meadow, Coords::FromOrigin(at.local)),
-                                   true);
+            PlaceOnFloor(fighter, meadow, x, z);
             fighter->InitialUpdate();
             fighter->ResetMovementManager();
             fighters.push_back(fighter);

@@ -103,8 +103,7 @@ protected:
         c->SetTeam(TeamManager::DefaultPlayerTeam());
         Region* meadow = World::Get().GetRegion("Meadow");
         ASSERT_NE(meadow, nullptr);
-        WorldVec3 at = FloorPoint(meadow, x, 20);
-        World::Get().AddEntity(c, WorldCoords(meadow, Coords::FromOrigin(at.local)), true);
+        PlaceOnFloor(c, meadow, x, 20);
     }
     static Skill_DefensiveWall* Skill(std::uint32_t owner, std::uint32_t reference) {
         return Singleton<ObjectManager>::Get().GetObject<Skill_DefensiveWall>(

@@ -107,7 +107,7 @@ TEST_F(MonsterKinds, StoogeDropsTheMiscLootOfItsOwnKeys) {
                "chanceToEquipMisc1": 100.0})");
     auto* dummy =
         Singleton<ObjectManager>::Get().CreateObjectFromFile<Character>("Records/AI/Dummy.dbr");
-    World::Get().AddEntity(dummy, WorldCoords(meadow, Coords::FromOrigin(At(10, 10).local)), true);
+    PlaceOnFloor(dummy, meadow, 10, 10);
     std::vector<Entity*> before;
     World::Get().GetEntitiesInSphere(before, meadow, Sphere{At(10, 10).local, 4.0f});
     ControllerStooge::CreateDropMiscItems(*dummy);

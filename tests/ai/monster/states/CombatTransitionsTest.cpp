@@ -481,8 +481,7 @@ std::map<std::string, CombatTransitions::Scenario> CombatTransitions::Scenarios(
                  barrier->InitialUpdate();
                  test::SetLife(*barrier, 50.0f, 50.0f);
                  barrier->SetTeam(team);
-                 World::Get().AddEntity(
-                     barrier, WorldCoords(meadow, Coords::FromOrigin(At(x, z).local)), true);
+                 PlaceOnFloor(barrier, meadow, x, z);
                  return barrier->GetObjectId();
              };
              make(15, 25, monster->GetTeam());

@@ -112,8 +112,7 @@ protected:
         EXPECT_NE(monster, nullptr);
         if (!monster)
             return nullptr;
-        World::Get().AddEntity(monster, WorldCoords(meadow, Coords::FromOrigin(At(x, z).local)),
-                               true);
+        PlaceOnFloor(monster, meadow, x, z);
         monster->InitialUpdate();
         monster->ResetMovementManager();
         characters.push_back(monster);
@@ -124,7 +123,7 @@ protected:
         EXPECT_NE(hero, nullptr);
         hero->InitialUpdate();
         hero->SetTeam(TeamManager::BuildTeam(Team::Human, 0));
-        World::Get().AddEntity(hero, WorldCoords(meadow, Coords::FromOrigin(At(x, z).local)), true);
+        PlaceOnFloor(hero, meadow, x, z);
         hero->ResetMovementManager();
         // A fighting controller: it ends the hero when its life runs out.
         auto* brain = Singleton<ObjectManager>::Get().CreateObject<ControllerCombat>();

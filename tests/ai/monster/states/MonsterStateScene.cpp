@@ -71,7 +71,7 @@ Monster* MonsterStateScene::SpawnMonster(float x, float z, const char* record, c
 Character* MonsterStateScene::SpawnFoe(float x, float z) {
     auto* foe =
         Singleton<ObjectManager>::Get().CreateObjectFromFile<Character>("Records/AI/Foe.dbr");
-    World::Get().AddEntity(foe, WorldCoords(meadow, Coords::FromOrigin(At(x, z).local)), true);
+    PlaceOnFloor(foe, meadow, x, z);
     foe->InitialUpdate();
     test::SetLife(*foe, 100.0f, 100.0f);
     foe->SetTeam(TeamManager::BuildTeam(Team::Human, 0));
