@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "Engine/net/NetPacketRegistry.h"
 #include "GamePacketsTestSupport.h"
 
 namespace GAME {
@@ -19,11 +18,7 @@ TEST(GameBalancePackets, EveryKindRegistersUnderItsTypeId) {
         {58, "QuestCommandPlayAnimationPacket"}, {59, "QuestCommandUseSkillPacket"},
         {60, "QuestCommandLockFixedItemPacket"}, {61, "GameBalanceUpdatePacket"},
     };
-    for (const auto& [type, name] : kinds) {
-        const NetPacketKind* kind = NetPacketRegistry::Global().Find(type);
-        ASSERT_NE(kind, nullptr) << name;
-        EXPECT_EQ(kind->name, name);
-    }
+    test::ExpectRegistered(kinds, false);
 }
 
 TEST(GameBalancePackets, ANegativeBalanceLevelTravelsUnchanged) {

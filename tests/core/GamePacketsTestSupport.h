@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Engine/net/NetPacket.h"
+#include "Engine/net/NetPacketRegistry.h"
 #include "support/PacketBytes.h"
 
 namespace GAME::test {
@@ -70,6 +72,20 @@ inline void ExpectWire(NetPacket& packet, const Body& body, const std::string& d
     const ::testing::ScopedTrace trace(file, line, "");
     EXPECT_EQ(BodyOf(packet), body.bytes);
     EXPECT_EQ(packet.GetPacketDescription(false), description);
+}
+
+// Every kind is registered under its type id by its name; with `creates`, the registry also
+// makes a packet that says that type.
+inline void ExpectRegistered(std::span<const std::pair<PACKET_TYPE, const char*>> kinds,
+                             bool creates) {
+    for (const auto& [type, name] : kinds) {
+        const NetPacketKind* kind = NetPacketRegistry::Global().Find(type);
+        ASSERT_NE(kind, nullptr) << name;
+        EXPECT_EQ(kind->name, name);
+        if (creates) {
+            EXPECT_EQ(NetPacketRegistry::Global().Create(type)->GetType(), type);
+        }
+    }
 }
 
 // A fresh packet of the same kind read from the packet's own body.

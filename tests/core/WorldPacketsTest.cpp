@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "Engine/net/NetPacketRegistry.h"
 #include "GamePacketsTestSupport.h"
 #include "support/TestMachine.h"
 
@@ -33,12 +32,7 @@ TEST(WorldPackets, EveryKindRegistersUnderItsTypeId) {
         {48, "StartServerRespawnPacket"},
         {106, "UpdatePositionPacket"},
     };
-    for (const auto& [type, name] : kinds) {
-        const NetPacketKind* kind = NetPacketRegistry::Global().Find(type);
-        ASSERT_NE(kind, nullptr) << name;
-        EXPECT_EQ(kind->name, name);
-        EXPECT_EQ(NetPacketRegistry::Global().Create(type)->GetType(), type);
-    }
+    test::ExpectRegistered(kinds, true);
 }
 
 TEST(WorldPackets, WorldInitCarriesTheTimeOfDay) {
