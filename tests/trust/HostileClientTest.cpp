@@ -65,13 +65,15 @@ protected:
         }
         game.Pump();
     }
-    std::uint32_t MoneyOnServer(int host) {
+    // The money of the host's player as the machine holds it.
+    static std::uint32_t MoneyOn(TestMachine& machine, int host) {
         std::uint32_t money = 0;
-        ON_MACHINE(game.Server()) {
+        ON_MACHINE(machine) {
             money = Singleton<ObjectManager>::Get().GetObject<Player>(IdOf(host))->GetMoney();
         }
         return money;
     }
+    std::uint32_t MoneyOnServer(int host) { return MoneyOn(game.Server(), host); }
     PlayerNetBasicInfo ServerRecord(int host) {
         PlayerNetBasicInfo copy;
         ON_MACHINE(game.Server()) {
@@ -203,9 +205,7 @@ TEST_F(HostileClient, ABonusIsTakenFromTheServersOwnRecordOrRefused) {
         made.sourceId = 0x4444;
         net.HandleBonusToServer(made, WorldVec3(), IdOf(1));
     });
-    ON_MACHINE(game.Client(0)) {
-        EXPECT_EQ(Singleton<ObjectManager>::Get().GetObject<Player>(IdOf(1))->GetMoney(), 0u);
-    }
+    EXPECT_EQ(MoneyOn(game.Client(0), 1), 0u);
     ExpectHonestClientsPlay();
 }
 
@@ -254,12 +254,8 @@ TEST_F(HostileClient, AGoldPilePaysWhatTheServersCopyHoldsToItsTakerOnce) {
     Hostile([&](GameEngineNetworkInterface& net) {
         net.HandleBonusToServer(claim, WorldVec3(), IdOf(1));
     });
-    ON_MACHINE(game.Client(0)) {
-        EXPECT_EQ(Singleton<ObjectManager>::Get().GetObject<Player>(IdOf(1))->GetMoney(), 25u);
-    }
-    ON_MACHINE(game.Client(1)) {
-        EXPECT_EQ(Singleton<ObjectManager>::Get().GetObject<Player>(IdOf(2))->GetMoney(), 0u);
-    }
+    EXPECT_EQ(MoneyOn(game.Client(0), 1), 25u);
+    EXPECT_EQ(MoneyOn(game.Client(1), 2), 0u);
     ExpectHonestClientsPlay();
 }
 
@@ -494,13 +490,6 @@ TEST_F(HostileClient, QuestRewardsAreTheServersToGrantOncePerPlayer) {
             net.HandleBonusToServer(made, WorldVec3(), player);
         });
     };
-    auto money = [&](int host, int of) {
-        std::uint32_t amount = 0;
-        ON_MACHINE(game.Host(host)) {
-            amount = Singleton<ObjectManager>::Get().GetObject<Player>(IdOf(of))->GetMoney();
-        }
-        return amount;
-    };
     claim(IdOf(1), 4000, 0.0f);  // no quest gives it
     claim(IdOf(1), 40, 500.0f);  // more than the quest gives
     claim(IdOf(2), 40, 0.0f);    // for another player
@@ -508,7 +497,7 @@ TEST_F(HostileClient, QuestRewardsAreTheServersToGrantOncePerPlayer) {
     claim(IdOf(1), 40, 0.0f);  // what the quest gives: granted, alike here and there
     claim(IdOf(1), 40, 0.0f);  // once
     EXPECT_EQ(MoneyOnServer(1), 40u);
-    EXPECT_EQ(money(1, 1), 40u);
+    EXPECT_EQ(MoneyOn(game.Host(1), 1), 40u);
     EXPECT_EQ(game.Server().CountLog("refused HandleBonusToServer from host 1"),
               NetFaultLog::kLinesPerWindow);
 
@@ -522,7 +511,7 @@ TEST_F(HostileClient, QuestRewardsAreTheServersToGrantOncePerPlayer) {
     }
     game.Pump();
     EXPECT_EQ(MoneyOnServer(2), 40u);
-    EXPECT_EQ(money(2, 2), 40u);
+    EXPECT_EQ(MoneyOn(game.Host(2), 2), 40u);
     ExpectHonestClientsPlay();
 }
 
