@@ -118,6 +118,21 @@ protected:
         for (std::size_t i = 1; i < views.size(); ++i)
             EXPECT_EQ(views[i], views[0]) << when << ", machine " << i;
     }
+    // In the frame of the hit every machine has its damage, the mana paid and a cooldown past
+    // `cooldownAbove`; once `cooldownMs` has run out, every value agrees.
+    void ExpectHitThenCooldown(std::uint32_t attacker, float mana, int cooldownAbove,
+                               int cooldownMs) {
+        const std::vector<SkillView> hit = Views(attacker);
+        EXPECT_LT(hit[0].victimLife, kVictimLife);
+        for (const SkillView& view : hit) {
+            EXPECT_EQ(view.victimLife, hit[0].victimLife);
+            EXPECT_FLOAT_EQ(view.manaPaid, mana);
+            EXPECT_GT(view.cooldown, cooldownAbove);
+        }
+        Frames(cooldownMs / kFrameMs + 2);
+        ExpectAllAgree(attacker, "after the cooldown");
+        EXPECT_FALSE(SkillOf(attacker)->IsCoolingDown());
+    }
 };
 
 TEST_F(SkillUseOverNetwork, TheSkillsStatesReachEveryMachine) {
@@ -132,18 +147,7 @@ TEST_F(SkillUseOverNetwork, AServerDecidedWeaponSkillHitsAndCostsTheSameEverywhe
     ExpectAllAgree(kMonster, "before the hit");
     EXPECT_EQ(Views(kMonster)[0].victimLife, kVictimLife);
     Frames(1);
-    // The hit's damage everywhere in the frame of the hit.
-    const std::vector<SkillView> hit = Views(kMonster);
-    EXPECT_LT(hit[0].victimLife, kVictimLife);
-    for (const SkillView& view : hit) {
-        EXPECT_EQ(view.victimLife, hit[0].victimLife);
-        EXPECT_FLOAT_EQ(view.manaPaid, 10.0f);
-        EXPECT_GT(view.cooldown, 1900);
-    }
-    // Once the cooldown has run out, every value agrees.
-    Frames(2000 / kFrameMs + 2);
-    ExpectAllAgree(kMonster, "after the cooldown");
-    EXPECT_FALSE(SkillOf(kMonster)->IsCoolingDown());
+    ExpectHitThenCooldown(kMonster, 10.0f, 1900, 2000);
 }
 
 TEST_F(SkillUseOverNetwork, AClientsInherentAttackRunsOnTheServerAndTheOtherClient) {
@@ -151,16 +155,7 @@ TEST_F(SkillUseOverNetwork, AClientsInherentAttackRunsOnTheServerAndTheOtherClie
     for (Character_ActionState state : game.OnEach([] { return Find(kHero)->GetActionState(); }))
         EXPECT_EQ(state, Character_ActionState::Attack);
     Frames(kFramesToHit);
-    const std::vector<SkillView> hit = Views(kHero);
-    EXPECT_LT(hit[0].victimLife, kVictimLife);
-    for (const SkillView& view : hit) {
-        EXPECT_EQ(view.victimLife, hit[0].victimLife);
-        EXPECT_FLOAT_EQ(view.manaPaid, 6.0f);
-        EXPECT_GT(view.cooldown, 1400);
-    }
-    Frames(1500 / kFrameMs + 2);
-    ExpectAllAgree(kHero, "after the cooldown");
-    EXPECT_FALSE(SkillOf(kHero)->IsCoolingDown());
+    ExpectHitThenCooldown(kHero, 6.0f, 1400, 1500);
 }
 
 TEST_F(SkillUseOverNetwork, HitsPastTheTwoHundredAndFiftyFifthChargeOnceEverywhere) {
