@@ -16,10 +16,18 @@
 namespace GAME::test {
 namespace {
 
-TEST(CharacterBio, FollowsItsTotalsUntilTaintedThenRegeneratesFromTheFormulas) {
+// A character of the hero record on a machine of its own.
+class HeroBio : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hero = MakeCharacter(kHeroRecord);
+        ASSERT_NE(hero, nullptr);
+    }
     TestMachine tm;
-    Character* hero = MakeCharacter(kHeroRecord);
-    ASSERT_NE(hero, nullptr);
+    Character* hero = nullptr;
+};
+
+TEST_F(HeroBio, FollowsItsTotalsUntilTaintedThenRegeneratesFromTheFormulas) {
     CharacterBio& bio = hero->GetCharacterBio();
     EXPECT_TRUE(bio.HasLifeRegenFormula());
     RunFrame(*hero, 100);
@@ -39,10 +47,7 @@ TEST(CharacterBio, FollowsItsTotalsUntilTaintedThenRegeneratesFromTheFormulas) {
     EXPECT_NEAR(hero->GetCurrentLife(), 152.0f, 1e-3f);
 }
 
-TEST(CharacterBio, PoolsFeedAndDrainAtTheirRatesAndNeverPassTheTotals) {
-    TestMachine tm;
-    Character* hero = MakeCharacter(kHeroRecord);
-    ASSERT_NE(hero, nullptr);
+TEST_F(HeroBio, PoolsFeedAndDrainAtTheirRatesAndNeverPassTheTotals) {
     RunFrame(*hero, 10);
     hero->SubtractLife(100.0f, {});
     // Over-storage 2: the pool holds at most 400.
@@ -66,10 +71,7 @@ TEST(CharacterBio, PoolsFeedAndDrainAtTheirRatesAndNeverPassTheTotals) {
     EXPECT_NEAR(hero->GetCharacterBio().GetManaDrainPool(), 30.0f, 1e-3f);
 }
 
-TEST(CharacterBio, NegativeRegenerationNeverKillsAndTheDeadDoNotRegenerate) {
-    TestMachine tm;
-    Character* hero = MakeCharacter(kHeroRecord);
-    ASSERT_NE(hero, nullptr);
+TEST_F(HeroBio, NegativeRegenerationNeverKillsAndTheDeadDoNotRegenerate) {
     CharacterBio& bio = hero->GetCharacterBio();
     RunFrame(*hero, 10);
     bio.SubtractLife(199.5f);
@@ -85,10 +87,7 @@ TEST(CharacterBio, NegativeRegenerationNeverKillsAndTheDeadDoNotRegenerate) {
     EXPECT_FLOAT_EQ(hero->GetCurrentLife(), 0.0f);
 }
 
-TEST(CharacterBio, WholeLifePastTheIntRangeIsHeldAtItsTop) {
-    TestMachine tm;
-    Character* hero = MakeCharacter(kHeroRecord);
-    ASSERT_NE(hero, nullptr);
+TEST_F(HeroBio, WholeLifePastTheIntRangeIsHeldAtItsTop) {
     hero->IncrementBaseAttribute(CharAttributeType::Life, 5e9f);
     RunFrame(*hero, 10);
     ASSERT_GT(hero->GetCurrentLife(), 4e9f);
@@ -166,10 +165,7 @@ TEST(CharacterBio, ATouchBeforeTheFirstUpdateStartsFromTheTotals) {
     }
 }
 
-TEST(CharacterBio, FractionsOfAZeroTotalStayFiniteAndCopiesOwnTheirFormulas) {
-    TestMachine tm;
-    Character* hero = MakeCharacter(kHeroRecord);
-    ASSERT_NE(hero, nullptr);
+TEST_F(HeroBio, FractionsOfAZeroTotalStayFiniteAndCopiesOwnTheirFormulas) {
     CharacterBio& bio = hero->GetCharacterBio();
     test::SetLife(*hero, 0.0f, 0.0f);
     bio.BalanceHasChanged();
@@ -193,10 +189,7 @@ TEST(CharacterBio, FractionsOfAZeroTotalStayFiniteAndCopiesOwnTheirFormulas) {
     EXPECT_FLOAT_EQ(assigned.GetLifeRegenValue(1.0f, 0.0f, 4.0f), 4.0f);
 }
 
-TEST(CharacterBio, BonusesSavesAndReplicasKeepTheBaseValues) {
-    TestMachine tm;
-    Character* hero = MakeCharacter(kHeroRecord);
-    ASSERT_NE(hero, nullptr);
+TEST_F(HeroBio, BonusesSavesAndReplicasKeepTheBaseValues) {
     RunFrame(*hero, 10);
     hero->SubtractLife(30.0f, {});
     Bonus potion;
