@@ -55,6 +55,13 @@ protected:
         }
         game.Pump();
     }
+    // Host 1's player invites the others and they accept, client 2's first.
+    void AllJoinHost1sParty() {
+        Invite(1, 2);
+        Answer(2, kAccept);
+        Invite(1, 0);
+        Answer(0, kAccept);
+    }
     void Kick(int leader, int member) {
         ON_MACHINE(game.Host(leader)) {
             gGameEngine->GetPartyManager()->AttemptToKickFromLocalParty(IdOf(member));
@@ -223,10 +230,7 @@ TEST_F(PartiesOnThreeMachines, KickingFromAPartyOfTwoDissolvesItEverywhere) {
 }
 
 TEST_F(PartiesOnThreeMachines, KickingFromALargerPartyKeepsTheRest) {
-    Invite(1, 2);
-    Answer(2, kAccept);
-    Invite(1, 0);
-    Answer(0, kAccept);
+    AllJoinHost1sParty();
     ExpectPartiesEverywhere({IdOf(1), IdOf(1), IdOf(1)});
 
     Kick(1, 2);
@@ -235,10 +239,7 @@ TEST_F(PartiesOnThreeMachines, KickingFromALargerPartyKeepsTheRest) {
 }
 
 TEST_F(PartiesOnThreeMachines, AMemberWhoLeavesIsOutOfThePartyEverywhere) {
-    Invite(1, 2);
-    Answer(2, kAccept);
-    Invite(1, 0);
-    Answer(0, kAccept);
+    AllJoinHost1sParty();
     ON_MACHINE(game.Client(1)) {
         gGameEngine->AddPlayerToParty(IdOf(2), 0);
         // This machine takes its own change at once, before the server has seen it.
@@ -252,10 +253,7 @@ TEST_F(PartiesOnThreeMachines, AMemberWhoLeavesIsOutOfThePartyEverywhere) {
 }
 
 TEST_F(PartiesOnThreeMachines, WhenTheLeaderLeavesTheFirstMemberLeadsEverywhere) {
-    Invite(1, 2);
-    Answer(2, kAccept);
-    Invite(1, 0);
-    Answer(0, kAccept);
+    AllJoinHost1sParty();
     ExpectPartiesEverywhere({IdOf(1), IdOf(1), IdOf(1)});
 
     // The leader's host drops out of the game.
@@ -293,10 +291,7 @@ TEST_F(PartiesOnThreeMachines, AClientStillCannotPushOthersAroundOrJoinUninvited
     ExpectPartiesEverywhere({0, 0, 0});
 
     // A member who does not lead the party cannot kick.
-    Invite(1, 2);
-    Answer(2, kAccept);
-    Invite(1, 0);
-    Answer(0, kAccept);
+    AllJoinHost1sParty();
     ON_MACHINE(game.Client(1)) {
         gGameEngine->GetNetworkInterface()->AddPlayerToParty(IdOf(0), 0);
     }
@@ -383,10 +378,7 @@ TEST_F(PartiesOnThreeMachines, PartyMessagesAreShownOnTheirReceiversMachinesOnly
     EXPECT_TRUE(ShownOn(2).empty());
 
     ForgetShown();
-    Invite(1, 2);
-    Answer(2, kAccept);
-    Invite(1, 0);
-    Answer(0, kAccept);
+    AllJoinHost1sParty();
     // The party hears of each invitation and each newcomer; the newcomer himself is not told.
     EXPECT_EQ(ShownOn(1), (std::vector<std::wstring>{L"You invited Player2", L"Player2 joined",
                                                      L"You invited Player0", L"Player0 joined"}));
@@ -439,10 +431,7 @@ protected:
 // member on every machine.
 TEST_F(PartiesOnFourMachines, ALeaderJoiningAnotherPartyHandsHisOverEverywhere) {
     Invite(3, 1);
-    Invite(1, 2);
-    Answer(2, kAccept);
-    Invite(1, 0);
-    Answer(0, kAccept);
+    AllJoinHost1sParty();
     ExpectPartiesEverywhere({IdOf(1), IdOf(1), IdOf(1), 0});
     Answer(1, kAccept);
     RunFrames();
