@@ -38,6 +38,17 @@ std::string HealthPotion(int life) {
            std::to_string(life) + "}";
 }
 
+// An item of the record standing at (x, y) in a sack block of a character file.
+void WriteBagItem(IOStream& file, const std::string& record, std::uint32_t x, std::uint32_t y) {
+    ItemReplicaInfo info;
+    info.baseName = record;
+    file.BeginBlock("inventoryItem");
+    info.StreamProperties(file);
+    file.StreamUInt("pointX", x);
+    file.StreamUInt("pointY", y);
+    file.EndBlock();
+}
+
 class PlayerInventoryCtrlTest : public ::testing::Test {
 protected:
     PlayerInventoryCtrlTest() : tm(TestMachine::SampleDataDir()) {
@@ -331,16 +342,8 @@ TEST_F(PlayerInventoryCtrlTest, OldPixelPointsAndAHiddenPotionWithoutItsPileAreR
     std::int32_t size = 2;
     file.StreamBool("tempBool", added);
     file.StreamInt("size", size);
-    for (std::uint32_t x : {PlayerInventoryCtrl::kHiddenPoint, 64u}) {
-        ItemReplicaInfo info;
-        info.baseName = kDraught;
-        std::uint32_t y = x == 64u ? 32u : x;
-        file.BeginBlock("inventoryItem");
-        info.StreamProperties(file);
-        file.StreamUInt("pointX", x);
-        file.StreamUInt("pointY", y);
-        file.EndBlock();
-    }
+    for (std::uint32_t x : {PlayerInventoryCtrl::kHiddenPoint, 64u})
+        WriteBagItem(file, kDraught, x, x == 64u ? 32u : x);
     file.EndBlock();
     file.EndBlock();
 
@@ -370,15 +373,8 @@ TEST_F(PlayerInventoryCtrlTest, AHiddenRecordOfAnotherKindIsPlacedAsAnItem) {
     constexpr std::uint32_t kHidden = PlayerInventoryCtrl::kHiddenPoint;
     const std::pair<std::string, std::uint32_t> records[] = {
         {kDraught, 0u}, {kSackFiller, kHidden}, {PotionRecord(100), kHidden}, {kDraught, kHidden}};
-    for (auto [record, point] : records) {
-        ItemReplicaInfo info;
-        info.baseName = record;
-        file.BeginBlock("inventoryItem");
-        info.StreamProperties(file);
-        file.StreamUInt("pointX", point);
-        file.StreamUInt("pointY", point);
-        file.EndBlock();
-    }
+    for (const auto& [record, point] : records)
+        WriteBagItem(file, record, point, point);
     file.EndBlock();
     file.EndBlock();
     IOStream in(file.GetBytes());
@@ -413,16 +409,8 @@ TEST_F(PlayerInventoryCtrlTest, ABagWithMoreSacksOrRecordsThanItCountsFailsItsLo
             file.BeginBlock("inventorySack");
             std::int32_t size = c.size;
             file.StreamInt("size", size);
-            for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(c.recordsWritten); ++i) {
-                ItemReplicaInfo info;
-                info.baseName = kDraught;
-                std::uint32_t cell = 2 * i;
-                file.BeginBlock("inventoryItem");
-                info.StreamProperties(file);
-                file.StreamUInt("pointX", cell);
-                file.StreamUInt("pointY", cell);
-                file.EndBlock();
-            }
+            for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(c.recordsWritten); ++i)
+                WriteBagItem(file, kDraught, 2 * i, 2 * i);
             file.EndBlock();
         }
         file.EndBlock();
