@@ -8,6 +8,7 @@
 // once per switch-on.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,6 +138,17 @@ protected:
         return game.SendFromClient(command);
     }
     // The hero's result of the skill at that place in its list, sent by the hostile client.
+    struct Reach {
+        std::uint32_t reference;
+        std::vector<std::uint32_t> targets;
+        bool runs;
+    };
+    // Each result of the skill at the reference on the targets runs or not, as the case says.
+    void ExpectRuns(std::initializer_list<Reach> cases) {
+        for (const Reach& c : cases)
+            EXPECT_EQ(SendResult(c.reference, c.targets), c.runs)
+                << c.reference << " " << c.targets.size() << " " << c.targets[0];
+    }
     bool SendResult(std::uint32_t reference, const std::vector<std::uint32_t>& targets,
                     bool flag = false, int hit = 1) {
         SkillTargetResultConfigCmd command(kHero, reference, targets, WorldCoords(), 7, 0, flag,
@@ -207,13 +219,7 @@ TEST_F(DispelOverNetwork, AClientsTeleportRunsOnlyOntoATargetWithinReach) {
 }
 
 TEST_F(DispelOverNetwork, AClientsInstantBonusRunsOnlyOnOneFriendWithinReach) {
-    struct Case {
-        std::vector<std::uint32_t> targets;
-        bool runs;
-    };
-    for (const Case& c :
-         {Case{{kFarFoe}, false}, Case{{kPriest, kHexer}, false}, Case{{kPriest}, true}})
-        EXPECT_EQ(SendResult(1, c.targets), c.runs) << c.targets.size() << " " << c.targets[0];
+    ExpectRuns({{1, {kFarFoe}, false}, {1, {kPriest, kHexer}, false}, {1, {kPriest}, true}});
 }
 
 TEST_F(DispelOverNetwork, AClientsMeleeRadiusStrikeRunsOnlyOnFoesAroundItsCharacter) {
@@ -317,16 +323,12 @@ TEST_F(DispelOverNetwork, AClientsCurseAroundRunsOnlyOnFoesWithinItsRadius) {
 }
 
 TEST_F(DispelOverNetwork, AClientsBlessingOfOthersRunsOnlyOnThoseWithinReach) {
-    struct Case {
-        std::uint32_t reference;  // the blessing of allies around (8 m), then of one friend
-        std::vector<std::uint32_t> targets;
-        bool runs;
-    };
-    for (const Case& c :
-         {Case{5, {kPriest, kFarFoe}, false}, Case{5, {kPriest, kHexer}, true},
-          Case{6, {kFarFoe}, false}, Case{6, {kPriest, kHexer}, false}, Case{6, {kPriest}, true}})
-        EXPECT_EQ(SendResult(c.reference, c.targets), c.runs)
-            << c.reference << " " << c.targets.size() << " " << c.targets[0];
+    // The blessing of allies around (8 m), then of one friend.
+    ExpectRuns({{5, {kPriest, kFarFoe}, false},
+                {5, {kPriest, kHexer}, true},
+                {6, {kFarFoe}, false},
+                {6, {kPriest, kHexer}, false},
+                {6, {kPriest}, true}});
 }
 
 TEST_F(DispelOverNetwork, AClientsBlessingOfAnotherComesOnlyFromAHitThatPays) {
@@ -346,13 +348,7 @@ TEST_F(DispelOverNetwork, AClientsAttackingAuraStrikesOnlyFoesWithinItsRadius) {
 }
 
 TEST_F(DispelOverNetwork, AClientsDispelRunsOnlyOnOneCharacterWithinReach) {
-    struct Case {
-        std::vector<std::uint32_t> targets;
-        bool runs;
-    };
-    for (const Case& c :
-         {Case{{kFarFoe}, false}, Case{{kHexer, kPriest}, false}, Case{{kHexer}, true}})
-        EXPECT_EQ(SendResult(8, c.targets), c.runs) << c.targets.size() << " " << c.targets[0];
+    ExpectRuns({{8, {kFarFoe}, false}, {8, {kHexer, kPriest}, false}, {8, {kHexer}, true}});
     EXPECT_EQ(Lives(kFarFoe), std::vector<float>(3, 300.0f));
 }
 
