@@ -11,6 +11,7 @@
 #include "Game/world/projectiles/ProjectileInfo.h"
 #include "SkillTestSupport.h"
 #include "SkillUseProbe.h"
+#include "support/RegionTest.h"
 
 namespace GAME::test {
 
@@ -31,12 +32,10 @@ public:
     std::vector<std::pair<float, int>> lifeTaken;
 };
 
-class ActivatedSkills : public ::testing::Test {
+class ActivatedSkills : public RegionTest {
 protected:
     ActivatedSkills() {
-        InitializeObjects();
-        region = World::Get().AddRegion(
-            std::make_unique<Region>("Field", Vec3(100, 0, 0), Vec3(200, 50, 200)));
+        OpenRegion("Field", Vec3(100, 0, 0), Vec3(200, 50, 200));
         caster = Place(10, 10, TeamManager::DefaultPlayerTeam());  // faces +z
         manager.SetParent(caster);
     }
@@ -57,14 +56,9 @@ protected:
         return character;
     }
     Character* Foe(float x, float z) { return Place(x, z, TeamManager::DefaultMonsterTeam()); }
-    WorldCoords At(float x, float z) const {
-        return WorldCoords(region, Coords::FromOrigin(Vec3(x, 0, z)));
-    }
     std::vector<CapturingSkillServices::Result>& Sent() { return manager.capture.results; }
 
-    TestMachine tm;
     ControllingManager manager;
-    Region* region = nullptr;
     Character* caster = nullptr;
 };
 

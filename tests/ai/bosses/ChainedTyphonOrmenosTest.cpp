@@ -15,12 +15,13 @@
 #include "Game/world/fixeditems/FixedItemTeleport.h"
 #include "support/CharacterSetUp.h"
 #include "support/Records.h"
+#include "support/RegionTest.h"
 #include "support/TestMachine.h"
 
 namespace GAME::test {
 namespace chainedboss {
 
-class ChainedAndOrmenos : public ::testing::Test {
+class ChainedAndOrmenos : public RegionTest {
 protected:
     ChainedAndOrmenos() {
         RecordDatabase& records = Singleton<RecordDatabase>::Get();
@@ -42,16 +43,10 @@ protected:
                          R"({"Class": "Ormenos", "controller": "Records/Boss/OrmenosAI.dbr",
                 "sickleExplosion": "Records/Boss/Blast.dbr"})"},
                         {"Records/Boss/OrmenosAI.dbr", R"({"Class": "ControllerOrmenos"})"}});
-        InitializeObjects();
-        region = World::Get().AddRegion(
-            std::make_unique<Region>("Pit", Vec3(0, 0, 0), Vec3(200, 50, 200)));
+        OpenRegion("Pit", Vec3(0, 0, 0), Vec3(200, 50, 200));
     }
     ~ChainedAndOrmenos() override { ShutdownObjects(); }
 
-    static ObjectManager& Objects() { return Singleton<ObjectManager>::Get(); }
-    WorldCoords At(float x, float z) const {
-        return WorldCoords(region, Coords::FromOrigin(Vec3(x, 0, z)));
-    }
     template <class T>
     T* Place(const std::string& record, float x, float z) {
         auto* thing = Objects().CreateObjectFromFile<T>(record);
@@ -68,9 +63,6 @@ protected:
                 ++count;
         return count;
     }
-
-    TestMachine tm;
-    Region* region = nullptr;
 };
 
 TEST_F(ChainedAndOrmenos, ChainsBreakWithBurstsOnlyWhenTheyAreChainsThatNameABurst) {

@@ -19,6 +19,7 @@
 #include "Game/core/players/PlayerManagerClient.h"
 #include "support/CharacterSetUp.h"
 #include "support/RecordingUI.h"
+#include "support/RegionTest.h"
 #include "support/TestMachine.h"
 
 namespace GAME::test {
@@ -65,7 +66,7 @@ public:
 
 constexpr std::uint32_t kTransfer[ControllerTyphon::kGodCount] = {101, 102, 103, 104};
 
-class TyphonBoss : public ::testing::Test {
+class TyphonBoss : public RegionTest {
 protected:
     TyphonBoss() {
         RecordDatabase& records = Singleton<RecordDatabase>::Get();
@@ -73,9 +74,7 @@ protected:
             EXPECT_TRUE(records.AddRecordText(
                 std::string("Records/Boss/") + god + ".dbr",
                 std::string(R"({"Class": "TyphonStatue", "skillGodName": ")") + god + "\"}"));
-        InitializeObjects();
-        region = World::Get().AddRegion(
-            std::make_unique<Region>("Court", Vec3(0, 0, 0), Vec3(1200, 50, 1200)));
+        OpenRegion("Court", Vec3(0, 0, 0), Vec3(1200, 50, 1200));
         typhon = Objects().CreateObject<Typhon>();
         World::Get().AddEntity(typhon, At(100, 100), true);
         SetLife(*typhon, 100.0f, 100.0f);
@@ -89,10 +88,6 @@ protected:
     }
     ~TyphonBoss() override { ShutdownObjects(); }
 
-    static ObjectManager& Objects() { return Singleton<ObjectManager>::Get(); }
-    WorldCoords At(float x, float z) const {
-        return WorldCoords(region, Coords::FromOrigin(Vec3(x, 0, z)));
-    }
     TyphonStatue* Statue(const char* god, float x, float z) {
         auto* statue = Objects().CreateObjectFromFile<TyphonStatue>(std::string("Records/Boss/") +
                                                                     god + ".dbr");
@@ -103,8 +98,6 @@ protected:
         return statue;
     }
 
-    TestMachine tm;
-    Region* region = nullptr;
     Typhon* typhon = nullptr;
     TyphonProbe* controller = nullptr;
 };

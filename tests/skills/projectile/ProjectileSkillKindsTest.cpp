@@ -30,6 +30,7 @@
 #include "Game/world/props/OrmenosDropZone.h"
 #include "skills/SkillTestSupport.h"
 #include "support/Records.h"
+#include "support/RegionTest.h"
 
 namespace GAME::test {
 namespace {
@@ -84,13 +85,11 @@ const std::pair<const char*, const char*> kProjectileRecords[] = {
     {"Records/Kinds/Zone.dbr", R"({"Class": "OrmenosDropZone", "radius": 2.0})"},
 };
 
-class ProjectileSkillKinds : public ::testing::Test {
+class ProjectileSkillKinds : public RegionTest {
 protected:
     ProjectileSkillKinds() {
         AddRecordTexts(kProjectileRecords);
-        InitializeObjects();
-        region = World::Get().AddRegion(
-            std::make_unique<Region>("Field", Vec3(0, 0, 0), Vec3(100, 50, 100)));
+        OpenRegion("Field", Vec3(0, 0, 0), Vec3(100, 50, 100));
         caster = Objects().CreateObject<Character>();
         caster->SetTeam(TeamManager::DefaultPlayerTeam());
         World::Get().AddEntity(caster, At(10, 10), true);
@@ -99,10 +98,6 @@ protected:
     }
     ~ProjectileSkillKinds() override { ShutdownObjects(); }
 
-    static ObjectManager& Objects() { return Singleton<ObjectManager>::Get(); }
-    WorldCoords At(float x, float z) const {
-        return WorldCoords(region, Coords::FromOrigin(Vec3(x, 0, z)));
-    }
     // A skill of class `kind` with the record's other keys, at level 1.
     template <class T>
     T* Make(const std::string& kind, const std::string& keys = "") {
@@ -131,9 +126,7 @@ protected:
         return std::atan2(z.x, z.z) * 57.29578f;
     }
 
-    TestMachine tm;
     KindManager manager;
-    Region* region = nullptr;
     Character* caster = nullptr;
     int made = 0;
 };

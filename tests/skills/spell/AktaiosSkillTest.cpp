@@ -13,6 +13,7 @@
 #include "Game/world/props/LightOfRaMarker.h"
 #include "skills/SkillTestSupport.h"
 #include "support/Records.h"
+#include "support/RegionTest.h"
 
 namespace GAME::test {
 namespace aktaios {
@@ -38,14 +39,12 @@ public:
     ShotServices shots;
 };
 
-class AktaiosSkills : public ::testing::Test {
+class AktaiosSkills : public RegionTest {
 protected:
     AktaiosSkills() {
         AddRecordTexts({{"Records/Aktaios/Light.dbr", R"({"Class": "Skill_AktaiosLightOfRa"})"},
                         {"Records/Aktaios/Mirage.dbr", R"({"Class": "Skill_AktaiosMirage"})"}});
-        InitializeObjects();
-        region = World::Get().AddRegion(
-            std::make_unique<Region>("Temple", Vec3(0, 0, 0), Vec3(200, 50, 200)));
+        OpenRegion("Temple", Vec3(0, 0, 0), Vec3(200, 50, 200));
         boss = Objects().CreateObject<Character>();
         World::Get().AddEntity(boss, At(50, 50), true);
         boss->InitialUpdate();
@@ -53,10 +52,6 @@ protected:
     }
     ~AktaiosSkills() override { ShutdownObjects(); }
 
-    static ObjectManager& Objects() { return Singleton<ObjectManager>::Get(); }
-    WorldCoords At(float x, float z) const {
-        return WorldCoords(region, Coords::FromOrigin(Vec3(x, 0, z)));
-    }
     template <class T>
     T* Make(const char* record) {
         auto* skill = Objects().CreateObjectFromFile<T>(record);
@@ -65,9 +60,7 @@ protected:
         return skill;
     }
 
-    TestMachine tm;
     ShotManager manager;
-    Region* region = nullptr;
     Character* boss = nullptr;
 };
 

@@ -21,6 +21,7 @@
 #include "skills/SkillTestSupport.h"
 #include "support/CharacterSetUp.h"
 #include "support/Records.h"
+#include "support/RegionTest.h"
 
 namespace GAME::test {
 namespace bossskills {
@@ -45,7 +46,7 @@ public:
     ResultServices results;
 };
 
-class BossSkills : public ::testing::Test {
+class BossSkills : public RegionTest {
 protected:
     BossSkills() {
         AddRecordTexts(
@@ -63,19 +64,16 @@ protected:
              {"Records/Boss/Transfer.dbr",
               R"({"Class": "Skill_TyphonSkillTransfer", "skillGodBeam": "Records/Boss/GodBeam.dbr",
                 "sourceEnd": "Records/Boss/Burst.dbr", "targetEnd": "Records/Boss/Burst.dbr"})"}});
-        InitializeObjects();
-        region = World::Get().AddRegion(
-            std::make_unique<Region>("Summit", Vec3(0, 0, 0), Vec3(200, 50, 200)));
+        OpenRegion("Summit", Vec3(0, 0, 0), Vec3(200, 50, 200));
         ormenos = Place<Ormenos>(50, 50);
         manager.SetParent(ormenos);
     }
     ~BossSkills() override { ShutdownObjects(); }
 
-    static ObjectManager& Objects() { return Singleton<ObjectManager>::Get(); }
     template <class T>
     T* Place(float x, float z) {
         T* thing = Objects().CreateObject<T>();
-        World::Get().AddEntity(thing, WorldCoords(region, Coords::FromOrigin(Vec3(x, 0, z))), true);
+        World::Get().AddEntity(thing, At(x, z), true);
         return thing;
     }
     template <class T>
@@ -98,9 +96,7 @@ protected:
         return ids;
     }
 
-    TestMachine tm;
     ResultManager manager;
-    Region* region = nullptr;
     Ormenos* ormenos = nullptr;
 };
 

@@ -13,6 +13,7 @@
 #include "Game/world/projectiles/ProjectileTelekinesis.h"
 #include "skills/SkillTestSupport.h"
 #include "support/Records.h"
+#include "support/RegionTest.h"
 
 namespace GAME::test {
 namespace telekinesis {
@@ -26,13 +27,11 @@ const std::pair<const char*, const char*> kRecords[] = {
         "chaosBeamName": "Records/Telekine/Beam.dbr", "puppetName": "Records/Telekine/Hand.dbr"})"},
 };
 
-class Telekinesis : public ::testing::Test {
+class Telekinesis : public RegionTest {
 protected:
     Telekinesis() {
         AddRecordTexts(kRecords);
-        InitializeObjects();
-        region = World::Get().AddRegion(
-            std::make_unique<Region>("Hall", Vec3(0, 0, 0), Vec3(100, 50, 100)));
+        OpenRegion("Hall", Vec3(0, 0, 0), Vec3(100, 50, 100));
         caster = Objects().CreateObject<Character>();
         World::Get().AddEntity(caster, At(50, 50), true);
         caster->InitialUpdate();
@@ -43,10 +42,6 @@ protected:
     }
     ~Telekinesis() override { ShutdownObjects(); }
 
-    static ObjectManager& Objects() { return Singleton<ObjectManager>::Get(); }
-    WorldCoords At(float x, float z) const {
-        return WorldCoords(region, Coords::FromOrigin(Vec3(x, 0, z)));
-    }
     ProjectileTelekinesis* Boulder(float x, float z) {
         auto* boulder =
             Objects().CreateObjectFromFile<ProjectileTelekinesis>("Records/Telekine/Boulder.dbr");
@@ -58,9 +53,7 @@ protected:
         hurl->SwipeAction(*caster, Name(), 0, WorldVec3());
     }
 
-    TestMachine tm;
     RecordingSkillManager manager;
-    Region* region = nullptr;
     Character* caster = nullptr;
     Skill_AttackTelekinesis* hurl = nullptr;
 };
