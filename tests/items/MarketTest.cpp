@@ -220,22 +220,14 @@ TEST_F(Markets, AnItemSoldFromTheCursorStaysInTheBagUntilTheServerBuysIt) {
     };
     ASSERT_TRUE(inBag());
     // The server has the player far from the stall: it says no, and nothing is lost.
-    ON_MACHINE(game.Server()) {
-        Singleton<ObjectManager>::Get()
-            .GetObject<Player>(PlayerOf(1))
-            ->SetCoords(WorldCoords(MakeActionRegion(), Coords::FromOrigin(Vec3(90, 0, 90))));
-    }
+    MoveOnServer(1, 90, 90);
     sellFromCursor();
     ExpectAllAgree(1);
     EXPECT_EQ(Money(0, 1), gold);
     EXPECT_EQ(Carried(0, 1).count(kFound), 1u);
     EXPECT_TRUE(inBag());
     // Back at the stall the sale goes through: paid, and gone from every machine and the bag.
-    ON_MACHINE(game.Server()) {
-        Singleton<ObjectManager>::Get()
-            .GetObject<Player>(PlayerOf(1))
-            ->SetCoords(WorldCoords(MakeActionRegion(), Coords::FromOrigin(Vec3(13, 0, 10))));
-    }
+    MoveOnServer(1, 13, 10);
     sellFromCursor();
     ExpectAllAgree(1);
     EXPECT_GT(Money(0, 1), gold);
@@ -268,11 +260,7 @@ TEST_F(Markets, AnItemSoldFromTheCursorWithNoRoomInTheBagIsDroppedWhenTheSaleIsR
             if (room)
                 GiveEverywhere(host, kSword, filler++);
         }
-        ON_MACHINE(game.Server()) {
-            Singleton<ObjectManager>::Get()
-                .GetObject<Player>(PlayerOf(host))
-                ->SetCoords(WorldCoords(MakeActionRegion(), Coords::FromOrigin(Vec3(90, 0, 90))));
-        }
+        MoveOnServer(host, 90, 90);
         const std::uint32_t gold = Money(0, host);
         ON_MACHINE(game.Host(host)) {
             EXPECT_TRUE(cursor.PrimaryMarketActivate());

@@ -91,6 +91,14 @@ protected:
         }
         return money;
     }
+    // The server's copy of the host's player stands at (x, z) of the action region.
+    void MoveOnServer(int host, float x, float z) {
+        ON_MACHINE(game.Server()) {
+            Singleton<ObjectManager>::Get()
+                .GetObject<Player>(PlayerOf(host))
+                ->SetCoords(WorldCoords(MakeActionRegion(), Coords::FromOrigin(Vec3(x, 0, z))));
+        }
+    }
     // What a player carries on a machine: item id -> record.
     std::map<std::uint32_t, std::string> Carried(int machine, int player) {
         std::map<std::uint32_t, std::string> items;
