@@ -259,6 +259,24 @@ TEST_F(RespawnOverNetwork, VanishedPlayerGivesTheScreenBack) {
     }
 }
 
+TEST_F(RespawnOverNetwork, ClientLeavingMidLoadFreesItsIdOnTheServer) {
+    ON_MACHINE(game.Client(0)) {
+        gGameEngine->StartRespawnForLocalPlayer(destination);
+    }
+    game.Pump();
+    ON_MACHINE(game.Server()) {
+        for (int frame = 0; frame < 4; ++frame)
+            gGameEngine->Update(kRespawnFrameMs);
+        ASSERT_TRUE(gGameEngine->IsNRLoaderLoading(kClientPlayer));
+        ObjectManager& objects = Singleton<ObjectManager>::Get();
+        objects.DestroyObject(objects.GetObject(kClientPlayer));
+        gGameEngine->Update(kRespawnFrameMs);
+        ASSERT_NE(FindRespawn(kClientPlayer), nullptr);
+        EXPECT_FALSE(gGameEngine->IsNRLoaderLoading(kClientPlayer));
+        EXPECT_EQ(gGameEngine->FindNRLoader(kClientPlayer), nullptr);
+    }
+}
+
 TEST_F(RespawnOverNetwork, LeavingPlayMidRespawnRestoresTheScreen) {
     ON_MACHINE(game.Client(0)) {
         gGameEngine->StartRespawnForLocalPlayer(destination);

@@ -103,6 +103,10 @@ void RespawnActivity::Update(int elapsedMs) {
                 RestoreScreen();
             TakeSleepCount();
         }
+        // Nobody is left to place: the load stops, and the id (a later player may be given it)
+        // is free for that player's own loads and reports.
+        if (loader)
+            loader->Unregister();
         FadeBack();
         SetState(FadingIn);
         return;
