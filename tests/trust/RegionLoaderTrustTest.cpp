@@ -145,5 +145,30 @@ TEST_F(HostileLoaderClient, ActsOnlyForItsOwnPlayerWithValidValues) {
     }
 }
 
+TEST_F(HostileLoaderClient, ServerRespawnLoadsWhereTheServerBringsThePlayerBack) {
+    game.OnEach([] {
+        auto region = std::make_unique<Region>("Far", Vec3(100000, 0, 0), Vec3(100, 100, 100));
+        region->SetLoaded(false);
+        World::Get().AddRegion(std::move(region));
+    });
+    ON_MACHINE(game.Server()) {
+        WorldCoords spawn;
+        spawn.SetPosition(Spawn());
+        Singleton<ObjectManager>::Get().GetObject<Player>(kHostile)->SetSpawnPoint(spawn);
+    }
+    Hostile([](GameEngineNetworkInterface& net) {
+        net.CtoS_StartServerRespawn(kHostile,
+                                    WorldVec3(World::Get().GetRegion("Far"), Vec3(50, 0, 50)));
+    });
+    ON_MACHINE(game.Server()) {
+        for (int frame = 0; frame < 40; ++frame)
+            gGameEngine->Update(kFrameMs);
+        const NetworkRegionLoaderBase* loader = gGameEngine->FindNRLoader(kHostile);
+        ASSERT_NE(loader, nullptr);
+        EXPECT_EQ(loader->GetPosition().region, World::Get().GetRegion("Spawn"));
+        EXPECT_FALSE(World::Get().GetRegion("Far")->IsLevelLoaded());
+    }
+}
+
 }  // namespace
 }  // namespace GAME::test

@@ -4,6 +4,7 @@
 #include "Engine/Engine.h"
 #include "Engine/net/NetFaultLog.h"
 #include "Engine/object/ObjectManager.h"
+#include "Engine/world/World.h"
 #include "Game/characters/Player.h"
 #include "Game/core/GameEngine.h"
 #include "Game/core/activities/NetworkRegionLoader.h"
@@ -110,6 +111,15 @@ void GameEngineInboundInterface::CtoS_StartServerRespawn(std::uint32_t player,
         if (root->IsNRLoaderLoading(player)) {
             Refuse("CtoS_StartServerRespawn", player);
             return;
+        }
+        // The server loads where it will bring the player back, not where the client names:
+        // asked again and again, a named place would have every region of the world loaded.
+        if (const auto* mover = Singleton<ObjectManager>::Get().GetObject<Player>(player)) {
+            const WorldVec3 place = mover->GetClosestRespawnPoint().GetPosition();
+            if (place.region && World::Get().HoldsRegion(place.region)) {
+                root->CtoS_StartServerRespawnInbound(player, place);
+                return;
+            }
         }
     }
     root->CtoS_StartServerRespawnInbound(player, where);
