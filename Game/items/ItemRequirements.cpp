@@ -38,9 +38,10 @@ bool Item::AreRequirementsMet(const Character* character) {
 bool Item::IsItemAvailable(const Character* character, float strength, float dexterity,
                            float intelligence) {
     const float level = character ? static_cast<float>(character->GetCharLevel()) : 0.0f;
-    if (strength >= static_cast<float>(strengthRequirement) &&
-        dexterity >= static_cast<float>(dexterityRequirement) &&
-        intelligence >= static_cast<float>(intelligenceRequirement) &&
+    // An inserted relic's demands count as the item's own: the shortcut may not skip them.
+    if (strength >= static_cast<float>(GetStrengthRequirement()) &&
+        dexterity >= static_cast<float>(GetDexterityRequirement()) &&
+        intelligence >= static_cast<float>(GetIntelligenceRequirement()) &&
         level >= static_cast<float>(GetLevelRequirement()))
         return true;
     return AreRequirementsMet(character);

@@ -176,6 +176,22 @@ TEST_F(EquipmentTest, RelicRequirementRaisesTheItemsAndRelicClassificationShows)
     EXPECT_EQ(sword->GetReplicaInfo().relicName, "Records/Items/Relic.dbr");
 }
 
+TEST_F(EquipmentTest, AnInsertedRelicsRequirementGuardsTheWearingShortcut) {
+    ItemReplicaInfo record = Record("Records/Items/HalfSword.dbr", 3);
+    record.relicName = "Records/Items/Relic.dbr";
+    auto* sword = dynamic_cast<ItemEquipment*>(Item::CreateItem(record));
+    ASSERT_NE(sword, nullptr);
+    SetCharLevel(*character, 60);
+    services.attributes[CharAttributeType::Dexterity] = 50.0f;
+    services.attributes[CharAttributeType::Intelligence] = 50.0f;
+    // The sword asks 7 strength, its relic 40.
+    for (float strength : {20.0f, 40.0f}) {
+        services.attributes[CharAttributeType::Strength] = strength;
+        EXPECT_EQ(sword->IsItemAvailable(character, strength, 50.0f, 50.0f), strength >= 40.0f)
+            << strength;
+    }
+}
+
 TEST_F(EquipmentTest, AStackPricedPastTheIntRangeHoldsAtItsTop) {
     ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
         "Records/Items/DearPotion.dbr",
