@@ -156,6 +156,30 @@ TEST_F(PlayersOverLoopbackTest, PartiesStayConsistentThroughALeadersLeave) {
         }
 }
 
+TEST_F(PlayersOverLoopbackTest, AJoinerHearsTheBalanceLevelThoughTheCountStaysTheSame) {
+    ON_MACHINE(game.Server()) {
+        gGameEngine->SetGameDifficulty(1);
+    }
+    Join(0, 5);
+    Join(1, 7);
+    RunFrames(1);
+    // Client 1 comes to the game fresh; client 0 leaves as it joins, before the server's update.
+    ON_MACHINE(game.Client(1)) {
+        ShutdownObjects();
+        InitializeObjects();
+        game.TakeRole(game.Client(1));
+    }
+    ON_MACHINE(game.Server()) {
+        gGameEngine->GetPlayerManagerServer()->RemovePlayerFromGame(1);
+    }
+    Join(2, 9);
+    RunFrames(1);
+    for (TestMachine* tm : {&game.Server(), &game.Client(1)})
+        ON_MACHINE(*tm) {
+            EXPECT_EQ(gGameEngine->GetBalanceDifficulty(), 8u);
+        }
+}
+
 TEST_F(PlayersOverLoopbackTest, BonusSharedOnTheServerReachesThePlayersOnTheirMachines) {
     Join(0, 5);
     Join(1, 7);

@@ -66,20 +66,23 @@ void GameEngineServerServicesModule::Update(int elapsedMs) {
     mPlayerManager->Update(elapsedMs);
     const int difficulty = gGameEngine ? gGameEngine->GetGameDifficulty() : 0;
     const int balance = mPlayerManager->GetNumberOfPlayers() + 6 * difficulty;
-    if (balance != mLastBalanceLevel) {
+    const bool changed = balance != mLastBalanceLevel;
+    if (changed || mBalanceOwed) {
         mLastBalanceLevel = balance;
-        if (GameEngineNetworkInterface* network = GetNetworkInterface()) {
+        mBalanceOwed = false;
+        GameEngineNetworkInterface* network = GetNetworkInterface();
+        GameEngineInboundInterface* local =
+            gGameEngine ? gGameEngine->GetInboundNetworkInterface() : nullptr;
+        // This machine already holds an unchanged level; only the clients are told again.
+        if (network && (changed || network != local))
             network->GameBalanceUpdate(balance);
-            // The outbound interface reaches only the clients; the server's monsters need the
-            // level as much as theirs.
-            GameEngineInboundInterface* local =
-                gGameEngine ? gGameEngine->GetInboundNetworkInterface() : nullptr;
-            if (local && network != local && gEngine->IsServer()) {
-                const int source = local->GetSourceHost();
-                local->SetSourceHost(-1);
-                local->GameBalanceUpdate(balance);
-                local->SetSourceHost(source);
-            }
+        // The outbound interface reaches only the clients; the server's monsters need the
+        // level as much as theirs.
+        if (changed && network && local && network != local && gEngine->IsServer()) {
+            const int source = local->GetSourceHost();
+            local->SetSourceHost(-1);
+            local->GameBalanceUpdate(balance);
+            local->SetSourceHost(source);
         }
     }
     for (auto& [merchant, market] : mMarkets)

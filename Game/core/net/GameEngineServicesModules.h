@@ -71,11 +71,15 @@ public:
     void ForceMarketRefresh(std::uint32_t merchant) override;
 
     int GetLastGameBalanceLevel() const { return mLastBalanceLevel; }
+    // A player joined: its machine may not know the level yet, and the count alone need not
+    // move (another may have left since the last update).
+    void NotePlayerJoined() { mBalanceOwed = true; }
     std::size_t GetMarketCount() const { return mMarkets.size(); }
 
 private:
     std::map<std::uint32_t, std::unique_ptr<MarketServer>> mMarkets;
     int mLastBalanceLevel = 0;
+    bool mBalanceOwed = false;
 };
 
 }  // namespace GAME

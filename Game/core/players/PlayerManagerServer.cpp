@@ -185,6 +185,8 @@ void PlayerManagerServer::HandleNewPlayer(const PlayerNetBasicInfo& info) {
             return;
     mPlayers.push_back(info.playerId);
     mRecords.push_back(info);
+    if (mModule)
+        mModule->NotePlayerJoined();
     HandlePlayerUpdateOutbound();
     if (!gGameEngine)
         return;
