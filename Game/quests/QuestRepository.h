@@ -154,6 +154,11 @@ private:
         TriggerAction* action = nullptr;
         std::uint32_t target = 0;
     };
+    // Where a held action sits in the quest files, so that a save can name it.
+    struct HeldActionRecord {
+        FiredTriggerRecord trigger;
+        int actionIdx = 0;
+    };
     struct DelayedMessage {
         QuestNetMsg message;
         std::uint32_t target = 0;
@@ -176,6 +181,8 @@ private:
     static const std::vector<Listener*>* Find(const Registry<Listener>& registry,
                                               std::string_view name);
     void FireDelayedActions();
+    void StreamHeldActions(IOStream& stream, const std::vector<FiredTriggerRecord>& fired);
+    bool LocateAction(const TriggerAction& action, HeldActionRecord& at) const;
     // Drops the registrations of a quest that is not kept.
     void ForgetListenersOf(const Quest& quest);
     // The bytes of the quest's state file as it stands; its dirty flag is left as it was.

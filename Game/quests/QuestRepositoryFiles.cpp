@@ -9,6 +9,7 @@
 #include "Game/quests/Quest.h"
 #include "Game/quests/QuestRepository.h"
 #include "Game/quests/QuestStateSaveThread.h"
+#include "Game/quests/QuestStep.h"
 
 namespace GAME {
 
@@ -102,6 +103,91 @@ void QuestRepository::StreamProperties(IOStream& stream) {
         mRewards = std::move(rewards);
         RebuildActiveTriggers();
     }
+    StreamHeldActions(stream, mFiredTriggers);
+}
+
+bool QuestRepository::LocateAction(const TriggerAction& action, HeldActionRecord& at) const {
+    const Trigger* trigger = action.GetTrigger();
+    for (const auto& quest : mQuests)
+        for (std::size_t s = 0; s < quest->GetStepCount(); ++s) {
+            const QuestStep& step = *quest->GetQuestStepAtIndx(s);
+            const int index = step.GetIdxOfTrigger(trigger);  // -1: the step's completion
+            if (index < 0 && step.GetCompletionTrigger() != trigger)
+                continue;
+            for (std::size_t a = 0; const TriggerAction* each = trigger->GetActionAtIdx(a); ++a)
+                if (each == &action) {
+                    at.trigger = {quest->GetHandle(), static_cast<int>(s), index, 0};
+                    at.actionIdx = static_cast<int>(a);
+                    return true;
+                }
+            return false;
+        }
+    return false;
+}
+
+void QuestRepository::StreamHeldActions(IOStream& stream,
+                                        const std::vector<FiredTriggerRecord>& fired) {
+    // The trigger of an action held back by a conversation is saved as fired, and its replay
+    // runs only what may repeat: the rest would be lost for good.
+    const bool reading = stream.IsReading();
+    std::vector<HeldActionRecord> held;
+    if (!reading)
+        for (const DelayedAction& delayed : mDelayedActions) {
+            HeldActionRecord at;
+            if (!delayed.action->CanReFire() && LocateAction(*delayed.action, at)) {
+                at.trigger.target = delayed.target;
+                held.push_back(at);
+            }
+        }
+    // Files written before held actions were saved have no such block: nothing is owed.
+    stream.BeginBlock("heldActions");
+    int count = static_cast<int>(held.size());
+    stream.StreamInt("numberOfActions", count);
+    if (reading && !CountIsSound(stream, "numberOfActions", count))
+        count = 0;
+    auto hasFired = [&fired](const Name& handle, int step, int trigger) {
+        return std::any_of(fired.begin(), fired.end(), [&](const FiredTriggerRecord& each) {
+            return each.questHandle == handle && each.stepIdx == step && each.triggerIdx == trigger;
+        });
+    };
+    std::vector<DelayedAction> restored;
+    for (int i = 0; i < count; ++i) {
+        HeldActionRecord at = reading ? HeldActionRecord{} : held[static_cast<std::size_t>(i)];
+        std::string name = at.trigger.questHandle.str();
+        stream.StreamString("questName", name);
+        stream.StreamInt("stepIdx", at.trigger.stepIdx);
+        stream.StreamInt("triggerIdx", at.trigger.triggerIdx);
+        stream.StreamInt("actionIdx", at.actionIdx);
+        stream.StreamUInt("target", at.trigger.target);
+        if (!reading)
+            continue;
+        // Owed only for a trigger saved as fired (a completion: every trigger of its step), so
+        // an edited file cannot pay for what was never done.
+        const Quest* quest = GetQuest(Name::Create(name));
+        const QuestStep* step =
+            quest && at.trigger.stepIdx >= 0
+                ? quest->GetQuestStepAtIndx(static_cast<std::size_t>(at.trigger.stepIdx))
+                : nullptr;
+        if (!step || at.actionIdx < 0)
+            continue;
+        const Trigger* trigger = nullptr;
+        bool owed = true;
+        if (at.trigger.triggerIdx == -1) {
+            trigger = step->GetCompletionTrigger();
+            for (std::size_t t = 0; owed && t < step->GetTriggerCount(); ++t)
+                owed = hasFired(quest->GetHandle(), at.trigger.stepIdx, static_cast<int>(t));
+        } else if (at.trigger.triggerIdx >= 0) {
+            trigger = step->GetTriggerOfIdx(static_cast<std::size_t>(at.trigger.triggerIdx));
+            owed = hasFired(quest->GetHandle(), at.trigger.stepIdx, at.trigger.triggerIdx);
+        }
+        TriggerAction* action =
+            trigger ? trigger->GetActionAtIdx(static_cast<std::size_t>(at.actionIdx)) : nullptr;
+        if (owed && action && !action->CanReFire())
+            restored.push_back({action, at.trigger.target});
+    }
+    stream.EndBlock();
+    if (reading && !stream.Failed())
+        mDelayedActions = std::move(restored);
 }
 
 bool QuestRepository::LoadQuestState(const std::filesystem::path& dir, const std::string& file) {

@@ -501,6 +501,33 @@ TEST_F(QuestRepositoryTest, QuestStateSurvivesASaveAndIgnoresAnotherFilesState) 
     EXPECT_TRUE(QuestRepository::Get()->GetFiredTriggers().empty());
 }
 
+// Actions a conversation holds back when the game is saved are owed after the load, once; what
+// the replay repeats is not run twice.
+TEST_F(QuestRepositoryTest, ActionsHeldAtASaveRunOnceAfterTheLoad) {
+    const std::string text = QuestText({StepText(
+        "s", "",
+        {TriggerText({}, {R"({"label": "pay"}, {"canDelay": true})",
+                          R"({"label": "door"}, {"canDelay": true}, {"canReFire": true})"})},
+        TriggerText({}, {R"({"label": "reward"}, {"canDelay": true})"}))});
+    const test::TempFolder temp("quest-held");
+    ASSERT_NE(Load("Quests/Q.quest", text), nullptr);
+    QuestRepository::Get()->EnableDelayedActions(true);
+    QuestRepository::Get()->Update(33);
+    ASSERT_EQ(QuestRepository::Get()->GetDelayedActionCount(), 3u);
+    for (const auto& expected :
+         {std::vector<std::string>{"door*", "pay", "reward"}, std::vector<std::string>{"door*"}}) {
+        ASSERT_TRUE(QuestRepository::Get()->SaveQuestState(temp.Path(), "Quests.rep", false));
+        QuestRepository::Destroy();
+        Action_TestCounter::Log().clear();
+        ASSERT_NE(Load("Quests/Q.quest", text), nullptr);
+        ASSERT_TRUE(QuestRepository::Get()->LoadQuestState(temp.Path(), "Quests.rep"));
+        gGameEngine->SuperPreRun();
+        QuestRepository::Get()->Update(33);
+        QuestRepository::Get()->Update(33);
+        EXPECT_EQ(Labels(), expected);
+    }
+}
+
 // A state file cut short or emptied, or a list count no writer makes, fails the load, so the
 // host leaves the files as they were rather than save the quest over them as never begun.
 TEST_F(QuestRepositoryTest, ADamagedQuestStateFailsTheLoad) {
