@@ -4,6 +4,7 @@
 
 #include "Engine/Engine.h"
 #include "Engine/streams/IOStream.h"
+#include "Game/characters/Character.h"
 #include "Game/characters/CharacterEvents.h"
 #include "Game/core/ObjectLookup.h"
 #include "Game/quests/QuestRepository.h"
@@ -74,6 +75,29 @@ void BoundAction::FirePending(bool reFire, bool canReFire) {
         return;
     mPending = true;
     Apply();
+}
+
+CreatureAction::CreatureAction(std::uint32_t id)
+    : BoundAction(id), mSpawnHandler("GameEvent_CreatureSpawn", "Action") {
+    mSpawnHandler.SetOwner(this, &CreatureAction::OnSpawn);
+}
+
+void CreatureAction::OnSpawn(const GameEvent_CreatureSpawn& event) {
+    if (std::find(mBound.begin(), mBound.end(), event.objectId) == mBound.end())
+        return;
+    // The others had the command when it found them up; given again, a skill would go twice.
+    mSpawned = event.objectId;
+    Rebind();
+    mSpawned = 0;
+}
+
+Character* CreatureAction::UpCharacter(std::uint32_t id, bool& waiting) const {
+    Character* character = Objects().GetObject<Character>(id);
+    if (character && !character->HasDoneInitialUpdate()) {
+        waiting = true;
+        return nullptr;
+    }
+    return mSpawned == 0 || id == mSpawned ? character : nullptr;
 }
 
 }  // namespace GAME

@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "Game/core/GameEventListener.h"
 #include "Game/quests/actions/QuestAction.h"
 #include "Game/quests/triggers/QuestListeners.h"
 
 namespace GAME {
 
+class Character;
 struct GameEvent_CreatureInitialUpdate;
+struct GameEvent_CreatureSpawn;
 struct GameEvent_GenericEntity;
 
 class BoundAction : public QuestAction,
@@ -52,6 +55,24 @@ protected:
 
     std::vector<std::uint32_t> mBound;
     bool mPending = false;
+};
+
+// The actions that command characters, which a spawn proxy's name may stand for. The proxy binds
+// its creatures when it first runs, before they are placed, while their brains know no body and
+// pass every command by: such an action stays pending and acts on each as it spawns.
+class CreatureAction : public BoundAction {
+public:
+    explicit CreatureAction(std::uint32_t id);
+
+protected:
+    // By default, applies to a creature the action holds as it spawns.
+    virtual void OnSpawn(const GameEvent_CreatureSpawn& event);
+    // The bound character of `id` if it is to be commanded now; sets `waiting` for one not up.
+    Character* UpCharacter(std::uint32_t id, bool& waiting) const;
+
+private:
+    ActionEventHandler<CreatureAction, GameEvent_CreatureSpawn> mSpawnHandler;
+    std::uint32_t mSpawned = 0;
 };
 
 // Whether this machine is a networked client (the server decides the shared world).

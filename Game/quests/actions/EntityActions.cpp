@@ -127,11 +127,6 @@ void Action_SpawnEntityAtLocation::Apply() {
 
 // Killing
 
-Action_KillCreature::Action_KillCreature(std::uint32_t id)
-    : BoundAction(id), mSpawnHandler("GameEvent_CreatureSpawn", "Action") {
-    mSpawnHandler.SetOwner(this, &Action_KillCreature::OnSpawn);
-}
-
 void Action_KillCreature::SerializeChildProperties(IOStream& stream) {
     stream.StreamString("creatureRecord", mCreature);
     stream.StreamBool("canReFire", mCanReFire);
@@ -141,29 +136,21 @@ void Action_KillCreature::SerializeChildProperties(IOStream& stream) {
 void Action_KillCreature::OnSpawn(const GameEvent_CreatureSpawn& event) {
     if (!mCreature.empty() && RecordNamesEqual(event.objectName, mCreature))
         AddBound(event.objectId);
-    else if (std::find(mBound.begin(), mBound.end(), event.objectId) == mBound.end())
-        return;
-    Rebind();
+    CreatureAction::OnSpawn(event);
 }
 
 void Action_KillCreature::Apply() {
     // A death is the server's to decide; its own copy of the quest kills for every machine.
     if (!DecidesGame())
         return;
-    // A proxy's creatures are bound before they are up (their brains know no body yet, and a
-    // kill would pass them by): the kill waits for their spawn.
     bool waiting = false;
     bool killed = false;
     for (std::uint32_t id : mBound) {
-        const Character* creature = Objects().GetObject<Character>(id);
+        const Character* creature = UpCharacter(id, waiting);
         auto* controller =
             creature ? Objects().GetObject<ControllerCombat>(creature->GetControllerId()) : nullptr;
         if (!controller)
             continue;
-        if (!creature->HasDoneInitialUpdate()) {
-            waiting = true;
-            continue;
-        }
         controller->KillMe();
         killed = true;
     }
@@ -172,17 +159,6 @@ void Action_KillCreature::Apply() {
 }
 
 // Invincibility
-
-Action_SetCharacterInvincible::Action_SetCharacterInvincible(std::uint32_t id)
-    : BoundAction(id), mSpawnHandler("GameEvent_CreatureSpawn", "Action") {
-    mSpawnHandler.SetOwner(this, &Action_SetCharacterInvincible::OnSpawn);
-}
-
-void Action_SetCharacterInvincible::OnSpawn(const GameEvent_CreatureSpawn& event) {
-    // A proxy's creature bound before it was up.
-    if (std::find(mBound.begin(), mBound.end(), event.objectId) != mBound.end())
-        Rebind();
-}
 
 void Action_SetCharacterInvincible::SerializeChildProperties(IOStream& stream) {
     stream.StreamString("npc", mNpc);
@@ -203,16 +179,13 @@ void Action_SetCharacterInvincible::Apply() {
     // Invincibility is the server's word alone (clients' commands for it are refused).
     if (!DecidesGame())
         return;
-    // As a kill: a proxy's creatures bound before they are up wait for their spawn.
     bool waiting = false;
     bool made = false;
     for (std::uint32_t id : mBound) {
-        Character* character = Objects().GetObject<Character>(id);
+        Character* character = UpCharacter(id, waiting);
         const auto* controller =
             character ? Objects().GetObject<ControllerAI>(character->GetControllerId()) : nullptr;
-        if (controller && !character->HasDoneInitialUpdate())
-            waiting = true;
-        if (!controller || controller->GetParentId() == 0 || !character->HasDoneInitialUpdate())
+        if (!controller || controller->GetParentId() == 0)
             continue;
         character->Enqueue(std::make_unique<SetInvincibleConfigCmd>(id, mInvincible));
         made = true;

@@ -6,12 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Game/core/GameEventListener.h"
 #include "Game/quests/actions/BoundAction.h"
 
 namespace GAME {
-
-struct GameEvent_CreatureSpawn;
 
 class Action_TaskCreatureToLocation : public BoundAction {
 public:
@@ -66,9 +63,9 @@ private:
     std::uint32_t mLocationId = 0;
 };
 
-class Action_KillCreature : public BoundAction {
+class Action_KillCreature : public CreatureAction {
 public:
-    explicit Action_KillCreature(std::uint32_t id);
+    using CreatureAction::CreatureAction;
     const char* GetName() const override { return "Action_KillCreature"; }
     bool CanDelay() const override { return false; }
     void Fire(std::uint32_t, bool reFire) override { FirePending(reFire, mCanReFire); }
@@ -83,18 +80,17 @@ protected:
         return "Kill Creature " + Highlight(ShowRecordName(mCreature));
     }
     void Apply() override;
+    // Binds the creatures of its name too, which it hears of as they spawn.
+    void OnSpawn(const GameEvent_CreatureSpawn& event) override;
 
 private:
-    void OnSpawn(const GameEvent_CreatureSpawn& event);
-
     std::string mCreature;
     bool mCanReFire = true;
-    ActionEventHandler<Action_KillCreature, GameEvent_CreatureSpawn> mSpawnHandler;
 };
 
-class Action_SetCharacterInvincible : public BoundAction {
+class Action_SetCharacterInvincible : public CreatureAction {
 public:
-    explicit Action_SetCharacterInvincible(std::uint32_t id);
+    using CreatureAction::CreatureAction;
     const char* GetName() const override { return "Action_SetCharacterInvincible"; }
     bool CanReFire() const override { return true; }
     bool CanDelay() const override { return false; }
@@ -108,12 +104,9 @@ protected:
     void Apply() override;
 
 private:
-    void OnSpawn(const GameEvent_CreatureSpawn& event);
-
     std::string mNpc;
     bool mInvincible = true;
     bool mCanReFire = true;
-    ActionEventHandler<Action_SetCharacterInvincible, GameEvent_CreatureSpawn> mSpawnHandler;
 };
 
 class Action_NpcPlayAnimation : public BoundAction {
