@@ -27,9 +27,11 @@
 #include "Game/core/GameEventListener.h"
 #include "Game/core/GameEvents.h"
 #include "Game/core/players/PlayerManagerClient.h"
+#include "Game/items/Item.h"
 #include "Game/quests/QuestNetMsg.h"
 #include "Game/quests/QuestRepository.h"
 #include "Game/quests/actions/EntityActions.h"
+#include "Game/quests/actions/NpcActions.h"
 #include "Game/world/fixeditems/FixedItem.h"
 #include "Game/world/proxies/ProxyAccessoryPool.h"
 #include "Game/world/proxies/ProxyAmbush.h"
@@ -346,14 +348,16 @@ TEST_F(Proxies, QuestActionsReachAProxysObjectsAndDisableIt) {
     EXPECT_FALSE(disable->IsPendingFire());
 }
 
-// Named before its proxy first runs, a kill or invincibility reaches the proxy's creatures as
-// they come up: when the proxy binds them their brains know no body yet.
+// Named before its proxy first runs, a kill, invincibility or drop reaches the proxy's creatures
+// as they come up: when the proxy binds them their brains know no body nor place yet.
 TEST_F(Proxies, ActionsNamingAProxyWaitForItsCreaturesToComeUp) {
     Record("T/BeastAI.dbr", R"({"Class": "ControllerMonster"})");
     Record("T/Beast.dbr", R"({"Class": "Monster", "controller": "T/BeastAI.dbr"})");
     Record("T/Pack.dbr", R"({"spawnMax": 2, "name1": "T/Beast.dbr", "alwaysSpawn1": true})");
     Record("T/DenA.dbr", R"({"Class": "Proxy", "pool1": "T/Pack.dbr", "weight1": 1})");
     Record("T/DenB.dbr", R"({"Class": "Proxy", "pool1": "T/Pack.dbr", "weight1": 1})");
+    Record("T/DenC.dbr", R"({"Class": "Proxy", "pool1": "T/Pack.dbr", "weight1": 1})");
+    Record("T/Pebble.dbr", R"({"Class": "Item"})");
     const WorldCoords den(World::Get().AddRegion(std::make_unique<Region>("Den")), Coords());
     const struct {
         const char* den;
@@ -364,6 +368,19 @@ TEST_F(Proxies, ActionsNamingAProxyWaitForItsCreaturesToComeUp) {
          [](const Monster& beast) { return !beast.IsAlive(); }},
         {"T/DenB.dbr", test::FromStrings<Action_SetCharacterInvincible>({{"npc", "T/DenB.dbr"}}),
          [](const Monster& beast) { return beast.IsInvincible(); }},
+        {"T/DenC.dbr",
+         test::FromStrings<Action_DropItemFromNpc>({{"npc", "T/DenC.dbr"},
+                                                    {"item[0]", "T/Pebble.dbr"},
+                                                    {"item[1]", "T/Pebble.dbr"},
+                                                    {"item[2]", "T/Pebble.dbr"}}),
+         [](const Monster& beast) {
+             for (const std::uint32_t id : Objects().GetObjectIds()) {
+                 const Item* item = Objects().GetObject<Item>(id);
+                 if (item && item->IsInWorld() && item->GetRegion() == beast.GetRegion())
+                     return true;
+             }
+             return false;
+         }},
     };
     for (const auto& c : cases) {
         c.action->Fire(0, false);

@@ -153,20 +153,24 @@ void Action_DropItemFromNpc::Apply() {
     if (IsNetworkedClient()) {
         // Only the server makes items, and its copy of the quest is its own player's: the client
         // asks for its player's drop, as for any quest's item.
+        bool waiting = false;
         for (std::uint32_t id : mBound) {
-            if (const Character* character = Objects().GetObject<Character>(id)) {
+            if (const Character* character = UpCharacter(id, waiting)) {
                 ItemReplicaInfo request;
                 request.baseName = Item();
                 gGameEngine->CreateItemForCharacter(LocalPlayerId(), character->GetCoords(),
                                                     request, nullptr);
             }
-            mPending = false;
         }
+        if (!waiting)
+            mPending = false;
         return;
     }
+    // One not up yet stands nowhere: what it dropped would be lost.
     const bool network = gEngine->IsNetworkEnabled();
+    bool waiting = false;
     for (std::uint32_t id : mBound) {
-        Character* character = Objects().GetObject<Character>(id);
+        Character* character = UpCharacter(id, waiting);
         if (character) {
             // Rolled from a generator of the item's own: a draw from the root generator on the
             // deciding machine alone would put it out of step with the others.
@@ -187,8 +191,9 @@ void Action_DropItemFromNpc::Apply() {
                 }
             }
         }
-        mPending = false;
     }
+    if (!waiting)
+        mPending = false;
 }
 
 }  // namespace GAME

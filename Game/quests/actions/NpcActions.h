@@ -135,9 +135,9 @@ private:
 };
 
 // The two kinds that give an item through a character ("npc" and "item[0..2]").
-class NpcItemAction : public BoundAction {
+class NpcItemAction : public CreatureAction {
 public:
-    using BoundAction::BoundAction;
+    using CreatureAction::CreatureAction;
     void Fire(std::uint32_t, bool reFire) override { FirePending(reFire, true); }
     void SerializeChildProperties(IOStream& stream) override;
 
