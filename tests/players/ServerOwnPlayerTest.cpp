@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Engine/net/transport/LoopbackTransport.h"
 #include "Game/core/net/GameEngineNetworkInterface.h"
@@ -52,14 +53,15 @@ protected:
         game.RunFrames(seconds * 10, 100, [](TestMachine&, int) { gGameEngine->Update(100); });
     }
 
-    // Gold the host's own player earned at x, sent to the server. A client's pays only as a
-    // pile its player used up on the server, for what the server's copy of it held.
-    void Earn(int host, float x, std::uint32_t gold) {
-        const std::uint32_t source = 0x4000 + ++earned;
-        if (host != 0)
-            ON_MACHINE(game.Server()) {
-                gGameEngine->GetInboundNetworkInterface()->NoteGoldOwed(source, IdOf(host), gold);
-            }
+    // The server notes that the client's player used up a pile of `gold` there.
+    std::uint32_t Owe(int host, std::uint32_t gold) {
+        const std::uint32_t pile = 0x4000 + ++earned;
+        ON_MACHINE(game.Server()) {
+            gGameEngine->GetInboundNetworkInterface()->NoteGoldOwed(pile, IdOf(host), gold);
+        }
+        return pile;
+    }
+    void Claim(int host, float x, std::uint32_t source, std::uint32_t gold) {
         ON_MACHINE(game.Host(host)) {
             Bonus bonus;
             bonus.gold = gold;
@@ -68,6 +70,11 @@ protected:
                                                      IdOf(host));
         }
         game.Pump();
+    }
+    // Gold the host's own player earned at x, sent to the server. A client's pays only as a
+    // pile its player used up on the server, for what the server's copy of it held.
+    void Earn(int host, float x, std::uint32_t gold) {
+        Claim(host, x, host != 0 ? Owe(host, gold) : 0x4000 + ++earned, gold);
     }
     std::uint32_t MoneyOf(int host) {
         std::uint32_t money = 0;
@@ -189,6 +196,20 @@ TEST_F(ServerOwnPlayerTest, MarketRequestsOfTheServersPlayerRunOnTheServerAndAns
             EXPECT_EQ(gGameEngine->GetClientServices()->FindMarketClient(kMerchant)->GetStockSeed(),
                       9u);
         }
+}
+
+// A client that never claims its piles is paid the oldest past a share; each pays once.
+TEST_F(ServerOwnPlayerTest, UnclaimedPilesArePaidPastAShareAndEachOnlyOnce) {
+    JoinAll();
+    std::vector<std::uint32_t> piles;
+    for (int i = 0; i < 40; ++i)
+        piles.push_back(Owe(1, 10));
+    game.Pump();
+    EXPECT_GT(MoneyOf(1), 0u);
+    EXPECT_LT(MoneyOf(1), 400u);
+    for (std::uint32_t pile : piles)
+        Claim(1, 110.0f, pile, 10);
+    EXPECT_EQ(MoneyOf(1), 400u);
 }
 
 }  // namespace

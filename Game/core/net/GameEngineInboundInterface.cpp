@@ -375,6 +375,33 @@ void GameEngineInboundInterface::HandleBonusToServer(const Bonus& bonus, const W
     Refuse("HandleBonusToServer", bonus.sourceId);
 }
 
+void GameEngineInboundInterface::NoteGoldOwed(std::uint32_t pile, std::uint32_t player,
+                                              std::uint32_t amount) {
+    // A client claims a pile a round trip after its use; one that never claims must not make
+    // the list grow all game. Past the share its oldest pile is paid unclaimed, where the
+    // server has its player.
+    constexpr int kOwedPilesPerPlayer = 32;
+    int held = 0;
+    auto oldest = owedGold.end();
+    for (auto it = owedGold.begin(); it != owedGold.end(); ++it) {
+        if (it->second.player != player || it->first == pile)
+            continue;
+        ++held;
+        if (oldest == owedGold.end() || it->second.noted < oldest->second.noted)
+            oldest = it;
+    }
+    if (held >= kOwedPilesPerPlayer && gGameEngine) {
+        Bonus unclaimed;
+        unclaimed.gold = oldest->second.amount;
+        unclaimed.sourceId = oldest->first;
+        owedGold.erase(oldest);
+        if (PlayerManagerServer* server = gGameEngine->GetPlayerManagerServer())
+            gGameEngine->HandleBonusToServerInbound(unclaimed, server->GetPlayerLocation(player),
+                                                    player);
+    }
+    owedGold[pile] = {player, amount, ++goldNoted};
+}
+
 void GameEngineInboundInterface::HandleQuestMessagePacket(std::uint32_t sender, bool conditionSet,
                                                           const std::vector<unsigned int>& words,
                                                           std::uint32_t receiver) {

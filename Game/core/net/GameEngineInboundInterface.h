@@ -35,9 +35,7 @@ public:
     static bool ClientMayCommand(int host, PACKET_TYPE type, std::uint32_t object);
     // On a server: a client's player used up a gold pile here; the client's bonus for it is
     // paid with this amount, the server's copy of the pile, once.
-    void NoteGoldOwed(std::uint32_t pile, std::uint32_t player, std::uint32_t amount) {
-        owedGold[pile] = {player, amount};
-    }
+    void NoteGoldOwed(std::uint32_t pile, std::uint32_t player, std::uint32_t amount);
 
 private:
     // A server's request that came from one of its clients.
@@ -90,7 +88,9 @@ private:
     struct OwedGold {
         std::uint32_t player = 0;
         std::uint32_t amount = 0;
+        std::uint64_t noted = 0;  // order of noting, the oldest paid first
     };
+    std::uint64_t goldNoted = 0;
     std::map<std::uint32_t, OwedGold> owedGold;  // by pile
     struct QuestBudget {
         std::uint64_t second = 0;
