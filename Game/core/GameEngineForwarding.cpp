@@ -8,6 +8,7 @@
 #include "Engine/text/LocalizationManager.h"
 #include "Game/core/GameConstants.h"
 #include "Game/core/GameEngine.h"
+#include "Game/core/net/GameEngineInboundInterface.h"
 #include "Game/core/net/GameEngineNetworkInterface.h"
 #include "Game/core/net/GameEngineServicesModules.h"
 #include "Game/core/net/packets/WorldPackets.h"
@@ -240,6 +241,8 @@ void GameEngine::RemovePlayerFromGame(int host) {
         tradeManager->HandleHostLeft(host);
     if (partyManager)
         partyManager->HandleHostLeft(host);
+    if (inbound)
+        inbound->HostLeft(host);
 }
 
 void GameEngine::CreateMarketClient(std::uint32_t merchant) {

@@ -212,5 +212,29 @@ TEST_F(ServerOwnPlayerTest, UnclaimedPilesArePaidPastAShareAndEachOnlyOnce) {
     EXPECT_EQ(MoneyOf(1), 400u);
 }
 
+// The next client in a leaver's place is paid none of its piles and has its own quest share.
+TEST_F(ServerOwnPlayerTest, TheNextClientInALeaversPlaceInheritsNothing) {
+    JoinAll();
+    const std::uint32_t me = IdOf(1);
+    const std::uint32_t pile = Owe(1, 10);
+    ON_MACHINE(game.Client(0)) {
+        for (int i = 0; i < 16; ++i)
+            gGameEngine->GetNetworkInterface()->HandleQuestMessagePacket(me, false, {3, 0, me, me},
+                                                                         0);
+    }
+    game.Pump();
+    ON_MACHINE(game.Server()) {
+        gGameEngine->RemovePlayerFromGame(1);
+    }
+    ON_MACHINE(game.Client(0)) {
+        GameEngineNetworkInterface& net = *gGameEngine->GetNetworkInterface();
+        net.CtoS_AddNewPlayer(InfoOf(*Singleton<ObjectManager>::Get().GetObject<Player>(me)));
+        net.HandleQuestMessagePacket(me, false, {3, 0, me, me}, 0);
+    }
+    Claim(1, 110.0f, pile, 10);
+    EXPECT_EQ(MoneyOf(1), 0u);
+    EXPECT_EQ(game.Server().CountLog("refused HandleQuestMessagePacket"), 0);
+}
+
 }  // namespace
 }  // namespace GAME::test

@@ -402,6 +402,13 @@ void GameEngineInboundInterface::NoteGoldOwed(std::uint32_t pile, std::uint32_t 
     owedGold[pile] = {player, amount, ++goldNoted};
 }
 
+void GameEngineInboundInterface::HostLeft(int host) {
+    std::erase_if(owedGold,
+                  [host](const auto& owed) { return HostOfPlayer(owed.second.player) == host; });
+    questBudgets.erase(host);
+    questItemBudgets.erase(host);
+}
+
 void GameEngineInboundInterface::HandleQuestMessagePacket(std::uint32_t sender, bool conditionSet,
                                                           const std::vector<unsigned int>& words,
                                                           std::uint32_t receiver) {

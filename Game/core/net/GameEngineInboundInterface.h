@@ -36,6 +36,9 @@ public:
     // On a server: a client's player used up a gold pile here; the client's bonus for it is
     // paid with this amount, the server's copy of the pile, once.
     void NoteGoldOwed(std::uint32_t pile, std::uint32_t player, std::uint32_t amount);
+    // On a server: forgets what it kept for the host's requests once the host left; the next
+    // client in its place starts afresh.
+    void HostLeft(int host);
 
 private:
     // A server's request that came from one of its clients.
