@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/anim/AnimationLibrary.h"
 #include "Engine/net/fields/NetPacketBuffer.h"
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/RecordDatabase.h"
@@ -139,6 +140,24 @@ TEST_F(FixedItems, ASavedChestComesBackPendingAndARestoredOpenChestDropsNothing)
     opened->RequestToUse(kUser);
     opened->AnimationCallback(0, Name::Create("lootGen"));
     EXPECT_TRUE(Drops().empty());
+}
+
+TEST_F(FixedItems, AChestSavedBeforeItsClipReachesTheLootDropsItAfterTheLoad) {
+    ASSERT_TRUE(Singleton<AnimationLibrary>::Get().AddTableText("chest clips", R"({"clips": {
+        "Test/ChestOpen.anm": {"length": 1200, "events": [{"name": "lootGen", "time": 700}]}}})"));
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText("Records/Fixed/SlowChest.dbr", R"({
+        "Class": "FixedItemContainer", "openAnimation": "Test/ChestOpen.anm",
+        "perPartyMemberDropItemName": "Records/Loot/ItemA.dbr"})"));
+    FixedItemContainer* chest = MakeChest("Records/Fixed/SlowChest.dbr");
+    ASSERT_NE(chest, nullptr);
+    chest->RequestToUse(kUser);
+    BinaryWriter saved;
+    chest->SaveState(saved);
+    FixedItemContainer* reloaded = MakeChest("Records/Fixed/SlowChest.dbr", &saved);
+    EXPECT_TRUE(reloaded->IsOfInterest());
+    reloaded->RequestToUse(kUser);
+    reloaded->AnimationCallback(0, Name::Create("lootGen"));
+    EXPECT_EQ(Count(Drops(), "Records/Loot/ItemA.dbr"), 1);
 }
 
 TEST_F(FixedItems, OpeningDropsTheLootOfTheLevelsRecordAtTheLootEventOnce) {

@@ -166,9 +166,13 @@ void FixedItem::ApplyReplicationData() {
     mPendingState = static_cast<FixedItem_State>(mReceivedState);
 }
 
+FixedItem_State FixedItem::GetStateToSave() const {
+    return mPendingState != FixedItemState_None ? mPendingState : mState;
+}
+
 void FixedItem::SaveState(BinaryWriter& writer) {
     Actor::SaveState(writer);
-    writer.WriteUInt32(mPendingState != FixedItemState_None ? mPendingState : mState);
+    writer.WriteUInt32(GetStateToSave());
     writer.WriteBool(mLocked);
     mDropPerPartyMemberItem.SaveState(writer);
 }

@@ -118,6 +118,8 @@ protected:
     // On a client, as a use by `user` opens this item: its own player's share of a drop that
     // this machine's quest set.
     void AskForQuestDrop(unsigned int user) const;
+    // The state a save writes: the pending one when set, else the current one.
+    virtual FixedItem_State GetStateToSave() const;
     void RequestObstacleRebuild() { mObstacleRebuild = true; }
     // CreatePathObstacle for a change every machine makes itself in a step (a clip ending, a
     // door opening): in a network game at the meeting point, so that the server's brain that

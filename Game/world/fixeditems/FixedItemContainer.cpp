@@ -107,7 +107,7 @@ void FixedItemContainer::Open() {
     mRadiusLockActive = false;
     if (SoundPak* sound = mOpenSound.Get())
         sound->Play(GetPosition());
-    mOpenAnimation.PlayOnce(*this);
+    mLootAhead = mOpenAnimation.PlayOnce(*this);
     if (!mOpenFxPakName.empty())
         if (FxPak* pak =
                 Singleton<ObjectManager>::Get().CreateObjectFromFile<FxPak>(mOpenFxPakName))
@@ -120,6 +120,20 @@ void FixedItemContainer::Open() {
     event.userId = mInstigator;
     event.itemId = GetObjectId();
     SendGameEvent(event, "FixedItemUse");
+}
+
+void FixedItemContainer::AnimationCallback(int channel, const Name& event) {
+    FixedItem::AnimationCallback(channel, event);
+    if (event == LootGenEvent() || event == action_support::EndEvent())
+        mLootAhead = false;
+}
+
+FixedItem_State FixedItemContainer::GetStateToSave() const {
+    // Saved open before its clip reached the loot, a chest would come back opened and never
+    // drop it: it is saved as not yet opened, to be opened again.
+    if (mLootAhead && GetCurrentState() == FixedItemState_ContainerOpen)
+        return FixedItemState_ContainerClosed;
+    return FixedItem::GetStateToSave();
 }
 
 void FixedItemContainer::UpdateSelf(int elapsedMs) {

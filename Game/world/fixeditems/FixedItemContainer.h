@@ -28,6 +28,7 @@ public:
     void PreLoad(bool now) override;
     void InitialUpdate() override;
     void UpdateSelf(int elapsedMs) override;
+    void AnimationCallback(int channel, const Name& event) override;
     bool IsOfInterest() const override;
     void RequestToUse(unsigned int user) override;
     void SetFixedItemState(FixedItem_State state, unsigned int instigator, bool initial,
@@ -36,6 +37,9 @@ public:
     bool IsRadiusLockActive() const { return mRadiusLockActive; }
     int GetLockedClassification() const { return mLockedClassification; }
     static int ResolveLockedClassification(const std::string& name);
+
+protected:
+    FixedItem_State GetStateToSave() const override;
 
 private:
     void Open();
@@ -56,6 +60,8 @@ private:
     OwnedObject<EffectEntity> mLockEffect{"Game/FixedItemContainer"};
     int mLightFadeCountdown = kLightFadeMs;
     unsigned int mInstigator = 0;
+    // The open clip runs and has not yet reached its loot.
+    bool mLootAhead = false;
     mutable std::vector<Entity*> mNearby;  // the radius check's scratch list
 };
 
