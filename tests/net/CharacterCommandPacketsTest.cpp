@@ -449,6 +449,12 @@ TEST(CharacterCommandPackets, APickUpTakesTheItemFromTheWorldOnlyForAPlayer) {
     EXPECT_TRUE(item->IsPickupOk());
     EXPECT_EQ(services.given, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{
                                   {player->GetObjectId(), item->GetObjectId()}}));
+    // Taken before its first update, it is rolled as it goes, and stays so when dropped again.
+    ASSERT_TRUE(item->IsInitialized());
+    const std::uint32_t seed = item->GetReplicaInfo().seed;
+    ASSERT_TRUE(world.AddEntity(item, WorldCoords(region, Coords()), true));
+    item->InitialUpdate();
+    EXPECT_EQ(item->GetReplicaInfo().seed, seed);
 
     // No such item: nothing happens.
     CharPickUpConfigCmd(player->GetObjectId(), 0x7777).RunExecute();

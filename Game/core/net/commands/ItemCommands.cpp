@@ -183,6 +183,9 @@ void CharPickUpConfigCmd::Execute() {
     if (Player* player = objects.GetObject<Player>(GetObjectId())) {
         const bool refused = player->HasItem(item->GetObjectName()) && item->CannotPickUpMultiple();
         if (!refused) {
+            // One the level placed is rolled at its first update: taken before it, it would be
+            // carried unrolled, without its attributes, and rolled anew once dropped again.
+            item->RandomizeItem();
             World::Get().RemoveEntity(item);
             ItemCharacterServices::Get().GiveItemToCharacter(*player, *item);
             // Gold and rewards are used up, and gone, as they are taken.
