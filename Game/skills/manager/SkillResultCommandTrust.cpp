@@ -89,6 +89,12 @@ std::size_t ShotsPerHit(const Skill& skill, const SkillProfile_Modifiers& data) 
     return std::max<std::size_t>(shots, 1);
 }
 
+// A dropping skill lets its objects fall from high above the caster or a drop zone near it.
+bool DropsFrom(const Skill& skill, const Character& caster, const WorldCoords& origin) {
+    const auto* drop = dynamic_cast<const Skill_DropProjectileTelekinesis*>(&skill);
+    return drop && drop->MayLaunchFrom(caster, origin);
+}
+
 int HitsOf(const GraphicsAnim* clip) {
     if (!clip)
         return 0;
@@ -238,7 +244,8 @@ bool CreateProjectileConfigCmd::AcceptFromClient(int sourceHost) const {
     else if (!HoldsAnyWeaponNamed(*caster, weaponId))
         refusal = "a weapon the character does not hold";
     // Generous: a burst's later shots leave from where the caster stood at its first.
-    else if (!(caster->GetPosition().DistanceTo(origin.GetPosition()) <= Skill::kShotPlaceReach))
+    else if (!(caster->GetPosition().DistanceTo(origin.GetPosition()) <= Skill::kShotPlaceReach) &&
+             !DropsFrom(*skill, *caster, origin))
         refusal = "a launch away from the character";
     else
         refusal = UnpaidLaunch(*skill, *caster, hitIteration);

@@ -1,5 +1,8 @@
 #include "Game/skills/projectile/Skill_AttackProjectileAreaEffect.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
 #include "Engine/world/Math.h"
@@ -117,6 +120,32 @@ WorldCoords Skill_DropProjectileTelekinesis::GetLaunchPoint(Character& caster, c
     const float b = RandomFloat(-reach, reach);
     start.coords.origin += Vec3(a, h, b);
     return start;
+}
+
+bool Skill_DropProjectileTelekinesis::MayLaunchFrom(const Character& caster,
+                                                    const WorldCoords& origin) const {
+    const WorldVec3 here = caster.GetPosition();
+    if (!here.region || origin.region != here.region)
+        return false;
+    const float low = std::min(mDropHeight, mDropHeight + mDropHeightDeviation) - kClientLeeway;
+    const float high = std::max(mDropHeight, mDropHeight + mDropHeightDeviation) + kClientLeeway;
+    const auto above = [&](const Vec3& base, float reach) {
+        const Vec3 offset = origin.coords.origin - base;
+        const float side = std::abs(reach) + kClientLeeway;
+        return std::abs(offset.x) <= side && std::abs(offset.z) <= side && offset.y >= low &&
+               offset.y <= high;
+    };
+    if (above(here.local, mDropOffset))
+        return true;
+    std::vector<Entity*>& near = mNearZones;
+    near.clear();
+    World::Get().GetEntitiesInSphere(near, here.region,
+                                     Sphere{here.local, kZoneReach + kClientLeeway});
+    return std::any_of(near.begin(), near.end(), [&](const Entity* entity) {
+        const auto* zone =
+            entity->IsA<OrmenosDropZone>() ? static_cast<const OrmenosDropZone*>(entity) : nullptr;
+        return zone && above(zone->GetCoords().coords.origin, zone->GetRadius());
+    });
 }
 
 bool Skill_DropProjectileTelekinesis::DoSpecialProjectileGo(Character& caster,

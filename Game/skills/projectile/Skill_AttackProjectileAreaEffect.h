@@ -4,6 +4,7 @@
 // around the caster), and bursts the objects already lying close by.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "Game/skills/SkillActivated.h"
 
@@ -44,6 +45,9 @@ public:
     bool DoSpecialProjectileGo(Character& caster, ProjectileBase& projectile) override;
     std::string GetSpecialProjectileName(std::uint32_t key) const override;
     int GetNumProjectiles() const override { return mNumProjectiles; }
+    // Whether `origin` is a point GetLaunchPoint could pick for the caster where the server has
+    // it (with the client leeway): high above it, or above a drop zone near it.
+    bool MayLaunchFrom(const Character& caster, const WorldCoords& origin) const;
 
 private:
     float mDropOffset = 10.0f;
@@ -52,6 +56,7 @@ private:
     std::array<std::string, kMaxNames> mNames;
     std::uint32_t mNameCount = 0;
     int mNumProjectiles = 3;
+    mutable std::vector<Entity*> mNearZones;  // the launch check's scratch list
 };
 
 }  // namespace GAME

@@ -1,7 +1,8 @@
 // Spells across a server and two clients: a bolt and a chaos beam of the server's caster strike
 // alike on every machine, and every machine's beam ends. A hostile client's jump of its own
 // player runs only to a place within the skill's reach, its wave's hits only while the wave the
-// server saw start runs, its beam's hit once, on the foe its start named. Shots two machines
+// server saw start runs, its beam's hit once, on the foe its start named, its dropped objects
+// only from high above it or a drop zone near it. Shots two machines
 // launch at once go by the same ids on every machine.
 #include <gtest/gtest.h>
 
@@ -68,6 +69,11 @@ const std::pair<const char*, const char*> kRecords[] = {
     {"Records/NetSpell/Javelin.dbr", R"({"Class": "Skill_AttackProjectile", "skillMaxLevel": 1,
         "skillManaCost": [5], "skillCooldownTime": [2], "skillProjectileNumber": 2,
         "skillProjectileName": ["Records/NetSpell/Shaft.dbr"]})"},
+    {"Records/NetSpell/Stone.dbr", R"({"Class": "ProjectileTelekinesis"})"},
+    {"Records/NetSpell/Zone.dbr", R"({"Class": "OrmenosDropZone", "radius": 3.0})"},
+    {"Records/NetSpell/Stonefall.dbr", R"({"Class": "Skill_DropProjectileTelekinesis",
+        "skillMaxLevel": 1, "numProjectiles": 1,
+        "skillProjectileName": ["Records/NetSpell/Stone.dbr"]})"},
     {"Records/NetSpell/Hero.dbr", R"({"Class": "Character", "characterLife": 300,
         "combatManagerRecord": "Records/Combat/Standard.dbr",
         "unarmedAttackAnim1": "NetSpell/Once.anm", "unarmedAttackAnimWeight1": 50,
@@ -82,7 +88,8 @@ const std::pair<const char*, const char*> kRecords[] = {
         "skillName8": "Records/NetSpell/Bite.dbr", "skillLevel8": 1,
         "skillName9": "Records/NetSpell/Javelin.dbr", "skillLevel9": 1,
         "skillName10": "Records/NetSpell/SlowQuake.dbr", "skillLevel10": 1,
-        "skillName11": "Records/NetSpell/Chaos.dbr", "skillLevel11": 1})"},
+        "skillName11": "Records/NetSpell/Chaos.dbr", "skillLevel11": 1,
+        "skillName12": "Records/NetSpell/Stonefall.dbr", "skillLevel12": 1})"},
 };
 constexpr std::uint32_t kLooseSword = 0x0F000200;     // held by no one
 constexpr std::uint32_t kBaggedBow = 0x0F000201;      // in the hero's bag, not in its hands
@@ -94,7 +101,7 @@ protected:
         Stage(kRecords,
               {{kMage, "Records/NetSpell/Mage.dbr", 10.0f, Monsters()},
                {kHero, "Records/NetSpell/Hero.dbr", 18.0f, Humans()}},
-              11, [] {
+              12, [] {
                   EXPECT_TRUE(Singleton<AnimationLibrary>::Get().AddTableText("hero clips",
                                                                               R"({"clips": {
               "NetSpell/Once.anm": {"length": 900, "events": [{"name": "Hit", "time": 300}]},
@@ -267,6 +274,35 @@ TEST_F(SpellsOverNetwork, AClientsStrikeNamesEachFoeOnceInArmsReachWithAWeaponIt
     }
     EXPECT_EQ(game.Server().CountLog("a launch away from the character"), 1);
     EXPECT_EQ(game.Server().CountLog("a projectile id not of the client's own"), 2);
+}
+
+TEST_F(SpellsOverNetwork, AClientsDroppedObjectFallsOnlyFromHighAboveIt) {
+    constexpr std::uint32_t kStonefall = 11;
+    // Dropped from 14 to 34 m up, up to 10 m to a side, or 3 m of the zone 18 m off: past the
+    // reach of a shot.
+    ON_MACHINE(game.Server()) {
+        auto* zone = Singleton<ObjectManager>::Get().CreateObjectFromFile<Entity>(
+            "Records/NetSpell/Zone.dbr");
+        ASSERT_TRUE(World::Get().AddEntity(zone, At(36), false));
+    }
+    struct Row {
+        Vec3 offset;
+        bool taken;
+    };
+    const Row rows[] = {{{9, 33, -9}, true}, {{0, 14, 0}, true},   {{20, 30, 2}, true},
+                        {{0, 60, 0}, false}, {{25, 20, 0}, false}, {{20, 30, 8}, false}};
+    std::uint32_t id = kFirstHeroShot;
+    for (const Row& row : rows) {
+        WorldCoords origin = At(18);
+        origin.coords.origin += row.offset;
+        std::unique_ptr<CreateProjectileConfigCmd> command;
+        ON_MACHINE(game.Client(0)) {
+            command = std::make_unique<CreateProjectileConfigCmd>(
+                kHero, kStonefall, 0, origin, kMage, Find(kMage)->GetPosition(), id++, 7, 1);
+        }
+        EXPECT_EQ(game.SendFromClient(*command), row.taken) << row.offset.y;
+    }
+    EXPECT_EQ(game.Server().CountLog("a launch away from the character"), 3);
 }
 
 TEST_F(SpellsOverNetwork, AClientsWaveShotOrBlowStrikesOnlyWithinItsReach) {
