@@ -115,11 +115,7 @@ TEST_F(Markets, PurchasesAndSalesAreTheServersAndAgreeEverywhere) {
     const std::vector<std::size_t> soldBack =
         game.OnEach([] { return Market().GetSoldBack().size(); });
     EXPECT_EQ(soldBack, (std::vector<std::size_t>{0, 1, 0}));
-    ON_MACHINE(game.Host(1)) {
-        EXPECT_TRUE(
-            gGameEngine->PlayerPurchaseRequest(kMerchant, Market().GetSoldBack().front()->itemId));
-    }
-    Frames(1);
+    BuyOnClient(FirstSoldBack);
     ExpectAllAgree(1);
     EXPECT_EQ(Money(0, 1), gold - 30);
     ON_MACHINE(game.Host(1)) {
@@ -155,10 +151,7 @@ TEST_F(Markets, RequestsAgainstAnOldStockAreDenied) {
         gGameEngine->ForceMarketRefresh(kMerchant);
     }
     // The client asks before it heard of the new stock.
-    ON_MACHINE(game.Host(1)) {
-        EXPECT_TRUE(gGameEngine->PlayerPurchaseRequest(kMerchant, StaticItem(kDraught)));
-    }
-    Frames(1);
+    BuyOnClient([] { return StaticItem(kDraught); });
     EXPECT_EQ(Money(0, 1), gold);
     ExpectAllAgree(1);
 }
@@ -326,11 +319,7 @@ TEST_F(Markets, AStockItemWornAsItCameSellsBackAtThePricePaidAndLeavesNoBuyBack)
         SetCharLevel(player, 60);
     }
     const std::uint32_t gold = Money(0, 1);
-    ON_MACHINE(game.Host(1)) {
-        EXPECT_TRUE(gGameEngine->PlayerPurchaseRequest(kMerchant,
-                                                       Market().GetRandomStock().front()->itemId));
-    }
-    Frames(1);
+    BuyOnClient(FirstStock);
     ON_MACHINE(game.Host(1)) {
         const std::uint32_t copy = Singleton<ObjectManager>::Get()
                                        .GetObject<Player>(PlayerOf(1))
@@ -349,11 +338,7 @@ TEST_F(Markets, AStockItemWornAsItCameSellsBackAtThePricePaidAndLeavesNoBuyBack)
 TEST_F(Markets, AStockItemSoldOnALaterVisitWaitsToBeBoughtBack) {
     BuildStock();
     const std::map<std::uint32_t, std::string> before = Carried(1, 1);
-    ON_MACHINE(game.Host(1)) {
-        EXPECT_TRUE(gGameEngine->PlayerPurchaseRequest(kMerchant,
-                                                       Market().GetRandomStock().front()->itemId));
-    }
-    Frames(1);
+    BuyOnClient(FirstStock);
     std::uint32_t copy = 0;
     for (const auto& [id, record] : Carried(1, 1))
         if (!before.count(id))
@@ -370,10 +355,7 @@ TEST_F(Markets, AStockItemSoldOnALaterVisitWaitsToBeBoughtBack) {
         Frames(1);
     }
     const std::uint32_t gold = Money(0, 1);
-    ON_MACHINE(game.Host(1)) {
-        EXPECT_TRUE(gGameEngine->PlayerSaleRequest(kMerchant, copy, true));
-    }
-    Frames(1);
+    SellOnClient(copy, true);
     ExpectAllAgree(1);
     const std::uint32_t paid = Money(0, 1) - gold;
     ON_MACHINE(game.Host(1)) {
@@ -395,10 +377,7 @@ TEST_F(Markets, AnItemOfAPlayerBandPastThirtyBitsSellsAndIsBoughtBack) {
     static constexpr std::uint32_t kBanded = 0x4F000005;
     GiveEverywhere(1, kSword, kBanded);
     const std::uint32_t gold = Money(0, 1);
-    ON_MACHINE(game.Host(1)) {
-        EXPECT_TRUE(gGameEngine->PlayerSaleRequest(kMerchant, kBanded, true));
-    }
-    Frames(1);
+    SellOnClient(kBanded, true);
     ExpectAllAgree(1);
     EXPECT_GT(Money(0, 1), gold);
     EXPECT_EQ(Carried(0, 1).count(kBanded), 0u);
@@ -421,10 +400,7 @@ TEST_F(Markets, TheBuyBacksListedAreTheOnesTheServerKeeps) {
     constexpr std::uint32_t kFirst = 0x0A920000;
     for (std::uint32_t i = 0; i <= kMarketMaxSoldBack; ++i) {
         GiveEverywhere(1, kDraught, kFirst + i);
-        ON_MACHINE(game.Host(1)) {
-            EXPECT_TRUE(gGameEngine->PlayerSaleRequest(kMerchant, kFirst + i, true));
-        }
-        Frames(1);
+        SellOnClient(kFirst + i, true);
     }
     const std::uint32_t gold = Money(0, 1);
     ON_MACHINE(game.Host(1)) {

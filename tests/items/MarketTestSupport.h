@@ -79,6 +79,22 @@ protected:
     static MarketClient& Market() {
         return *gGameEngine->GetClientServices()->FindMarketClient(kMerchant);
     }
+    // Client 1 asks for an item its own market names, then the frame runs.
+    template <typename ItemOf>
+    void BuyOnClient(ItemOf item) {
+        ON_MACHINE(game.Host(1)) {
+            EXPECT_TRUE(gGameEngine->PlayerPurchaseRequest(kMerchant, item()));
+        }
+        Frames(1);
+    }
+    void SellOnClient(std::uint32_t item, bool buyBack) {
+        ON_MACHINE(game.Host(1)) {
+            EXPECT_TRUE(gGameEngine->PlayerSaleRequest(kMerchant, item, buyBack));
+        }
+        Frames(1);
+    }
+    static std::uint32_t FirstStock() { return Market().GetRandomStock().front()->itemId; }
+    static std::uint32_t FirstSoldBack() { return Market().GetSoldBack().front()->itemId; }
     // Builds the whole stock on every machine.
     void BuildStock() {
         for (int i = 0; i < 32; ++i)
