@@ -155,14 +155,9 @@ TEST_F(GoldPartyBonusPacketsTest, DescriptionLabels) {
     BonusToServerPacket server;
     server.bonus = SampleBonus();
     const std::string text = server.GetPacketDescription(false);
-    std::size_t at = 0;
-    for (const char* label :
-         {"Life Points: ", "Life Percent: ", "Mana Points: ", "Mana Percent: ", "Gold Points: 5",
-          "Skill Points: 6", "Attribute Points: 7", "Exp Points: 8", "Active Player: "}) {
-        const std::size_t found = text.find(label, at);
-        ASSERT_NE(found, std::string::npos) << label << " in\n" << text;
-        at = found;
-    }
+    ASSERT_TRUE(InOrder(text, {"Life Points: ", "Life Percent: ", "Mana Points: ", "Mana Percent: ",
+                               "Gold Points: 5", "Skill Points: 6", "Attribute Points: 7",
+                               "Exp Points: 8", "Active Player: "}));
 }
 
 TEST_F(GoldPartyBonusPacketsTest, EveryKindIsRegistered) {
@@ -208,13 +203,8 @@ TEST_F(GoldPartyBonusPacketsTest, FixedItemTargetsShareOneBody) {
     FixedItemSkillTargetConfigCmd withTargets(7, 8, {10, 11});
     std::unique_ptr<NetPacket> listPacket(withTargets.GetNetPacket());
     const std::string text = listPacket->GetPacketDescription(false);
-    std::size_t at = 0;
-    for (const char* label : {"Parent ID: ", "Primary Target ID: 8",
-                              "Skill Target IDs:", "Target 0: 10", "Target 1: 11"}) {
-        const std::size_t found = text.find(label, at);
-        ASSERT_NE(found, std::string::npos) << label << " in\n" << text;
-        at = found;
-    }
+    ASSERT_TRUE(InOrder(text, {"Parent ID: ", "Primary Target ID: 8",
+                               "Skill Target IDs:", "Target 0: 10", "Target 1: 11"}));
     EXPECT_NE(usePacket->GetPacketDescription(false).find("Secondary Target IDs:"),
               std::string::npos);
 

@@ -237,14 +237,8 @@ TEST_F(PlayerPacketsTest, Descriptions) {
     SinglePlayerHeartbeatPacket heartbeat;
     heartbeat.info = Heartbeat(9, 12, "tagCClass01");
     const std::string text = heartbeat.GetPacketDescription(false);
-    const char* labels[] = {"Game Player", "Player: 9",      "Health: ",    "Maximum Health: ",
-                            "Mana: ",      "Maximum Mana: ", "Party ID: 7", "Level: 12"};
-    std::size_t at = 0;
-    for (const char* label : labels) {
-        const std::size_t found = text.find(label, at);
-        ASSERT_NE(found, std::string::npos) << label << " in\n" << text;
-        at = found;
-    }
+    ASSERT_TRUE(InOrder(text, {"Game Player", "Player: 9", "Health: ", "Maximum Health: ", "Mana: ",
+                               "Maximum Mana: ", "Party ID: 7", "Level: 12"}));
     EXPECT_EQ(text.find("tagCClass"), std::string::npos);
 
     AllPlayersHeartbeatPacket list;
@@ -257,15 +251,9 @@ TEST_F(PlayerPacketsTest, Descriptions) {
     basic.info.playerName = L"Ann";
     const std::string basicText = basic.GetPacketDescription(false);
     EXPECT_EQ(basicText.find("Game Player"), std::string::npos);
-    const char* basicLabels[] = {"Player: Ann",  "Is Male: ",      "Level: 8",
-                                 "Player ID: 3", "Health: ",       "Maximum Health: ",
-                                 "Mana: ",       "Maximum Mana: ", "Party ID: 7"};
-    at = 0;
-    for (const char* label : basicLabels) {
-        const std::size_t found = basicText.find(label, at);
-        ASSERT_NE(found, std::string::npos) << label << " in\n" << basicText;
-        at = found;
-    }
+    ASSERT_TRUE(InOrder(
+        basicText, {"Player: Ann", "Is Male: ", "Level: 8", "Player ID: 3",
+                    "Health: ", "Maximum Health: ", "Mana: ", "Maximum Mana: ", "Party ID: 7"}));
 }
 
 TEST_F(PlayerPacketsTest, CopiesAreIndependent) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "Engine/net/NetPacket.h"
@@ -29,6 +31,18 @@ inline void AppendFloat(Bytes& bytes, float value) {
     std::uint32_t bits;
     std::memcpy(&bits, &value, 4);
     Append32(bytes, bits);
+}
+
+// Each label stands in the text, none before the one ahead of it.
+inline ::testing::AssertionResult InOrder(const std::string& text,
+                                          std::initializer_list<const char*> labels) {
+    std::size_t at = 0;
+    for (const char* label : labels) {
+        at = text.find(label, at);
+        if (at == std::string::npos)
+            return ::testing::AssertionFailure() << label << " in\n" << text;
+    }
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace GAME::test
