@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -79,6 +77,16 @@ protected:
 
     Quest* Load(const std::string& path, const std::string& text) {
         return QuestRepository::Get()->LoadQuest(path, text);
+    }
+    // The game started anew: the quest read again and the state saved in `dir` loaded; null when
+    // either fails.
+    Quest* Reload(const std::string& text, const std::filesystem::path& dir) {
+        QuestRepository::Destroy();
+        Quest* quest = Load("Quests/Q.quest", text);
+        if (!QuestRepository::Get()->LoadQuestState(dir, "Quests.rep"))
+            return nullptr;
+        gGameEngine->SuperPreRun();
+        return quest;
     }
     static std::vector<std::string> Labels() {
         std::vector<std::string> labels;
@@ -484,10 +492,8 @@ TEST_F(QuestRepositoryTest, QuestStateSurvivesASaveAndIgnoresAnotherFilesState) 
         ASSERT_TRUE(QuestRepository::Get()->SaveQuestState(dir, "Quests.rep", background));
         QuestRepository::Get()->WaitDone();
 
-        QuestRepository::Destroy();
-        Quest* quest = Load("Quests/Q.quest", text);
-        ASSERT_TRUE(QuestRepository::Get()->LoadQuestState(dir, "Quests.rep"));
-        gGameEngine->SuperPreRun();
+        Quest* quest = Reload(text, dir);
+        ASSERT_NE(quest, nullptr);
         EXPECT_TRUE(quest->GetQuestStepAtIndx(0)->IsComplete()) << background;
         EXPECT_FALSE(quest->GetQuestStepAtIndx(1)->IsComplete()) << background;
         EXPECT_TRUE(QuestRepository::Get()->GetBadQuests().empty());
@@ -517,11 +523,8 @@ TEST_F(QuestRepositoryTest, ActionsHeldAtASaveRunOnceAfterTheLoad) {
     for (const auto& expected :
          {std::vector<std::string>{"door*", "pay", "reward"}, std::vector<std::string>{"door*"}}) {
         ASSERT_TRUE(QuestRepository::Get()->SaveQuestState(temp.Path(), "Quests.rep", false));
-        QuestRepository::Destroy();
         Action_TestCounter::Log().clear();
-        ASSERT_NE(Load("Quests/Q.quest", text), nullptr);
-        ASSERT_TRUE(QuestRepository::Get()->LoadQuestState(temp.Path(), "Quests.rep"));
-        gGameEngine->SuperPreRun();
+        ASSERT_NE(Reload(text, temp.Path()), nullptr);
         QuestRepository::Get()->Update(33);
         QuestRepository::Get()->Update(33);
         EXPECT_EQ(Labels(), expected);
@@ -589,10 +592,8 @@ TEST_F(QuestRepositoryTest, SavesInTheBackgroundWhileTheQuestsStep) {
         ASSERT_TRUE(repo.SaveQuestState(dir, "Quests.rep", true));
     }
     repo.WaitDone();
-    QuestRepository::Destroy();
-    Quest* reloaded = Load("Quests/Q.quest", text);
-    ASSERT_TRUE(QuestRepository::Get()->LoadQuestState(dir, "Quests.rep"));
-    gGameEngine->SuperPreRun();
+    Quest* reloaded = Reload(text, dir);
+    ASSERT_NE(reloaded, nullptr);
     EXPECT_TRUE(reloaded->GetQuestStepAtIndx(1)->IsComplete());  // the last request won
 }
 
@@ -612,10 +613,8 @@ TEST_F(QuestRepositoryTest, ASaveAfterABackgroundRequestKeepsItsOwnState) {
         quest->GetQuestStepAtIndx(0)->GetTriggerOfIdx(0)->GetConditionAtIdx(0)->SetSatisfied(true);
         repo.Update(33);
         ASSERT_TRUE(repo.SaveQuestState(dir, "Quests.rep", false));
-        QuestRepository::Destroy();
-        Quest* reloaded = Load("Quests/Q.quest", text);
-        ASSERT_TRUE(QuestRepository::Get()->LoadQuestState(dir, "Quests.rep"));
-        gGameEngine->SuperPreRun();
+        Quest* reloaded = Reload(text, dir);
+        ASSERT_NE(reloaded, nullptr);
         EXPECT_TRUE(reloaded->GetQuestStepAtIndx(0)->IsComplete()) << round;
         QuestRepository::Destroy();
     }
@@ -679,9 +678,8 @@ TEST_F(QuestRepositoryTest, QuestStateSurvivesAWriteThatFailed) {
 TEST_F(QuestRepositoryTest, ASatisfiedConditionOfAWaitingTriggerSurvivesASave) {
     const std::string text = QuestText({StepText(
         "a", "", {TriggerText({"Condition_TestSwitch", "Condition_TestSwitch"}, {})}, kNoTrigger)});
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("quest-waiting-" + std::to_string(::getpid()));
-    const std::filesystem::path other = dir.string() + "-other";
+    const test::TempFolder temp("quest-waiting"), otherTemp("quest-waiting-other");
+    const std::filesystem::path &dir = temp.Path(), &other = otherTemp.Path();
     std::filesystem::remove_all(dir);
     std::filesystem::remove_all(other);
     Quest* quest = Load("Quests/Q.quest", text);
@@ -703,8 +701,6 @@ TEST_F(QuestRepositoryTest, ASatisfiedConditionOfAWaitingTriggerSurvivesASave) {
         ASSERT_TRUE(QuestRepository::Get()->SaveQuestState(other, "Quests.rep", false));
         QuestRepository::Destroy();
     }
-    std::filesystem::remove_all(dir);
-    std::filesystem::remove_all(other);
 }
 
 }  // namespace
