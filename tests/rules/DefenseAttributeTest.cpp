@@ -2,7 +2,6 @@
 
 #include "Engine/object/ObjectManager.h"
 #include "Engine/sys/Machine.h"
-#include "Engine/text/LocalizationManager.h"
 #include "Game/rules/CostInfo.h"
 #include "Game/rules/DefenseAttributeRootAccess.h"
 #include "Game/rules/DefenseAttributeStore.h"
@@ -119,8 +118,7 @@ TEST(DefenseAttribute, ElementalResistanceDefendsAgainstThreeElements) {
 
 TEST(DefenseAttributeStore, NextLevelLinesOnlyWhereSomethingChanges) {
     TestMachine tm;
-    LocalizationManager::Instance().LoadFile(TestMachine::TestDataDir() +
-                                             "/Records/Attributes/AttributeTexts.txt");
+    LoadAttributeTexts();
     DefenseAttributeStore_Skill store;
     store.Load(Record("Records/Attributes/SkillPack.dbr"));
     DefenseTextList base, lines;
@@ -163,8 +161,7 @@ TEST(DefenseAttributeStore, CharacterStoreAlwaysHoldsTwelveResistances) {
 
 TEST(DefenseAttributeStore, ArmorProtectionWithGameWideAbsorption) {
     TestMachine tm;
-    LocalizationManager::Instance().LoadFile(TestMachine::TestDataDir() +
-                                             "/Records/Attributes/AttributeTexts.txt");
+    LoadAttributeTexts();
     SetRootArmorDefensiveAbsorptionSource([] { return 0.7f; });
     const LoadTable helm = Record("Records/Attributes/Helm.dbr");
     const LoadTable prefix = Record("Records/Attributes/PrefixStout.dbr");

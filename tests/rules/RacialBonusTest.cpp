@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "Engine/text/LocalizationManager.h"
 #include "Game/rules/RacialBonus.h"
 #include "Game/rules/RacialBonusRaces.h"
+#include "rules/AttributeTestRecords.h"
 #include "support/TestMachine.h"
 
 namespace GAME {
@@ -43,8 +43,7 @@ TEST(RacialBonus, EmptyOrMissingRecordsGiveNoBonus) {
 
 TEST(RacialBonus, DescriptionLinesPerValueAndRace) {
     TestMachine tm;
-    LocalizationManager::Instance().LoadFile(TestMachine::TestDataDir() +
-                                             "/Records/Attributes/AttributeTexts.txt");
+    test::LoadAttributeTexts();
     SetMonsterRaceTagPluralSource(
         [](const std::string& race) { return "tagRace" + race + "Plural"; });
     std::unique_ptr<RacialBonus> bonus(

@@ -2,7 +2,6 @@
 
 #include "Engine/object/ObjectManager.h"
 #include "Engine/sys/Machine.h"
-#include "Engine/text/LocalizationManager.h"
 #include "Game/rules/CostInfo.h"
 #include "Game/rules/SkillAttribute.h"
 #include "rules/AttributeTestRecords.h"
@@ -60,8 +59,7 @@ TEST(SkillAttribute, TotalValueAlwaysDrawsThreeTimesAndHonoursEachChance) {
 
 TEST(SkillAttributeStore, EquipmentLoadTextAndCost) {
     TestMachine tm;
-    LocalizationManager::Instance().LoadFile(TestMachine::TestDataDir() +
-                                             "/Records/Attributes/AttributeTexts.txt");
+    LoadAttributeTexts();
     const LoadTable helm = Record("Records/Attributes/Helm.dbr");
     const LoadTable prefix = Record("Records/Attributes/PrefixStout.dbr");
     const LoadTable suffix = Record("Records/Attributes/SuffixEmbers.dbr");
@@ -105,8 +103,7 @@ TEST(SkillAttributeStore, EquipmentLoadTextAndCost) {
 
 TEST(SkillAttributeStore, SkillStoreAddsWithTheAccumulatorGenerator) {
     TestMachine tm;
-    LocalizationManager::Instance().LoadFile(TestMachine::TestDataDir() +
-                                             "/Records/Attributes/AttributeTexts.txt");
+    LoadAttributeTexts();
     SkillAttributeStore_Skill store;
     store.Load(Record("Records/Attributes/SkillPack.dbr"));
     ASSERT_EQ(store.GetAttributes().size(), 1u);
