@@ -16,10 +16,8 @@
 #include "Game/skills/manager/SkillBuffTransfer.h"
 #include "Game/skills/manager/SkillManager.h"
 #include "Game/skills/manager/SkillServicesBase.h"
-#include "skills/WeaponSkillTestSupport.h"
 #include "skills/buffs/BuffTestSupport.h"
-#include "support/NetTestGame.h"
-#include "support/Records.h"
+#include "skills/net/NetSkillTestSupport.h"
 
 namespace GAME::test {
 namespace {
@@ -29,7 +27,6 @@ namespace {
 constexpr std::uint32_t kAlly = 0x0F000001;
 constexpr std::uint32_t kFarAlly = 0x0F000002;
 constexpr std::uint32_t kShaman = 0x0F000100;
-constexpr int kFrameMs = 33;
 
 constexpr const char* kShamanRecord = R"({"Class": "Character", "characterLife": 300,
     "characterMana": 200, "combatManagerRecord": "Records/Combat/Standard.dbr",
@@ -49,50 +46,31 @@ struct BuffView {
     bool operator==(const BuffView&) const = default;
 };
 
-class ShamanBuffsOverNetwork : public ::testing::Test {
+const std::pair<const char*, const char*> kNetBuffRecords[] = {
+    {"Records/NetBuff/Shaman.dbr", kShamanRecord},
+    {"Records/NetBuff/Ally.dbr", kAllyRecord},
+    {kCurse, kCurseRecord}};
+
+class ShamanBuffsOverNetwork : public NetSkillTest {
 protected:
-    ShamanBuffsOverNetwork() : game(1) {
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
-            for (const char* name : {kShamanWard, kShamanWardBuff, kShamanMend, kShamanMendBuff})
-                EXPECT_TRUE(AddSampleRecord(name)) << name;
-            AddRecordTexts({{"Records/NetBuff/Shaman.dbr", kShamanRecord},
-                            {"Records/NetBuff/Ally.dbr", kAllyRecord},
-                            {kCurse, kCurseRecord}});
-            InitializeObjects();
-            game.TakeRole(*tm);
-            for (auto [id, record, x] :
-                 {std::tuple{kAlly, "Records/NetBuff/Ally.dbr", 12.0f},
-                  std::tuple{kFarAlly, "Records/NetBuff/Ally.dbr", 40.0f},
-                  std::tuple{kShaman, "Records/NetBuff/Shaman.dbr", 10.0f}}) {
-                Character* c = MakeFighter(id, x, record);
-                EXPECT_NE(c, nullptr) << record;
-                if (!c)
-                    continue;
-                c->GetSkillManager().LoadSkills(record, 2);
-                // In the world, where the blessings around look for allies.
-                World::Get().AddEntity(c, c->GetCoords(), true);
-            }
-        }
-        ON_MACHINE(game.Server()) {
-            for (std::uint32_t id : {kShaman, kAlly, kFarAlly})
-                Find(id)->GetSkillManager().SetAsControllingManager();
-        }
+    ShamanBuffsOverNetwork() : NetSkillTest(1) {
+        // In the world, where the blessings around look for allies.
+        Stage(kNetBuffRecords,
+              {{kAlly, "Records/NetBuff/Ally.dbr", 12.0f, {}, true},
+               {kFarAlly, "Records/NetBuff/Ally.dbr", 40.0f, {}, true},
+               {kShaman, "Records/NetBuff/Shaman.dbr", 10.0f, {}, true}},
+              2, [] {
+                  for (const char* name :
+                       {kShamanWard, kShamanWardBuff, kShamanMend, kShamanMendBuff})
+                      EXPECT_TRUE(AddSampleRecord(name)) << name;
+              });
+        Control({kShaman, kAlly, kFarAlly});
+        updated = {kShaman, kAlly, kFarAlly};
         Frames(1);
     }
-    ~ShamanBuffsOverNetwork() override { game.OnEach(ShutdownObjects); }
 
-    void Frames(int count) {
-        game.RunFrames(count, kFrameMs, [](TestMachine&, int) {
-            for (std::uint32_t id : {kShaman, kAlly, kFarAlly}) {
-                Find(id)->UpdateSelf(kFrameMs);
-                Find(id)->PreAnimationUpdate(kFrameMs);
-            }
-        });
-    }
     static SkillActivated* ShamanSkill(const char* record) {
-        return Singleton<ObjectManager>::Get().GetObject<SkillActivated>(
-            Find(kShaman)->GetSkillManager().FindSkillId(record));
+        return SkillOf<SkillActivated>(kShaman, record);
     }
     // The server's Shaman uses the skill on the target.
     void Use(const char* record, std::uint32_t target) {
@@ -109,8 +87,6 @@ protected:
             return b ? BuffView{true, b->GetCurrentLevel(), b->GetCasterId()} : BuffView{};
         });
     }
-
-    NetTestGame game;
 };
 
 TEST_F(ShamanBuffsOverNetwork, TheWardBlessesAlliesAroundOnEveryMachineAndExpires) {

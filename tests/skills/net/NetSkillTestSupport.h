@@ -23,13 +23,14 @@
 
 namespace GAME::test {
 
-// A fighter every machine makes. With a team it also stands in the world; without a record it
-// is the plain fighter and loads no skills.
+// A fighter every machine makes. With a team (or `placed`) it also stands in the world; without
+// a record it is the plain fighter and loads no skills.
 struct NetFighter {
     std::uint32_t id = 0;
     const char* record = nullptr;
     float x = 10.0f;
     std::optional<Team> team{};
+    bool placed = false;
 };
 
 class NetSkillTest : public ::testing::Test {
@@ -61,7 +62,7 @@ protected:
                     c->SetTeam(*f.team);
                 if (f.record)
                     c->GetSkillManager().LoadSkills(f.record, skills);
-                if (f.team)
+                if (f.team || f.placed)
                     World::Get().AddEntity(c, c->GetCoords(), true);
             }
             if (after)
