@@ -292,12 +292,6 @@ TEST_F(ControllerStateMachine, DefaultDeathAndStunResponsesClearTheQueueAndSwitc
     EXPECT_EQ(controller->journal, (Journal{"Stunned:end", "Dying:begin"}));
 }
 
-}  // namespace
-}  // namespace GAME::test
-
-namespace GAME::test {
-namespace {
-
 // The controllers of one class share one table of state names; each keeps only its own states.
 TEST_F(ControllerStateMachine, ControllersOfOneClassKeepTheirOwnStatesUnderSharedNames) {
     auto* other = Singleton<ObjectManager>::Get().CreateObject<ProbeController>();

@@ -246,12 +246,6 @@ TEST(AnimationTables, BadEntriesAreLoggedAndSkippedTheRestLoads) {
     EXPECT_EQ(library.FindClip("Test/Reach.anm")->GetLengthMs(), 1000.0f);
 }
 
-}  // namespace
-}  // namespace GAME::test
-
-namespace GAME::test {
-namespace {
-
 TEST(AnimationTables, TheSampleWorldsTablesLoadCleanly) {
     TestMachine tm(TestMachine::SampleDataDir());
     AnimationLibrary& library = Singleton<AnimationLibrary>::Get();

@@ -600,12 +600,6 @@ TEST_F(GameEngineTest, DamageRegisterSharesPerAttacker) {
     EXPECT_FLOAT_EQ(root.GetTotalDamageDone(51), 0.0f);
 }
 
-}  // namespace
-}  // namespace GAME
-
-namespace GAME {
-namespace {
-
 TEST(GameEngineSettingsFormulas, FormulasReadTheRootsVariablesAndAFailedParseIsDropped) {
     test::TestMachine tm;
     InitializeObjects();

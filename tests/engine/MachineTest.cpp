@@ -129,12 +129,6 @@ TEST(Log, FormatsLongLinesAndChannels) {
     EXPECT_EQ(tm.Log()[1].text, "100% sure");
 }
 
-}  // namespace
-}  // namespace GAME
-
-namespace GAME {
-namespace {
-
 template <int N>
 struct Slot {
     int value = N;
@@ -182,12 +176,6 @@ TEST(Machine, LogLinesFromSeveralThreadsAreAllDelivered) {
     b.join();
     EXPECT_EQ(tm.Log().size(), 4000u);
 }
-
-}  // namespace
-}  // namespace GAME
-
-namespace GAME {
-namespace {
 
 // A timeout too long to add to the clock means "wait until signalled", not "give up at once".
 TEST(WaitableEvent, AnOverlongTimeoutWaitsForTheSignal) {

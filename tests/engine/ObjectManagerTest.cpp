@@ -251,12 +251,6 @@ TEST(ObjectManager, AttachedChildrenFollowAndOutliveTheirParent) {
     EXPECT_FALSE(child->IsAttached());
 }
 
-}  // namespace
-}  // namespace GAME
-
-namespace GAME {
-namespace {
-
 // When the ids run out, the record is not blamed for naming an unregistered class.
 TEST(ObjectManager, ExhaustedIdsAreReportedAsSuchWhenMakingFromARecord) {
     test::TestMachine tm;
@@ -269,12 +263,6 @@ TEST(ObjectManager, ExhaustedIdsAreReportedAsSuchWhenMakingFromARecord) {
     EXPECT_EQ(tm.CountLog("could be made"), 1);
     EXPECT_EQ(om.GetObjectCount(), 1u);
 }
-
-}  // namespace
-}  // namespace GAME
-
-namespace GAME {
-namespace {
 
 // Records whether the manager's lock was free while the object was destroyed.
 class LockProbe : public Entity {
@@ -311,12 +299,6 @@ TEST(ObjectManager, AnObjectDisplacedByItsIdIsDestroyedOutsideTheLock) {
     EXPECT_EQ(om.GetObject(500), replacement);
     EXPECT_EQ(om.GetObjectCount(), 1u);
 }
-
-}  // namespace
-}  // namespace GAME
-
-namespace GAME {
-namespace {
 
 // Destroying twice (a stale pointer) is reported without touching the freed object.
 TEST(ObjectManager, ASecondDestroyIsReportedWithoutTouchingTheObject) {

@@ -109,12 +109,6 @@ TEST(RTTI, EngineRecordsFormOneTreeUnderObject) {
     }
 }
 
-}  // namespace
-}  // namespace GAME
-
-namespace GAME {
-namespace {
-
 // Records queued after the tree was first used still take their declared place among their
 // siblings ("Monster" is declared before "Npc" under Character).
 TEST(RTTI, RecordsQueuedAfterTheFirstBuildTakeTheirDeclaredPlace) {
@@ -131,12 +125,6 @@ TEST(RTTI, RecordsQueuedAfterTheFirstBuildTakeTheirDeclaredPlace) {
     EXPECT_EQ(parent.GetChild(1), &npc);
     EXPECT_TRUE(Object::classInfo.FindByName("Npc") != &npc);
 }
-
-}  // namespace
-}  // namespace GAME
-
-namespace GAME {
-namespace {
 
 // What IsA must answer between records of distinct names: `other` is the record or one of its
 // ancestors, by address.

@@ -125,12 +125,6 @@ TEST(Records, AddedRecordTextIsReadLikeAFile) {
     EXPECT_FALSE(db.AddRecordText("Records/Made/Bad.dbr", "{"));
 }
 
-}  // namespace
-}  // namespace GAME
-
-namespace GAME {
-namespace {
-
 // Values beyond the target's range saturate instead of wrapping round.
 TEST(Records, NumbersOutsideTheTargetRangeSaturate) {
     test::TestMachine tm;

@@ -259,12 +259,6 @@ TEST(Text, HugeWidthsAndPrecisionsAreBoundedAndLongResultsKeptWhole) {
     EXPECT_EQ(tm.CountLog("tagLong"), 0);
 }
 
-}  // namespace
-}  // namespace GAME
-
-namespace GAME {
-namespace {
-
 // A copy of a reader over its own bytes must not read the bytes of the reader it came from.
 TEST(BinaryStream, ACopiedReaderOwnsItsBytes) {
     test::TestMachine tm;
@@ -364,12 +358,6 @@ TEST(IOStream, MalformedBytesAreReportedWithTheKeyLookedFor) {
     EXPECT_TRUE(in.Failed());
     EXPECT_EQ(tm.CountLog("\"health\""), 1);
 }
-
-}  // namespace
-}  // namespace GAME
-
-namespace GAME {
-namespace {
 
 TEST(IOStream, AnUnmatchedEndBlockIsIgnoredAndLaterPropertiesStayReadable) {
     test::TestMachine tm;

@@ -257,12 +257,6 @@ TEST_F(EquipmentTest, ShieldBlockChanceFollowsPrefixModifierAndStaysOnReinitiali
     EXPECT_EQ(lines.front().text, L"tagShieldBlockInfo");
 }
 
-}  // namespace
-}  // namespace GAME::test
-
-namespace GAME::test {
-namespace {
-
 TEST_F(EquipmentTest, TheWeaponOfAnAttackAddsItsRacialDamageForItsRacesOnly) {
     ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
         "Records/Items/BeastSword.dbr",

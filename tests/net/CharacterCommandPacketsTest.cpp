@@ -397,12 +397,6 @@ TEST_F(CommandsAcrossMachines, SkillStateCommandsReachTheSameSkillByReference) {
     EXPECT_EQ(levels, (std::vector<std::uint32_t>{3, 3, 3}));
 }
 
-}  // namespace
-}  // namespace GAME::test
-
-namespace GAME::test {
-namespace {
-
 // Counts what items hand to characters.
 class GivingServices : public ItemCharacterServices {
 public:

@@ -108,12 +108,6 @@ TEST(TeamTest, ConvertsRecordStrings) {
     EXPECT_EQ(fromMinor.GetTeamMajor(), 0u);
 }
 
-}  // namespace
-}  // namespace GAME
-
-namespace GAME {
-namespace {
-
 // A packet that carries one team, to see its wire form.
 class TeamPacket : public NetPacket {
 public:

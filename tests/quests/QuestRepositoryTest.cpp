@@ -471,12 +471,6 @@ TEST_F(QuestRepositoryTest, RewardsAreKeptOnceAndAnnouncedAgainOnRequest) {
     EXPECT_EQ(events.heard.size(), 3u);
 }
 
-}  // namespace
-}  // namespace GAME
-
-namespace GAME {
-namespace {
-
 // Saved with the quest part-way, a reload takes up the fired triggers (also when written in the
 // background); a state written for another version of the quest file is ignored.
 TEST_F(QuestRepositoryTest, QuestStateSurvivesASaveAndIgnoresAnotherFilesState) {
@@ -564,12 +558,6 @@ TEST_F(QuestRepositoryTest, ADamagedQuestStateFailsTheLoad) {
         QuestRepository::Destroy();
     }
 }
-
-}  // namespace
-}  // namespace GAME
-
-namespace GAME {
-namespace {
 
 // The save thread writes while the game goes on: each request is the quests as they were when
 // it was made, and the game thread keeps stepping them meanwhile. ThreadSanitizer runs this.
@@ -702,12 +690,6 @@ TEST_F(QuestRepositoryTest, ASatisfiedConditionOfAWaitingTriggerSurvivesASave) {
         QuestRepository::Destroy();
     }
 }
-
-}  // namespace
-}  // namespace GAME
-
-namespace GAME {
-namespace {
 
 // A new game saved into the folder of another leaves none of that game's quest state behind.
 TEST_F(QuestRepositoryTest, ANewGameSavedOverAnotherKeepsNoneOfItsQuestState) {

@@ -482,12 +482,6 @@ TEST(CombatManager, ReflectionReturnsItsShareOfMissedAndWardedAttacks) {
     }
 }
 
-}  // namespace
-}  // namespace GAME::test
-
-namespace GAME::test {
-namespace {
-
 TEST(CombatManager, LifeLeechReturnsItsShareOfTheLifeTakenAndReflectionCarriesNoLeech) {
     TraceOn traceOn;
     TestMachine tm;
@@ -527,12 +521,6 @@ TEST(CombatManager, LifeLeechReturnsItsShareOfTheLifeTakenAndReflectionCarriesNo
     EXPECT_FLOAT_EQ(knight->GetCurrentLife(), knightBefore - 20.0f + 20.0f);
     EXPECT_EQ(tm.CountLog("% Life Leech return"), 2);
 }
-
-}  // namespace
-}  // namespace GAME::test
-
-namespace GAME::test {
-namespace {
 
 TEST(CombatManager, AttacksInSteadyStateTakeNoNewPayloadStorage) {
     ASSERT_FALSE(CombatManager::IsTraceEnabled());

@@ -260,12 +260,6 @@ TEST_F(SkillTexts, ThePetHeadingNamesThePet) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), L"Summons Imp:"), texts.end());
 }
 
-}  // namespace
-}  // namespace GAME::test
-
-namespace GAME::test {
-namespace {
-
 using SkillLinks = SkillFixture;
 
 TEST_F(SkillLinks, MasteryBaseSkillsAndModifiersAreFoundByIdAndMissingOnesSkipped) {

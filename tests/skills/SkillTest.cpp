@@ -316,12 +316,6 @@ TEST_F(SkillCombat, TheAttackersOwnReductionsAndFumbleShapeTheParameters) {
     EXPECT_FLOAT_EQ(reduced.fumbleChance, 15.0f);
 }
 
-}  // namespace
-}  // namespace GAME::test
-
-namespace GAME::test {
-namespace {
-
 using SkillModifiers = SkillFixture;
 
 TEST_F(SkillModifiers, AttachedModifiersAddTheirLevelsDataAndOthersAreSkipped) {

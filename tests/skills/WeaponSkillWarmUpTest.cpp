@@ -141,12 +141,6 @@ TEST_F(WeaponSkillWarmUp, ACancelledChargeCostsManaAndCooldownOnceAndAnUncharged
     EXPECT_EQ(strike->GetCooldownRemaining(), 2000);
 }
 
-}  // namespace
-}  // namespace GAME::test
-
-namespace GAME::test {
-namespace {
-
 // A character whose own skill list holds the attack: its strength rises only while it charges.
 TEST(WeaponSkillWarmUpOnACharacter, TheChargingCharacterIsStrongerOnlyWhileItCharges) {
     TestMachine tm;

@@ -609,12 +609,6 @@ TEST_F(HostileClient, AFloodingHostIsDroppedAndTheOthersPlayOn) {
     ExpectHonestClientsPlay();
 }
 
-}  // namespace
-}  // namespace GAME::test
-
-namespace GAME::test {
-namespace {
-
 // A client puts on only what its own player carries, one item per location, and takes off
 // only what it wears; the server and the honest clients see the refused requests change
 // nothing.

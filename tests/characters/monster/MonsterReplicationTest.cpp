@@ -251,12 +251,6 @@ TEST_F(MonsterReplication, HostileBodiesAreRefusedWhole) {
     }
 }
 
-}  // namespace
-}  // namespace GAME::test
-
-namespace GAME::test {
-namespace {
-
 TEST_F(MonsterReplication, ANetSoundReachesEveryMachineByItsIndexAndOnlyFromTheServer) {
     auto alertPlays = [&](TestMachine& tm) {
         MachineScope scope(tm.machine());

@@ -564,12 +564,6 @@ TEST_F(MonsterTest, AMonsterCharmedForAWhileIsRestoredWithTheLeaderItWouldGoBack
     EXPECT_FALSE(restored->IsLeaderPlayer());
 }
 
-}  // namespace
-}  // namespace GAME::test
-
-namespace GAME::test {
-namespace {
-
 TEST(SampleMonsters, TheSampleLevelPlacesTwoBitersASpiritCasterAndASummoner) {
     TestMachine tm(TestMachine::SampleDataDir());
     InitializeObjects();
