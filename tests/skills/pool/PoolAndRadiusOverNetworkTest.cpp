@@ -17,9 +17,7 @@
 #include "Game/skills/pool/Skill_WeaponPool.h"
 #include "Game/skills/radius/Skill_AttackRadius.h"
 #include "characters/anim/AnimationTestClips.h"
-#include "skills/WeaponSkillTestSupport.h"
-#include "support/NetTestGame.h"
-#include "support/Records.h"
+#include "skills/net/NetSkillTestSupport.h"
 
 namespace GAME::test {
 namespace pool_radius_net {
@@ -29,7 +27,6 @@ constexpr std::uint32_t kNear = 0x0F000001;    // 2 m from the caster
 constexpr std::uint32_t kMiddle = 0x0F000002;  // 4.5 m
 constexpr std::uint32_t kFar = 0x0F000003;     // 7 m, outside the wave
 constexpr std::uint32_t kCaster = 0x0F000100;
-constexpr int kFrameMs = 33;
 constexpr std::uint32_t kPool = 0;  // skill references of the caster
 constexpr std::uint32_t kWave = 2;
 constexpr std::uint32_t kPoolBolt = 3;
@@ -59,52 +56,24 @@ constexpr const char* kBoltRecord = R"({"Class": "Skill_AttackRadiusLightning",
 constexpr const char* kVictimRecord = R"({"Class": "Character", "characterLife": 1000,
     "combatManagerRecord": "Records/Combat/Standard.dbr"})";
 
-class PoolAndRadiusOverNetwork : public ::testing::Test {
+const std::pair<const char*, const char*> kNetPoolRecords[] = {
+    {"Records/NetPool/Caster.dbr", kCasterRecord}, {"Records/NetPool/Finale.dbr", kFinale},
+    {"Records/NetPool/Swing.dbr", kSwing},         {"Records/NetPool/Wave.dbr", kWaveRecord},
+    {"Records/NetPool/Bolt.dbr", kBoltRecord},     {"Records/NetPool/Victim.dbr", kVictimRecord}};
+
+class PoolAndRadiusOverNetwork : public NetSkillTest {
 protected:
-    PoolAndRadiusOverNetwork() : game(1) {
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
-            AddAnimationTestClips();
-            AddRecordTexts({{"Records/NetPool/Caster.dbr", kCasterRecord},
-                            {"Records/NetPool/Finale.dbr", kFinale},
-                            {"Records/NetPool/Swing.dbr", kSwing},
-                            {"Records/NetPool/Wave.dbr", kWaveRecord},
-                            {"Records/NetPool/Bolt.dbr", kBoltRecord},
-                            {"Records/NetPool/Victim.dbr", kVictimRecord}});
-            InitializeObjects();
-            game.TakeRole(*tm);
-            for (auto [id, x] :
-                 {std::pair{kNear, 12.0f}, std::pair{kMiddle, 14.5f}, std::pair{kFar, 17.0f}})
-                AddToWorld(MakeFighter(id, x, "Records/NetPool/Victim.dbr"));
-            Character* caster = MakeFighter(kCaster, 10.0f, "Records/NetPool/Caster.dbr");
-            EXPECT_NE(caster, nullptr);
-            if (!caster)
-                continue;
-            caster->GetSkillManager().LoadSkills("Records/NetPool/Caster.dbr", 4);
-            caster->SetTeam(TeamManager::DefaultMonsterTeam());
-            AddToWorld(caster);
-        }
-        ON_MACHINE(game.Server()) {
-            Find(kCaster)->GetSkillManager().SetAsControllingManager();
-        }
+    PoolAndRadiusOverNetwork() : NetSkillTest(1) {
+        const Team victims = TeamManager::DefaultPlayerTeam();
+        Stage(kNetPoolRecords,
+              {{kNear, "Records/NetPool/Victim.dbr", 12.0f, victims},
+               {kMiddle, "Records/NetPool/Victim.dbr", 14.5f, victims},
+               {kFar, "Records/NetPool/Victim.dbr", 17.0f, victims},
+               {kCaster, "Records/NetPool/Caster.dbr", 10.0f, Monsters()}},
+              4, AddAnimationTestClips);
+        Control({kCaster});
+        updated = {kNear, kMiddle, kFar, kCaster};
         Frames(1);
-    }
-    ~PoolAndRadiusOverNetwork() override { game.OnEach(ShutdownObjects); }
-    static void AddToWorld(Character* c) {
-        EXPECT_NE(c, nullptr);
-        if (!c)
-            return;
-        if (c->GetObjectId() != kCaster)
-            c->SetTeam(TeamManager::DefaultPlayerTeam());
-        World::Get().AddEntity(c, c->GetCoords(), true);
-    }
-    void Frames(int count) {
-        game.RunFrames(count, kFrameMs, [](TestMachine&, int) {
-            for (std::uint32_t id : {kNear, kMiddle, kFar, kCaster}) {
-                Find(id)->UpdateSelf(kFrameMs);
-                Find(id)->PreAnimationUpdate(kFrameMs);
-            }
-        });
     }
     template <class T>
     static T* CasterSkill(std::uint32_t reference) {
@@ -131,8 +100,6 @@ protected:
         for (float value : values)
             EXPECT_EQ(value, values[0]) << what;
     }
-
-    NetTestGame game;
 };
 
 TEST_F(PoolAndRadiusOverNetwork, ThePoolChargesTwiceThenSpendsItsFinaleEverywhere) {
