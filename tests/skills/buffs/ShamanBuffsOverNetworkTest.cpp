@@ -121,7 +121,7 @@ TEST_F(ShamanBuffsOverNetwork, TheMendHealsAFriendAndItsBuffRunsItsDurationEvery
         return Find(kAlly)->GetCurrentLife();
     });
     Use(kShamanMend, kAlly);
-    const std::vector<float> healed = game.OnEach([] { return Find(kAlly)->GetCurrentLife(); });
+    const std::vector<float> healed = Lives(kAlly);
     for (std::size_t i = 0; i < healed.size(); ++i)
         EXPECT_FLOAT_EQ(healed[i], before[i] + 30.0f) << "machine " << i;
     for (const BuffView& view : Views(kAlly, kShamanMendBuff))
@@ -172,10 +172,10 @@ TEST_F(ShamanBuffsOverNetwork, ACurseTicksTheSameOnEveryMachine) {
     }
     for (int frame = 0; frame < 4000 / kFrameMs; ++frame) {
         Frames(1);
-        const std::vector<float> lives = game.OnEach([] { return Find(kAlly)->GetCurrentLife(); });
+        const std::vector<float> lives = Lives(kAlly);
         ASSERT_EQ(lives[1], lives[0]) << "frame " << frame;
     }
-    const std::vector<float> lives = game.OnEach([] { return Find(kAlly)->GetCurrentLife(); });
+    const std::vector<float> lives = Lives(kAlly);
     EXPECT_LT(lives[0], start);
     for (const BuffView& view : Views(kAlly, kCurse))
         EXPECT_FALSE(view.present);

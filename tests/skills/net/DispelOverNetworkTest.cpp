@@ -123,9 +123,6 @@ protected:
     std::vector<bool> Carries(std::uint32_t carrier, const char* buff) {
         return game.OnEach([=] { return BuffOn(*Find(carrier), buff) != nullptr; });
     }
-    std::vector<float> Lives(std::uint32_t id) {
-        return game.OnEach([=] { return Find(id)->GetCurrentLife(); });
-    }
     // The hero's teleport result onto `target`, sent by the hostile client; true when the server
     // ran it and passed it on to the honest client.
     bool SendTeleport(std::uint32_t target) {

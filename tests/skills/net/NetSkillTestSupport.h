@@ -90,6 +90,10 @@ protected:
         return Singleton<ObjectManager>::Get().GetObject<T>(
             Find(id)->GetSkillManager().FindSkillId(record));
     }
+    // A fighter's life on each machine.
+    std::vector<float> Lives(std::uint32_t id) {
+        return game.OnEach([id] { return Find(id)->GetCurrentLife(); });
+    }
     static Team Monsters() { return TeamManager::DefaultMonsterTeam(); }
     static Team Humans() { return TeamManager::BuildTeam(Team::Human, 5); }
 

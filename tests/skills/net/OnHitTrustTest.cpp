@@ -176,7 +176,7 @@ TEST_F(OnHitOverNetwork, AnHonestClientsTriggersAndWavePassEverywhere) {
                 ->ActivateNow(*Find(kHero), Name(), 0, Find(kHero)->GetPosition());
     }
     Frames(2);
-    const std::vector<float> before = game.OnEach([] { return Find(kBrute)->GetCurrentLife(); });
+    const std::vector<float> before = Lives(kBrute);
     Slam();
     Frames(60);
     EXPECT_EQ(game.OnEach([] {
@@ -186,7 +186,7 @@ TEST_F(OnHitOverNetwork, AnHonestClientsTriggersAndWavePassEverywhere) {
                SkillOf(kHero, kRally)->GetActiveState().active;
     }),
               (std::vector<bool>{true, true, true}));
-    const std::vector<float> after = game.OnEach([] { return Find(kBrute)->GetCurrentLife(); });
+    const std::vector<float> after = Lives(kBrute);
     for (std::size_t m = 0; m < after.size(); ++m)
         EXPECT_EQ(before[m] - after[m], 10.0f) << "machine " << m;
     EXPECT_EQ(game.Server().CountLog("Net: refused"), 0);

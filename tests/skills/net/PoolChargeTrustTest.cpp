@@ -101,10 +101,10 @@ TEST_F(PoolChargeOverNetwork, AFinaleStrikesOnlyAtItsFullCharge) {
     Swing(kFinale);
     EXPECT_FALSE(SendFinaleHit());
     Swing(kFinale);
-    const float before = game.OnEach([] { return Find(kVictim)->GetCurrentLife(); }).front();
+    const float before = Lives(kVictim).front();
     Swing(kFinale);  // the finale
     EXPECT_EQ(Charges("Records/NetCharge/Finale.dbr"), (std::vector<int>{0, 0, 0}));
-    for (float life : game.OnEach([] { return Find(kVictim)->GetCurrentLife(); }))
+    for (float life : Lives(kVictim))
         EXPECT_LT(life, before);
     EXPECT_EQ(game.Server().CountLog("a finale short of its full charge"), 2);
     EXPECT_EQ(game.Server().CountLog("Net: refused"), 2);

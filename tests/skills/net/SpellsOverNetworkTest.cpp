@@ -142,9 +142,6 @@ protected:
     static WorldCoords At(float x) {
         return WorldCoords(MakeArena(), Coords::FromOrigin(Vec3(x, 0, 10)));
     }
-    std::vector<float> HeroLives() {
-        return game.OnEach([] { return Find(kHero)->GetCurrentLife(); });
-    }
     // The hero's jump to x, sent by the hostile client about its own player; true when the
     // server ran it and passed it on to the honest client.
     bool SendBlink(float x) {
@@ -189,7 +186,7 @@ protected:
 
 TEST_F(SpellsOverNetwork, ABoltStrikesAlikeAndLeavesItsAuraEverywhere) {
     Use(kNetBolt);
-    const std::vector<float> lives = HeroLives();
+    const std::vector<float> lives = Lives(kHero);
     EXPECT_LT(lives[0], 300.0f);
     EXPECT_EQ(lives, std::vector<float>(3, lives[0]));
     EXPECT_EQ(game.OnEach([] { return Find(kHero)->GetAuraManager().GetAuras().size(); }),
@@ -206,7 +203,7 @@ TEST_F(SpellsOverNetwork, AChaosBeamReachesItsFoeAndEndsOnEveryMachine) {
     EXPECT_EQ(game.OnEach(beams), std::vector<bool>(3, true));
     // A third of a second for the head, as much for the tail, and the commands' way.
     Frames(30);
-    const std::vector<float> lives = HeroLives();
+    const std::vector<float> lives = Lives(kHero);
     EXPECT_LT(lives[0], 300.0f);
     EXPECT_EQ(lives, std::vector<float>(3, lives[0]));
     EXPECT_EQ(game.OnEach(beams), std::vector<bool>(3, false));

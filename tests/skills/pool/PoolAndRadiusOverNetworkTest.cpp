@@ -93,9 +93,6 @@ protected:
         game.Pump();
         Frames(1000 / kFrameMs + 2);
     }
-    std::vector<float> Lives(std::uint32_t id) {
-        return game.OnEach([id] { return Find(id)->GetCurrentLife(); });
-    }
     static void ExpectSame(const std::vector<float>& values, const char* what) {
         for (float value : values)
             EXPECT_EQ(value, values[0]) << what;
