@@ -28,26 +28,27 @@ struct Snapshot {
     bool operator==(const Snapshot&) const = default;
 };
 
-// Starts the hero on the server (machine 0) and on its client, owned by the one `serverOwns`
-// names.
-void StartOnServerAndClient(NetTestGame& game, PlayerScene (&scenes)[2], std::uint32_t hero,
-                            bool serverOwns) {
-    for (int i = 0; i < 2; ++i)
-        ON_MACHINE(*game.Machines()[i]) {
-            ASSERT_TRUE(scenes[i].Start(hero, (i == 0) == serverOwns));
-            game.TakeRole(*game.Machines()[i]);
-        }
-}
+// A hero and its scene on the server (machine 0) and on a client; every machine's objects go at
+// the end.
+class PlayerFight : public ::testing::Test {
+protected:
+    ~PlayerFight() override { game.OnEach(ShutdownObjects); }
+    // Starts the hero on both machines, owned by the one `serverOwns` names.
+    void StartOnServerAndClient(std::uint32_t hero, bool serverOwns) {
+        for (int i = 0; i < 2; ++i)
+            ON_MACHINE(*game.Machines()[i]) {
+                ASSERT_TRUE(scenes[i].Start(hero, (i == 0) == serverOwns));
+                game.TakeRole(*game.Machines()[i]);
+            }
+    }
 
-void ShutdownEach(NetTestGame& game) {
-    game.OnEach(ShutdownObjects);
-}
-
-TEST(PlayerFight, AHeldClickWalksToAFoeAndStrikesItDeadAlikeOnServerAndClient) {
     PlayerControllerRoot root;
-    NetTestGame game(1, root.Root());
+    NetTestGame game{1, root.Root()};
     PlayerScene scenes[2];
-    ASSERT_NO_FATAL_FAILURE(StartOnServerAndClient(game, scenes, kFightHero, true));
+};
+
+TEST_F(PlayerFight, AHeldClickWalksToAFoeAndStrikesItDeadAlikeOnServerAndClient) {
+    ASSERT_NO_FATAL_FAILURE(StartOnServerAndClient(kFightHero, true));
     for (int i = 0; i < 2; ++i)
         ON_MACHINE(*game.Machines()[i]) {
             // The copy on the client dies when the server says so.
@@ -90,16 +91,12 @@ TEST(PlayerFight, AHeldClickWalksToAFoeAndStrikesItDeadAlikeOnServerAndClient) {
     EXPECT_NE(ends[0].foeState, Character_LifeState::Alive);
     // The hero stands by the foe it struck.
     EXPECT_LT(Flat(WorldVec3(nullptr, ends[0].hero), WorldVec3(nullptr, ends[0].foe)), 3.0f);
-    ShutdownEach(game);
 }
 
-TEST(PlayerFight, AClientsPlayerWhoseLifeRunsOutDiesWhenTheServerSaysSo) {
+TEST_F(PlayerFight, AClientsPlayerWhoseLifeRunsOutDiesWhenTheServerSaysSo) {
     // Its client does not decide the death (the server would refuse it); the server does, and
     // both machines then count the same death.
-    PlayerControllerRoot root;
-    NetTestGame game(1, root.Root());
-    PlayerScene scenes[2];
-    ASSERT_NO_FATAL_FAILURE(StartOnServerAndClient(game, scenes, kFightHero, false));
+    ASSERT_NO_FATAL_FAILURE(StartOnServerAndClient(kFightHero, false));
     for (int i = 0; i < 2; ++i)
         ON_MACHINE(*game.Machines()[i]) {
             // A strike lands alike on every machine.
@@ -120,17 +117,13 @@ TEST(PlayerFight, AClientsPlayerWhoseLifeRunsOutDiesWhenTheServerSaysSo) {
     EXPECT_EQ(ends[0], ends[1]);
     EXPECT_EQ(ends[0].second, 1u);
     EXPECT_EQ(game.Server().CountLog("the server decides this action"), 0);
-    ShutdownEach(game);
 }
 
-TEST(PlayerFight, AStunOnAClientsWalkingPlayerStopsItOnEveryMachine) {
+TEST_F(PlayerFight, AStunOnAClientsWalkingPlayerStopsItOnEveryMachine) {
     // The stun lands alike everywhere, and the server's copy of the player stops walking with it
     // at the step its own machine does.
     constexpr std::uint32_t kClientHero = (1u << kPlayerHostShift) | kFightHero;
-    PlayerControllerRoot root;
-    NetTestGame game(1, root.Root());
-    PlayerScene scenes[2];
-    ASSERT_NO_FATAL_FAILURE(StartOnServerAndClient(game, scenes, kClientHero, false));
+    ASSERT_NO_FATAL_FAILURE(StartOnServerAndClient(kClientHero, false));
     ON_MACHINE(game.Client(0)) {
         std::uint32_t target = 0;
         scenes[1].controller->HandleActionFromMouse(true, false, false, false, Ground(40, 20),
@@ -176,7 +169,6 @@ TEST(PlayerFight, AStunOnAClientsWalkingPlayerStopsItOnEveryMachine) {
     });
     EXPECT_EQ(ends[1], ends[0]);
     EXPECT_EQ(game.Server().CountLog("refused"), 0);
-    ShutdownEach(game);
 }
 
 }  // namespace
