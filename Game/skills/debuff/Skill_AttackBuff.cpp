@@ -1,8 +1,11 @@
 #include "Game/skills/debuff/Skill_AttackBuff.h"
 
+#include <algorithm>
+
 #include "Game/characters/Character.h"
 #include "Game/characters/CharacterLookup.h"
 #include "Game/core/GameEngine.h"
+#include "Game/core/players/Team.h"
 #include "Game/skills/manager/SkillServicesBase.h"
 #include "Game/skills/profile/SkillProfileModifiers.h"
 #include "Game/skills/projectile/Skill_AttackProjectile.h"
@@ -11,6 +14,21 @@ namespace GAME {
 
 RTTI_IMPLEMENT(Skill_AttackBuff, SkillActivated)
 RTTI_IMPLEMENT(Skill_AttackBuffRadius, Skill_AttackBuff)
+
+namespace {
+
+// A curse is aimed at foes and spreads to foes only: a friend named (the caster, its party, its
+// pets) comes from no honest use.
+bool NamesAFriend(const Character& caster, const std::vector<std::uint32_t>& targets) {
+    const TeamManager* teams = gGameEngine ? gGameEngine->GetTeamManager() : nullptr;
+    return std::any_of(targets.begin(), targets.end(), [&](std::uint32_t id) {
+        const Character* target = FindCharacter(id);
+        return target && (teams ? teams->IsFriend(caster.GetTeam(), target->GetTeam())
+                                : caster.GetTeam().IsFriend(target->GetTeam()));
+    });
+}
+
+}  // namespace
 
 Skill_AttackBuff::Skill_AttackBuff() {
     SetTypeText("^bNegative Buff Enemy");
@@ -40,7 +58,8 @@ void Skill_AttackBuff::TargetResult(Character& caster, const std::vector<std::ui
 bool Skill_AttackBuff::AcceptClientResult(const Character& caster,
                                           const std::vector<std::uint32_t>& targets,
                                           const WorldCoords&) const {
-    return targets.size() == 1 && IsTargetInRange(caster, targets[0], kReach + kClientLeeway);
+    return targets.size() == 1 && IsTargetInRange(caster, targets[0], kReach + kClientLeeway) &&
+           !NamesAFriend(caster, targets);
 }
 
 // --- Around a point ---
@@ -79,7 +98,9 @@ bool Skill_AttackBuffRadius::AcceptClientResult(const Character& caster,
     SkillProfile_Modifiers data;
     GetSkillModifierData(data);
     return AroundPlaceWithinReach(caster, targets, origin,
-                                  std::max(GetRange(), kReach) + kClientLeeway, data.targetRadius);
+                                  std::max(GetRange(), kReach) + kClientLeeway,
+                                  data.targetRadius) &&
+           !NamesAFriend(caster, targets);
 }
 
 }  // namespace GAME

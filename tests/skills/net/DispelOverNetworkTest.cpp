@@ -5,7 +5,7 @@
 // curse around, its blessing of others, its attacking aura (no oftener than its interval, a few
 // saved up at most) and its dispel; its pulse of buffs names those around one place and never
 // gives the pulse's bonus and goes on only as its base starts; a blessing around gives its bonus
-// once per switch-on.
+// once per switch-on; its curses fall on foes only.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -91,7 +91,11 @@ const std::pair<const char*, const char*> kRecords[] = {
         "skillName8": "Records/NetHex/Storm.dbr", "skillLevel8": 1,
         "skillName9": "Records/NetHex/Dispel.dbr", "skillLevel9": 1,
         "skillName10": "Records/NetHex/Halo.dbr", "skillLevel10": 1,
-        "skillName11": "Records/NetHex/Aura.dbr", "skillLevel11": 1})"},
+        "skillName11": "Records/NetHex/Aura.dbr", "skillLevel11": 1,
+        "skillName12": "Records/NetHex/Hex.dbr", "skillLevel12": 1,
+        "skillName13": "Records/NetHex/Blight.dbr", "skillLevel13": 1})"},
+    {"Records/NetHex/Blight.dbr", R"({"Class": "Skill_AttackBuffRadius",
+        "buffSkillName": "Records/NetHex/PlagueBuff.dbr"})"},
 };
 
 class DispelOverNetwork : public NetSkillTest {
@@ -102,7 +106,7 @@ protected:
                {kPriest, "Records/NetHex/Priest.dbr", 12.0f, Humans()},
                {kFarFoe, "Records/NetHex/Hexer.dbr", 60.0f, Monsters()},
                {kHero, "Records/NetHex/Hero.dbr", 14.0f, Humans()}},
-              11, [] { EXPECT_TRUE(AddSampleRecord(kShamanWardBuff)); });
+              13, [] { EXPECT_TRUE(AddSampleRecord(kShamanWardBuff)); });
         updated = {kHexer, kPriest, kFarFoe, kHero};
         Control({kHexer, kPriest, kFarFoe, kHero});
         Frames(1);
@@ -147,9 +151,8 @@ protected:
                 << c.reference << " " << c.targets.size() << " " << c.targets[0];
     }
     bool SendResult(std::uint32_t reference, const std::vector<std::uint32_t>& targets,
-                    bool flag = false, int hit = 1) {
-        SkillTargetResultConfigCmd command(kHero, reference, targets, WorldCoords(), 7, 0, flag,
-                                           hit);
+                    bool flag = false, int hit = 1, const WorldCoords& origin = {}) {
+        SkillTargetResultConfigCmd command(kHero, reference, targets, origin, 7, 0, flag, hit);
         return game.SendFromClient(command);
     }
 };
@@ -317,6 +320,19 @@ TEST_F(DispelOverNetwork, AClientsCurseAroundRunsOnlyOnFoesWithinItsRadius) {
     EXPECT_FALSE(SendResult(4, {kHexer, kFarFoe}));
     EXPECT_EQ(Carries(kFarFoe, kPlagueBuff), (std::vector<bool>{false, false, false}));
     EXPECT_TRUE(SendResult(4, {kHexer}));
+}
+
+TEST_F(DispelOverNetwork, AClientsCurseFallsOnlyOnFoes) {
+    // The curse of one foe: not a friend, not the hero itself.
+    ExpectRuns({{11, {kPriest}, false}, {11, {kHero}, false}, {11, {kHexer}, true}});
+    // The curse of foes around the hexer, where the priest stands too.
+    WorldCoords around;
+    ON_MACHINE(game.Client(0)) {
+        around = Find(kHexer)->GetCoords();
+    }
+    EXPECT_FALSE(SendResult(12, {kHexer, kPriest}, false, 1, around));
+    EXPECT_EQ(Carries(kPriest, kPlagueBuff), (std::vector<bool>{false, false, false}));
+    EXPECT_TRUE(SendResult(12, {kHexer}, false, 1, around));
 }
 
 TEST_F(DispelOverNetwork, AClientsBlessingOfOthersRunsOnlyOnThoseWithinReach) {
