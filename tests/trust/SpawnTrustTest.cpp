@@ -1,6 +1,6 @@
 // A hostile client's spawn commands: summons come only from its own character's skill, no more
-// than one use makes, under ids that name nothing yet, near the character; and a pet goes only
-// at its own master's word.
+// than one use makes, under ids that name nothing yet, near the character, not while the skill
+// cools down; and a pet goes only at its own master's word.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,7 +27,8 @@ namespace spawn_trust {
 constexpr const char* kSummonerRecord = R"({"Class": "Player",
     "skillName1": "Records/TrustPet/Call.dbr", "skillLevel1": 1})";
 constexpr const char* kCall = R"({"Class": "Skill_SpawnPet", "skillMaxLevel": 1,
-    "spawnObjects": ["Records/TrustPet/Hound.dbr"], "petBurstSpawn": [2]})";
+    "spawnObjects": ["Records/TrustPet/Hound.dbr"], "petBurstSpawn": [2],
+    "skillCooldownTime": [5]})";
 constexpr const char* kHound = R"({"Class": "Monster", "characterLife": 60,
     "controller": "Records/TrustPet/PetAI.dbr"})";
 constexpr const char* kPetAI = R"({"Class": "ControllerPet"})";
@@ -133,6 +134,28 @@ TEST_F(SpawnTrust, OwnSummonsComeEverywhereAndGoOnlyAtTheirMastersWord) {
     SendFrom(game.Client(0), ReleasePetConfigCmd(kHostile, kFresh1));
     EXPECT_FALSE(alive(kFresh1));
     EXPECT_TRUE(alive(kFresh2));
+}
+
+TEST_F(SpawnTrust, ASummonsComesAgainOnlyAsItsCooldownEnds) {
+    const auto send = [&](std::vector<std::uint32_t> ids) {
+        std::vector<WorldCoords> places(ids.size(), At(11.0f));
+        SendFrom(game.Client(0), SpawnObjectConfigCmd(kHostile, 0, At(10.0f), 0, places, ids, 1));
+    };
+    const auto cool = [&](int ms) {
+        ON_MACHINE(game.Server()) {
+            Singleton<ObjectManager>::Get().GetObject<Player>(kHostile)->GetSkillManager().Update(
+                ms);
+        }
+    };
+    send({kFresh1});
+    send({kFresh2});
+    EXPECT_EQ(game.Server().CountLog("it is cooling down"), 1);
+    // A release names nothing and pays nothing.
+    send({});
+    cool(4200);
+    send({kFresh2});
+    EXPECT_EQ(game.Server().CountLog("Net: refused"), 1);
+    EXPECT_EQ(MastersOf(kFresh2), (std::vector<std::uint32_t>{kHostile, 0, kHostile}));
 }
 
 }  // namespace spawn_trust

@@ -1,7 +1,9 @@
 // What a server takes from a client about objects its own character's skill spawns (summons,
 // walls): the skill must be the character's, at a level above 0, and spawn things at all; no
 // more of them than that skill makes at once, each under a new id of the client's own band, so
-// a client can neither replace an object nor make a crowd; at finite places near the character.
+// a client can neither replace an object nor make a crowd; at finite places near the character;
+// a use that pays as it spawns (a summons, a ring of projectiles or walls) only as its cooldown
+// ends.
 // What spawns comes from the server's copy of the skill's record, never from the command.
 #include <algorithm>
 #include <cmath>
@@ -14,6 +16,9 @@
 #include "Game/skills/manager/SkillCommands.h"
 #include "Game/skills/manager/SkillManager.h"
 #include "Game/skills/manager/SkillSpawnIds.h"
+#include "Game/skills/projectile/Skill_AttackProjectileRing.h"
+#include "Game/skills/spawn/Skill_DefensiveWall.h"
+#include "Game/skills/spawn/Skill_SpawnPet.h"
 
 namespace GAME {
 
@@ -27,6 +32,12 @@ bool IsNear(const WorldCoords& coords, const Character& caster) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) || !coords.region)
         return false;
     return caster.GetPosition().DistanceTo(coords.GetPosition()) <= kSpawnReach;
+}
+
+// Kinds whose spawn is the use itself: it pays the mana and starts the cooldown as it arrives.
+bool PaysAsItSpawns(const Skill& skill) {
+    return skill.IsA<Skill_AttackProjectileRing>() || skill.IsA<Skill_DefensiveWall>() ||
+           skill.IsA<Skill_SpawnPet>();
 }
 
 }  // namespace
@@ -53,6 +64,11 @@ bool SpawnObjectConfigCmd::AcceptFromClient(int sourceHost) const {
         refusal = "a place away from the character";
     else if (!skill->TakesClientSpawn(*caster, ids.size()))
         refusal = "a spawn the skill does not make now";
+    // Its cooldown here began when the last use arrived: an honest use comes as it ends, give
+    // or take the link's jitter. No ids is a release, which pays nothing.
+    else if (!ids.empty() && PaysAsItSpawns(*skill) &&
+             skill->GetCooldownRemaining() > SkillActiveStateUpdateConfigCmd::kCooldownLeewayMs)
+        refusal = "it is cooling down";
     if (!refusal) {
         // A spawn starts the skill (a ring of walls) and what hangs from it.
         if (!ids.empty())
