@@ -241,6 +241,13 @@ public:
     static constexpr std::uint64_t kClientStartMs = 1000;
     void NoteClientStart(std::uint32_t skillId, std::uint64_t now);
     bool StartedByClientLately(std::uint32_t skillId, std::uint64_t now) const;
+    // On a server, the landings of skills a client's word brought (a result taken, a start),
+    // numbered in order, each answered at most once by a chain or fork hanging from the skill
+    // (through secondaries that send nothing of their own). Kept for kClientLandingMs: a
+    // strike's bolt may fly 5 s before what hangs from it leaps.
+    static constexpr std::uint64_t kClientLandingMs = 6000;
+    void NoteClientLanding(std::uint32_t skillId, std::uint64_t now, std::size_t count = 1);
+    bool TakeClientLanding(const Skill& secondary, std::uint64_t now);
     // Every buff is told of the dispel; the self buffs among the skills stop for the buffs' one.
     void DispelSkillBuffs();
     void DispelSkillDeBuffs();
@@ -452,6 +459,15 @@ private:
     std::uint64_t mAttacksResolved = 0;
     std::uint64_t mLastAttackTime = 0;
     std::vector<std::pair<std::uint32_t, std::uint64_t>> mClientStarts;
+    struct ClientLanding {
+        std::uint32_t skillId = 0;
+        std::uint64_t number = 0;
+        std::uint64_t at = 0;
+    };
+    std::vector<ClientLanding> mClientLandings;
+    std::uint64_t mClientLandingCount = 0;
+    // Per chain or fork, the number of the last landing it answered.
+    std::vector<std::pair<std::uint32_t, std::uint64_t>> mLandingsAnswered;
     std::map<std::uint32_t, std::uint32_t> mItemSkillTable;  // granting skill -> item skill
     std::vector<std::pair<std::uint32_t, std::string>> mWeaponEnchantments;
     std::string mVisibleEnchantment;

@@ -18,6 +18,7 @@
 #include "Game/skills/buffs/SkillBuff.h"
 #include "Game/skills/manager/SkillManager.h"
 #include "Game/skills/manager/SkillServicesBase.h"
+#include "Game/skills/secondary/SkillSecondary_Chain.h"
 #include "Game/world/effects/CharFxPak.h"
 #include "Game/world/props/Prop.h"
 
@@ -422,6 +423,58 @@ void SkillManager::NoteClientStart(std::uint32_t skillId, std::uint64_t now) {
         return start.first == skillId || now - std::min(now, start.second) > kClientStartMs;
     });
     mClientStarts.emplace_back(skillId, now);
+    // What hangs from a skill starts with it.
+    NoteClientLanding(skillId, now);
+}
+
+void SkillManager::NoteClientLanding(std::uint32_t skillId, std::uint64_t now, std::size_t count) {
+    // Bounded: an honest character has a handful in the window, a hostile one no more than
+    // its results the server took.
+    constexpr std::size_t kMostKept = 64;
+    std::erase_if(mClientLandings, [&](const ClientLanding& landing) {
+        return now - std::min(now, landing.at) > kClientLandingMs;
+    });
+    for (std::size_t i = 0; i < std::min<std::size_t>(count, kMostKept); ++i) {
+        if (mClientLandings.size() >= kMostKept)
+            mClientLandings.erase(mClientLandings.begin());
+        mClientLandings.push_back({skillId, ++mClientLandingCount, now});
+    }
+}
+
+namespace {
+
+// A chain's or fork's own results land for what hangs from it; another secondary may activate
+// with its base alone, so its base's landings count for what hangs from it too.
+bool LandsOnItsOwn(const Skill& skill) {
+    return !skill.IsA<SkillSecondary>() || dynamic_cast<const SkillSecondaryChain*>(&skill) ||
+           skill.IsA<SkillSecondary_ForkLightning>();
+}
+
+}  // namespace
+
+bool SkillManager::TakeClientLanding(const Skill& secondary, std::uint64_t now) {
+    auto answered =
+        std::find_if(mLandingsAnswered.begin(), mLandingsAnswered.end(),
+                     [&](const auto& entry) { return entry.first == secondary.GetObjectId(); });
+    const std::uint64_t last = answered == mLandingsAnswered.end() ? 0 : answered->second;
+    // The skills it hangs from, through those that land only with their own base.
+    thread_local std::vector<std::uint32_t> bases;
+    bases.assign(secondary.GetBaseSkills().begin(), secondary.GetBaseSkills().end());
+    for (std::size_t i = 0; i < bases.size() && i < 16; ++i)
+        if (const Skill* base = Find(bases[i]); base && !LandsOnItsOwn(*base))
+            bases.insert(bases.end(), base->GetBaseSkills().begin(), base->GetBaseSkills().end());
+    const auto next = std::find_if(
+        mClientLandings.begin(), mClientLandings.end(), [&](const ClientLanding& landing) {
+            return landing.number > last && now - std::min(now, landing.at) <= kClientLandingMs &&
+                   std::find(bases.begin(), bases.end(), landing.skillId) != bases.end();
+        });
+    if (next == mClientLandings.end())
+        return false;
+    if (answered == mLandingsAnswered.end())
+        mLandingsAnswered.emplace_back(secondary.GetObjectId(), next->number);
+    else
+        answered->second = next->number;
+    return true;
 }
 
 bool SkillManager::StartedByClientLately(std::uint32_t skillId, std::uint64_t now) const {

@@ -13,7 +13,8 @@
 // on that payment, no more of them than the hit launches. What a projectile hit comes while the
 // server's copy of one of that skill's projectiles from the character flies, or has just ended;
 // what a wave struck (one cast or one a hit set off) while the wave the server saw start runs,
-// within its front; what a beam struck once, the foe its last start named.
+// within its front; what a beam struck once, the foe its last start named; a chain or fork once
+// for each landing of its base the server took.
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
@@ -37,6 +38,7 @@
 #include "Game/skills/projectile/Skill_AttackProjectileBurst.h"
 #include "Game/skills/radius/Skill_AttackRadius.h"
 #include "Game/skills/secondary/SkillSecondary_BuffRadius.h"
+#include "Game/skills/secondary/SkillSecondary_Chain.h"
 #include "Game/skills/spell/Skill_AttackSpellChaos.h"
 #include "Game/skills/triggered/Skill_OnHit.h"
 #include "Game/world/projectiles/ProjectileLedger.h"
@@ -221,8 +223,18 @@ bool SkillTargetResultConfigCmd::AcceptFromClient(int sourceHost) const {
         refusal = Singleton<ObjectManager>::Get()
                       .GetObject<Skill_AttackSpellChaos>(skill->GetObjectId())
                       ->TakeClientResult(targets, weaponId);
-    if (!refusal)
+    // A chain or fork leaps from where its base landed: once for each landing the server took.
+    const bool leaps = dynamic_cast<const SkillSecondaryChain*>(skill) ||
+                       skill->IsA<SkillSecondary_ForkLightning>();
+    if (!refusal && leaps && !manager->TakeClientLanding(*skill, gEngine->GetGameTime()))
+        refusal = "a leap from no landing of its base";
+    if (!refusal) {
+        // A chain's hops each land again, for what hangs from it.
+        const std::size_t landings =
+            dynamic_cast<const SkillSecondaryChain*>(skill) ? targets.size() : 1;
+        manager->NoteClientLanding(skill->GetObjectId(), gEngine->GetGameTime(), landings);
         return true;
+    }
     NetFaultLog::Get().Report(1, sourceHost, NetFault::Refused,
                               PacketType::SkillTargetResultConfigCmdPacket,
                               "Net: refused SkillTargetResultConfigCmdPacket from host %d: skill "

@@ -73,6 +73,9 @@ bool SpawnObjectConfigCmd::AcceptFromClient(int sourceHost) const {
         // A spawn starts the skill (a ring of walls) and what hangs from it.
         if (!ids.empty())
             manager->NoteClientStart(skill->GetObjectId(), gEngine->GetGameTime());
+        // Walls falling set off what hangs from them too.
+        else
+            manager->NoteClientLanding(skill->GetObjectId(), gEngine->GetGameTime());
         return true;
     }
     NetFaultLog::Get().Report(1, sourceHost, NetFault::Refused,

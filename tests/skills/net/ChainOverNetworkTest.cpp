@@ -1,7 +1,8 @@
 // A chain lightning hanging from an attack, across machines: the server draws the hops, and
 // every machine plays the same bolts and strikes the same foes for the same damage in the same
 // frames. A fork strikes its foes at once, alike everywhere. A hostile client's lightning, chain
-// and fork results about its own player name only foes within the skill's reach of it.
+// and fork results about its own player name only foes within the skill's reach of it, a chain
+// or fork once for each landing of its base.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -231,6 +232,19 @@ TEST_F(ChainFromAClient, ALightningChainOrForkStrikesOnlyWithinItsReach) {
         EXPECT_EQ(Send(row), row.taken)
             << row.reference << " " << row.heroX << " " << row.targets.size() << " " << row.placeX;
     EXPECT_EQ(game.Server().CountLog("a strike on other than its aimed foe"), 1);
+}
+
+TEST_F(ChainFromAClient, AChainOrForkLeapsOnceForEachLandingOfItsBase) {
+    const std::uint32_t f4 = kFoes[4];
+    const Row strike{kStrike, 36, {f4}, 30, f4, true};
+    const Row chain{kChained, 36, {f4}, 30, 0, true};  // one hop: one landing for the fork
+    const Row fork{kForked, 36, {f4}, 30, 0, true};
+    const std::pair<Row, bool> sends[] = {{fork, false}, {chain, false}, {strike, true},
+                                          {chain, true}, {chain, false}, {fork, true},
+                                          {fork, false}};
+    for (const auto& [row, taken] : sends)
+        EXPECT_EQ(Send(row), taken) << row.reference;
+    EXPECT_GT(game.Server().CountLog("a leap from no landing of its base"), 0);
 }
 
 }  // namespace chain_net
