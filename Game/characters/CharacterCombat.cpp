@@ -170,9 +170,11 @@ void Character::ForceSpeedUpdate() {
         mAnimationSet->AdjustAnimation(*this, GetAttackSpeed());
 }
 
-// The combat manager's attacker is the one its damage statistics and kill credit go to.
+// The combat manager's attacker is the one its damage statistics and kill credit go to. A tick
+// landing on the dying, like a blow, leaves the kill with the one who dealt it.
 void Character::SetCombatAttacker(std::uint32_t attacker) {
-    mAttackerId = attacker;
+    if (IsAlive())
+        mAttackerId = attacker;
     mCombatManager->SetAttacker(attacker);
 }
 

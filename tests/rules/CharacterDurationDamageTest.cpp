@@ -104,6 +104,30 @@ TEST(CharacterDurationDamage, EachAttackersPoisonIsCreditedToThatAttacker) {
     ShutdownObjects();
 }
 
+// Poison ticking on the dying body, its effects running out, does not take the kill.
+TEST(CharacterDurationDamage, PoisonOnTheDyingLeavesTheKillWithTheKiller) {
+    TestMachine tm;
+    InitializeObjects();
+    Character* hero = MakeCharacter("Records/Characters/Hero.dbr");
+    ASSERT_NE(hero, nullptr);
+    RunFrame(*hero, 10);
+    RandomUniform random;
+    random.Seed(7);
+    ParametersCombat blow(random);
+    blow.attackerId = 4242;
+    hero->TakeAttack(blow);
+    DurationDamageManager& damage = hero->GetDurationDamageManager();
+    damage.SetAttacker(501);
+    damage.AddDamage(T::Poison, 30.0f, 1.0f);
+    damage.EndAttack();
+    hero->SetLifeState(Character_LifeState::Dying);
+    for (int frame = 0; frame < 4; ++frame)
+        RunFrame(*hero, 50);
+    EXPECT_GT(gGameEngine->GetDamageByAttacker(501, hero->GetObjectId()), 0.0f);
+    EXPECT_EQ(hero->GetAttackerId(), 4242u);
+    ShutdownObjects();
+}
+
 // Takes the whole of every hit.
 class Ward : public CombatFilter {
 public:
