@@ -252,6 +252,29 @@ TEST_F(DeathHandlers, BonesAreCarriedUntilEndThenLetOutWithTheBodysScale) {
     EXPECT_FALSE(Singleton<DeathRemovals>::Get().IsPending(body->GetObjectId()));
 }
 
+// A rag doll's death ends with its physics at rest, never with an "End": the bones come out then
+// and the whole death finishes, so the body goes.
+TEST_F(DeathHandlers, ARagDollDeathLetsTheBonesOutAndFinishes) {
+    Character* body = MakeCharacter("Records/Characters/Bones.dbr");
+    ASSERT_NE(body, nullptr);
+    DeathManager& manager = *body->GetDeathManager();
+    // Bones still carried from a death cut short by a respawn stay in through a hit's rag doll.
+    const std::vector<std::uint32_t> earlier = manager.CreateObjectIds();
+    ASSERT_TRUE(StartDeath(*body, earlier));
+    body->StartRespawn(body->GetSpawnPoint());
+    manager.ExternalEvent(N("PhysicsComplete"));
+    const auto* kept = Objects().GetObject<Monster>(earlier[1]);
+    EXPECT_TRUE(kept && kept->IsAttached());
+
+    const std::vector<std::uint32_t> ids = manager.CreateObjectIds();
+    ASSERT_TRUE(StartDeath(*body, ids));
+    auto* bones = Objects().GetObject<Monster>(ids[1]);
+    ASSERT_NE(bones, nullptr);
+    manager.ExternalEvent(N("PhysicsComplete"));
+    EXPECT_FALSE(bones->IsAttached());
+    EXPECT_TRUE(manager.IsFinished());
+}
+
 // Bones never let out, and the brain taken from them, have no owner but the handler.
 TEST_F(DeathHandlers, BonesNeverLetOutGoWithTheirBrain) {
     enum class Ending { BodyDestroyed, BonesDestroyed, DiesAgainAfterARespawn };

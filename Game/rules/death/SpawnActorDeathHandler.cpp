@@ -22,6 +22,11 @@ void SpawnActorDeathHandler::AnimationCallback(const Name& name) {
         Finish();
 }
 
+void SpawnActorDeathHandler::ExternalEvent(const Name& name) {
+    if (name == DeathNames::PhysicsComplete())
+        Finish();
+}
+
 void SpawnActorDeathHandler::SpawnActor() {
     if (!mCharacter || mObjectId == 0)
         return;

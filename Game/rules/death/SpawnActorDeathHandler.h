@@ -11,6 +11,8 @@ public:
 
     void Execute() override;
     void AnimationCallback(const Name& name) override;
+    // A rag doll's death has no "End": its physics coming to rest ends it.
+    void ExternalEvent(const Name& name) override;
     bool NeedsObjectId() const override { return true; }
     void SetObjectId(std::uint32_t id) override { mObjectId = id; }
     virtual void SpawnActor();

@@ -26,6 +26,7 @@ void SpawnMyBonesDeathHandler::DestroyCarried() {
 
 void SpawnMyBonesDeathHandler::Execute() {
     mFinished = false;
+    mDying = true;
     // Bones of an earlier death still carried (a respawn came before its "End") give way; the
     // same bones again stay.
     if (mCarriedId != mObjectId)
@@ -52,8 +53,21 @@ void SpawnMyBonesDeathHandler::Execute() {
 }
 
 void SpawnMyBonesDeathHandler::AnimationCallback(const Name& name) {
-    if (name != DeathNames::End())
-        return;
+    if (name == DeathNames::End())
+        LetOut();
+}
+
+void SpawnMyBonesDeathHandler::ExternalEvent(const Name& name) {
+    if (mDying && name == DeathNames::PhysicsComplete())
+        LetOut();
+}
+
+void SpawnMyBonesDeathHandler::Reset() {
+    DeathHandler::Reset();
+    mDying = false;
+}
+
+void SpawnMyBonesDeathHandler::LetOut() {
     ObjectManager& objects = Singleton<ObjectManager>::Get();
     auto* bones = objects.GetObject<Monster>(mCarriedId);
     if (bones && mCharacter) {
