@@ -252,9 +252,9 @@ TEST_F(DeathHandlers, BonesAreCarriedUntilEndThenLetOutWithTheBodysScale) {
     EXPECT_FALSE(Singleton<DeathRemovals>::Get().IsPending(body->GetObjectId()));
 }
 
-// A rag doll's death ends with its physics at rest, never with an "End": the bones come out then
-// and the whole death finishes, so the body goes.
-TEST_F(DeathHandlers, ARagDollDeathLetsTheBonesOutAndFinishes) {
+// A rag doll's death ends with its physics at rest, never with an "End" or another callback of
+// the animation: the bones come out then, the spawn comes, and the whole death finishes.
+TEST_F(DeathHandlers, ARagDollDeathLetsTheBonesOutSpawnsAndFinishes) {
     Character* body = MakeCharacter("Records/Characters/Bones.dbr");
     ASSERT_NE(body, nullptr);
     DeathManager& manager = *body->GetDeathManager();
@@ -273,6 +273,17 @@ TEST_F(DeathHandlers, ARagDollDeathLetsTheBonesOutAndFinishes) {
     manager.ExternalEvent(N("PhysicsComplete"));
     EXPECT_FALSE(bones->IsAttached());
     EXPECT_TRUE(manager.IsFinished());
+
+    // A spawn that waits for the animation's callback comes then.
+    Character* spawner = MakeCharacter("Records/Characters/Spawner.dbr");
+    ASSERT_NE(spawner, nullptr);
+    DeathManager& deaths = *spawner->GetDeathManager();
+    const std::vector<std::uint32_t> spawnIds = deaths.CreateObjectIds();
+    ASSERT_TRUE(StartDeath(*spawner, spawnIds));
+    EXPECT_EQ(Objects().GetObject(spawnIds[0]), nullptr);
+    deaths.ExternalEvent(N("PhysicsComplete"));
+    EXPECT_NE(Objects().GetObject<Character>(spawnIds[0]), nullptr);
+    EXPECT_TRUE(deaths.IsFinished());
 }
 
 // Bones never let out, and the brain taken from them, have no owner but the handler.

@@ -10,21 +10,34 @@ namespace GAME {
 
 void SpawnActorDeathHandler::Execute() {
     mFinished = false;
-    if (mCharacter && !mCharacter->ShouldWaitForCallbackToSpawn())
+    mSpawnOwed = mCharacter && mCharacter->ShouldWaitForCallbackToSpawn();
+    if (mCharacter && !mSpawnOwed)
         SpawnActor();
 }
 
 void SpawnActorDeathHandler::AnimationCallback(const Name& name) {
     if (mCharacter && mCharacter->ShouldWaitForCallbackToSpawn() &&
-        name == DeathNames::SpawnDeathActor())
+        name == DeathNames::SpawnDeathActor()) {
+        mSpawnOwed = false;
         SpawnActor();
+    }
     if (name == DeathNames::End())
         Finish();
 }
 
 void SpawnActorDeathHandler::ExternalEvent(const Name& name) {
-    if (name == DeathNames::PhysicsComplete())
-        Finish();
+    if (name != DeathNames::PhysicsComplete())
+        return;
+    if (mSpawnOwed) {
+        mSpawnOwed = false;
+        SpawnActor();
+    }
+    Finish();
+}
+
+void SpawnActorDeathHandler::Reset() {
+    DeathHandler::Reset();
+    mSpawnOwed = false;
 }
 
 void SpawnActorDeathHandler::SpawnActor() {
