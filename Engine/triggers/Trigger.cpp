@@ -178,7 +178,7 @@ void Trigger::ReFire(std::uint32_t target) {
     // A replay runs only what may repeat: a reward, teleport or drop replayed at every load would
     // be given again each time.
     for (std::size_t i = 0; i < mActions.size(); ++i)
-        if (mActions[i]->CanReFire())
+        if (mActions[i]->CanReFire() && !(mParent && mParent->IsHolding(*mActions[i])))
             mActions[i]->Fire(mTarget, true);
     mReplaying = true;
     if (mNotify)

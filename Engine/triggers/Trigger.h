@@ -34,6 +34,8 @@ public:
     virtual void SetDirty() = 0;
     // Runs (or holds back) one action of a trigger that fired.
     virtual void FireAction(TriggerAction& action, std::uint32_t target) = 0;
+    // Whether the action waits, held back, to run as a first firing: a replay leaves it to that.
+    virtual bool IsHolding(const TriggerAction&) const { return false; }
     virtual const Name& GetQuestHandle() const = 0;
     virtual void UpdateContainerUI(const std::string& description, const std::string& bulletPoint,
                                    bool complete, bool playSound, bool firstFire) = 0;
@@ -66,7 +68,8 @@ public:
     // force or made unsolvable pays nothing for it).
     void Fire(bool run);
     // Replays a trigger that fired in an earlier session: the actions that may repeat their
-    // effect run again with the re-fire flag, and the container hears of it again.
+    // effect run again with the re-fire flag (but those the container holds), and the container
+    // hears of it again.
     void ReFire(std::uint32_t target);
     bool IsArmed() const { return !mArming || mArming(); }
     // A trigger whose file named a condition kind this build lacks never fires: leaving the

@@ -455,6 +455,11 @@ void QuestRepository::FireAction(TriggerAction& action, std::uint32_t target) {
         action.Fire(target, false);
 }
 
+bool QuestRepository::IsHolding(const TriggerAction& action) const {
+    return std::any_of(mDelayedActions.begin(), mDelayedActions.end(),
+                       [&action](const DelayedAction& held) { return held.action == &action; });
+}
+
 void QuestRepository::FlushDelayedActions() {
     mDelayActions = false;
     FireDelayedActions();

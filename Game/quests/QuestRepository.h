@@ -114,6 +114,7 @@ public:
     bool IsDebuggingEnabled() const { return mDebugging; }
     void FlushDelayedActions();
     std::size_t GetDelayedActionCount() const { return mDelayedActions.size(); }
+    bool IsHolding(const TriggerAction& action) const;
 
     // Quest messages between machines (a target of 0: every player).
     void SendNetMsg(const QuestNetMsg& message, std::uint32_t target);

@@ -128,13 +128,14 @@ bool QuestRepository::LocateAction(const TriggerAction& action, HeldActionRecord
 void QuestRepository::StreamHeldActions(IOStream& stream,
                                         const std::vector<FiredTriggerRecord>& fired) {
     // The trigger of an action held back by a conversation is saved as fired, and its replay
-    // runs only what may repeat: the rest would be lost for good.
+    // runs only what may repeat, and that as a repeat (a quest completed by one pays nothing):
+    // each is held again after the load, and the replay leaves it to that first firing.
     const bool reading = stream.IsReading();
     std::vector<HeldActionRecord> held;
     if (!reading)
         for (const DelayedAction& delayed : mDelayedActions) {
             HeldActionRecord at;
-            if (!delayed.action->CanReFire() && LocateAction(*delayed.action, at)) {
+            if (LocateAction(*delayed.action, at)) {
                 at.trigger.target = delayed.target;
                 held.push_back(at);
             }
@@ -182,7 +183,7 @@ void QuestRepository::StreamHeldActions(IOStream& stream,
         }
         TriggerAction* action =
             trigger ? trigger->GetActionAtIdx(static_cast<std::size_t>(at.actionIdx)) : nullptr;
-        if (owed && action && !action->CanReFire())
+        if (owed && action)
             restored.push_back({action, at.trigger.target});
     }
     stream.EndBlock();

@@ -8,6 +8,7 @@
 #include "Game/core/GameEngine.h"
 #include "Game/quests/ConditionId.h"
 #include "Game/quests/Quest.h"
+#include "Game/quests/QuestRepository.h"
 #include "Game/rules/formulas/DesignerEquation_Boolean.h"
 
 namespace GAME {
@@ -195,6 +196,10 @@ void QuestStep::SetDirty() {
 
 void QuestStep::FireAction(TriggerAction& action, std::uint32_t target) {
     mParent->FireAction(action, target);
+}
+
+bool QuestStep::IsHolding(const TriggerAction& action) const {
+    return QuestRepository::Get()->IsHolding(action);
 }
 
 const Name& QuestStep::GetQuestHandle() const {

@@ -62,6 +62,7 @@ public:
     // TriggerContainer
     void SetDirty() override;
     void FireAction(TriggerAction& action, std::uint32_t target) override;
+    bool IsHolding(const TriggerAction& action) const override;
     const Name& GetQuestHandle() const override;
     void UpdateContainerUI(const std::string& description, const std::string& bulletPoint,
                            bool complete, bool playSound, bool firstFire) override;

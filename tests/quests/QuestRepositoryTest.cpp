@@ -31,7 +31,8 @@ namespace {
 using test::Action_TestCounter;
 using test::TestMachine;
 
-// A trigger of the text form: conditions by kind name, actions as (label, canDelay, canReFire).
+// A trigger of the text form: conditions by kind name, actions as (label, canDelay, canReFire),
+// or as a kind's own block when they begin with its name.
 std::string TriggerText(const std::vector<std::string>& conditions,
                         const std::vector<std::string>& actions, bool exclusive = false) {
     std::string text = R"([{"trigger": [{"displayTag": "t"}, {"conditions": [{"max": )" +
@@ -42,7 +43,9 @@ std::string TriggerText(const std::vector<std::string>& conditions,
                 "}]}";
     text += R"(]}, {"actions": [{"max": )" + std::to_string(actions.size()) + "}";
     for (const auto& action : actions)
-        text += R"(, {"action": [{"name": "Action_TestCounter"}, )" + action + "]}";
+        text += std::string(R"(, {"action": [)") +
+                (action.starts_with(R"({"name")") ? "" : R"({"name": "Action_TestCounter"}, )") +
+                action + "]}";
     return text + "]}]}]";
 }
 
@@ -501,24 +504,37 @@ TEST_F(QuestRepositoryTest, QuestStateSurvivesASaveAndIgnoresAnotherFilesState) 
     EXPECT_TRUE(QuestRepository::Get()->GetFiredTriggers().empty());
 }
 
-// Actions a conversation holds back when the game is saved are owed after the load, once; what
-// the replay repeats is not run twice.
+// Actions a conversation holds back when the game is saved run after the load, once, as a first
+// firing: a quest completed by one pays its completions, a door its author forbade to repeat
+// (which a replay skips) opens.
 TEST_F(QuestRepositoryTest, ActionsHeldAtASaveRunOnceAfterTheLoad) {
     const std::string text = QuestText({StepText(
         "s", "",
-        {TriggerText({}, {R"({"label": "pay"}, {"canDelay": true})",
-                          R"({"label": "door"}, {"canDelay": true}, {"canReFire": true})"})},
+        {TriggerText({},
+                     {R"({"label": "pay"}, {"canDelay": true})",
+                      R"({"label": "door"}, {"canDelay": true}, {"canReFire": true})",
+                      R"({"name": "Action_CompleteQuestNow"}, {"questFile": "Quests/B.quest"})",
+                      R"({"name": "Action_OpenDoor"}, {"door": "D.dbr"}, {"canReFire": false})"})},
         TriggerText({}, {R"({"label": "reward"}, {"canDelay": true})"}))});
+    const std::string other =
+        QuestText({StepText("b", "", {}, TriggerText({}, {R"({"label": "bonus"})"}))});
     const test::TempFolder temp("quest-held");
     ASSERT_NE(Load("Quests/Q.quest", text), nullptr);
+    ASSERT_NE(Load("Quests/B.quest", other), nullptr);
     QuestRepository::Get()->EnableDelayedActions(true);
     QuestRepository::Get()->Update(33);
-    ASSERT_EQ(QuestRepository::Get()->GetDelayedActionCount(), 3u);
-    for (const auto& expected :
-         {std::vector<std::string>{"door*", "pay", "reward"}, std::vector<std::string>{"door*"}}) {
+    ASSERT_EQ(QuestRepository::Get()->GetDelayedActionCount(), 5u);
+    for (const auto& [expected, held] :
+         {std::pair{std::vector<std::string>{"pay", "door", "bonus", "reward"}, 5u},
+          std::pair{std::vector<std::string>{"door*"}, 0u}}) {
         ASSERT_TRUE(QuestRepository::Get()->SaveQuestState(temp.Path(), "Quests.rep", false));
+        QuestRepository::Destroy();
         Action_TestCounter::Log().clear();
-        ASSERT_NE(Reload(text, temp.Path()), nullptr);
+        ASSERT_NE(Load("Quests/Q.quest", text), nullptr);
+        ASSERT_NE(Load("Quests/B.quest", other), nullptr);
+        ASSERT_TRUE(QuestRepository::Get()->LoadQuestState(temp.Path(), "Quests.rep"));
+        EXPECT_EQ(QuestRepository::Get()->GetDelayedActionCount(), held);
+        gGameEngine->SuperPreRun();
         QuestRepository::Get()->Update(33);
         QuestRepository::Get()->Update(33);
         EXPECT_EQ(Labels(), expected);
