@@ -541,28 +541,31 @@ TEST_F(QuestRepositoryTest, ActionsHeldAtASaveRunOnceAfterTheLoad) {
     }
 }
 
-// A state file cut short or emptied, or a list count no writer makes, fails the load, so the
+// A state file cut short or emptied, or a count no writer makes, fails the load, so the
 // host leaves the files as they were rather than save the quest over them as never begun.
 TEST_F(QuestRepositoryTest, ADamagedQuestStateFailsTheLoad) {
-    const std::string text =
-        QuestText({StepText("a", "", {TriggerText({}, {R"({"label": "a"})"})}, kNoTrigger)});
+    const std::string text = QuestText({StepText(
+        "a", "",
+        {TriggerText({}, {R"({"label": "a"})"}), TriggerText({"Condition_KillCreatureHerd"}, {})},
+        kNoTrigger)});
     const test::TempFolder temp("quest-damaged");
     const std::filesystem::path& dir = temp.Path();
     auto negate = [](std::vector<char>& bytes, const std::string& key) {
         const auto at = std::search(bytes.begin(), bytes.end(), key.begin(), key.end());
         std::fill_n(at + static_cast<std::ptrdiff_t>(key.size()), 4, '\xff');
     };
-    for (const std::string damage : {"cut", "empty", "numberOfTriggers", "numRewards"}) {
+    for (const std::string damage :
+         {"cut", "empty", "numberOfTriggers", "numRewards", "killCount"}) {
         std::filesystem::remove_all(dir);
         Quest* quest = Load("Quests/Q.quest", text);
         QuestRepository::Get()->Update(33);
         ASSERT_TRUE(QuestRepository::Get()->SaveQuestState(dir, "Quests.rep", false));
-        const bool stateFile = damage == "cut" || damage == "empty";
+        const bool stateFile = damage != "numberOfTriggers" && damage != "numRewards";
         const std::filesystem::path path =
             stateFile ? dir / QuestStateFileName(*quest) : dir / "Quests.rep";
         std::vector<char> bytes(std::filesystem::file_size(path));
         std::ifstream(path, std::ios::binary).read(bytes.data(), std::ssize(bytes));
-        if (stateFile)
+        if (damage == "cut" || damage == "empty")
             bytes.resize(damage == "cut" ? bytes.size() - 20 : 0);
         else
             negate(bytes, damage);

@@ -157,6 +157,15 @@ void Condition_KillBase::SatisfyKill(std::uint32_t killer, std::uint32_t victim,
 
 namespace {
 
+// No writer counts below zero: read on, such a count would put the condition out of reach.
+void StreamKillCount(IOStream& stream, int& kills) {
+    stream.StreamInt("killCount", kills);
+    if (stream.IsReading() && kills < 0) {
+        stream.Fail("killCount", "a negative count");
+        kills = 0;
+    }
+}
+
 void SendKillMessage(QuestNetMsgType type, std::uint32_t conditionId, std::uint32_t killer,
                      std::uint32_t second, std::uint32_t third, bool exclusive) {
     QuestNetMsg message;
@@ -202,7 +211,7 @@ void Condition_KillAllCreaturesFromProxy::SerializeChildProperties(IOStream& str
 
 // Kept with the quest state, so a quest reloaded mid-fight still reaches its count.
 void Condition_KillAllCreaturesFromProxy::StreamChildProperties(IOStream& stream) {
-    stream.StreamInt("killCount", mKills);
+    StreamKillCount(stream, mKills);
 }
 
 bool Condition_KillAllCreaturesFromProxy::Matches(const GameEvent_CreatureDeath& event) const {
@@ -238,7 +247,7 @@ void Condition_KillCreatureHerd::SerializeChildProperties(IOStream& stream) {
 }
 
 void Condition_KillCreatureHerd::StreamChildProperties(IOStream& stream) {
-    stream.StreamInt("killCount", mKills);
+    StreamKillCount(stream, mKills);
 }
 
 void Condition_KillCreatureHerd::GetQuestInformation(std::vector<std::string>& lines) {
