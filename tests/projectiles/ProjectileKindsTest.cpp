@@ -400,6 +400,29 @@ TEST_F(ProjectileKinds, ALobbedShotThatFallsPastTheGroundLandsAndIsGone) {
     }
 }
 
+TEST_F(ProjectileKinds, AShotThatFliesOutOfTheWorldIsGone) {
+    AddRecord("Records/Test/Endless.dbr",
+              R"({"Class": "ProjectileFireballLike", "projectileVelocity": 30,
+                  "projectileDistance": "inf"})");
+    AddRecord("Records/Test/Rangeless.dbr",
+              R"({"Class": "ProjectileArrowLike", "projectileVelocity": 30,
+                  "projectileDistance": "nan"})");
+    struct Case {
+        const char* record;
+        Vec3 target;  // from (90, 1, 30)
+    };
+    // Level over the field's edge, or lobbed at a point nearly overhead, which it flies at
+    // straight and past.
+    for (const Case& c : {Case{"Records/Test/Endless.dbr", {99, 1, 30}},
+                          Case{"Records/Test/Rangeless.dbr", {99, 1, 30}},
+                          Case{"Records/Test/Bomb.dbr", {90.1f, 15, 30}},
+                          Case{"Records/Test/Grenade.dbr", {90.1f, 15, 30}}}) {
+        auto* shot = Launch(c.record, Info(90, 1, 30, WorldVec3(field, c.target)), 4);
+        ASSERT_NE(shot, nullptr) << c.record;
+        EXPECT_GT(UntilGone(shot->GetObjectId(), 400), 0) << c.record;
+    }
+}
+
 TEST_F(ProjectileKinds, TheLaunchAngleIsReadBetweenTenAndEightyDegrees) {
     for (auto [given, read] : {std::pair{5.0f, 10.0f}, {85.0f, 80.0f}, {45.0f, 45.0f}}) {
         const std::string record = "Records/Test/Angle" + std::to_string(int(given)) + ".dbr";

@@ -25,8 +25,19 @@ RTTI_IMPLEMENT(ProjectileBase, Actor)
 
 namespace {
 
+// Past its region's box by as much as the physics lets a body fall before it rests.
+constexpr float kWorldMargin = 50.0f;
+
 bool AtOrigin(const Vec3& v) {
     return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
+}
+
+bool WithinMargin(const Region& region, const Vec3& world) {
+    const Vec3 margin(kWorldMargin, kWorldMargin, kWorldMargin);
+    const Vec3 lo = region.GetOffset() + region.GetBoundsMin() - margin;
+    const Vec3 hi = region.GetOffset() + region.GetBoundsMax() + margin;
+    return world.x >= lo.x && world.y >= lo.y && world.z >= lo.z && world.x <= hi.x &&
+           world.y <= hi.y && world.z <= hi.z;
 }
 
 }  // namespace
@@ -108,6 +119,18 @@ bool ProjectileBase::EnterWorld(const WorldCoords& coords) {
 Vec3 ProjectileBase::ToStartSpace(const WorldVec3& point) const {
     const Region* region = GetRegion();
     return region ? point.GetWorldPosition() - region->GetOffset() : point.local;
+}
+
+bool ProjectileBase::LeftTheWorld() const {
+    if (!IsInWorld())
+        return false;
+    const Vec3 at = GetPosition().GetWorldPosition();
+    if (const Region* own = GetRegion(); own && WithinMargin(*own, at))
+        return false;
+    for (const auto& region : World::Get().GetRegions())
+        if (WithinMargin(*region, at))
+            return false;
+    return true;
 }
 
 // --- Physics ---

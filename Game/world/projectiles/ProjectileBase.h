@@ -133,6 +133,9 @@ protected:
     void StartFlightAnimation();
     void StartFlightFx() { mFlightFx.StartFx(); }
     void StopFlightFx() { mFlightFx.StopFx(); }
+    // Well outside every region a flight meets no ground and no one again: it would go on for
+    // good.
+    bool LeftTheWorld() const;
     // Enters the world at the coordinates. A projectile left outside the world (a place in no
     // region) is deleted, as nothing would update or delete it: false, and it is gone.
     bool EnterWorld(const WorldCoords& coords);

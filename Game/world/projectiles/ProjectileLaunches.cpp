@@ -67,7 +67,9 @@ ProjectileBase::StraightFlight ProjectileBase::FlyStraight() {
         if (!pierces)
             return StraightFlight::Hit;
     }
-    if (mStandsStill || mInfo.start.GetPosition().DistanceTo(GetPosition()) >= GetDistance())
+    // A range that is not a number, or none, would never end a flight that meets nothing.
+    if (mStandsStill || mInfo.start.GetPosition().DistanceTo(GetPosition()) >= GetDistance() ||
+        LeftTheWorld())
         return StraightFlight::OutOfRange;
     return StraightFlight::Flying;
 }

@@ -29,8 +29,10 @@ void ProjectileExploding::ProjectileStop() {
 
 void ProjectileExploding::UpdateSelf(int elapsedMs) {
     ProjectileBase::UpdateSelf(elapsedMs);
-    // Fallen past every ground, it rests untouched: it lands there, or it would wait for good.
-    if (mState == Flying && !IsSimulationEnabled()) {
+    // Fallen past every ground, it rests untouched; gone up or out of the world (a shot too
+    // steep to lob flies straight), it meets nothing again: it lands there, or it would wait
+    // for good.
+    if (mState == Flying && (!IsSimulationEnabled() || LeftTheWorld())) {
         ProjectileStop();
         return;
     }
@@ -82,6 +84,12 @@ void ProjectileGrenade::UpdateSelf(int elapsedMs) {
     // Fallen past every ground, it rests without touching any: it has landed all the same.
     if (mState == Flying && !IsSimulationEnabled())
         mState = Landed;
+    // Gone up or out of the world, it would fly on: it bursts where it is.
+    if (mState == Flying && LeftTheWorld()) {
+        Burst(0, GetCoords());
+        ProjectileStop();
+        return;
+    }
     if ((mState == Flying && mHarmlessInFlight) || (mState != Flying && mState != Landed)) {
         mPathOrigin = GetPosition();
         return;

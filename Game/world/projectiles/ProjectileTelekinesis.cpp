@@ -20,13 +20,6 @@ namespace GAME {
 
 RTTI_IMPLEMENT(ProjectileTelekinesis, ProjectileBase)
 
-namespace {
-
-// Past its region's box by as much as the physics lets a body fall before it rests.
-constexpr float kWorldMargin = 50.0f;
-
-}  // namespace
-
 ProjectileTelekinesis::ProjectileTelekinesis() = default;
 ProjectileTelekinesis::~ProjectileTelekinesis() = default;
 
@@ -193,20 +186,6 @@ void ProjectileTelekinesis::FindAndProcessTargets(bool thrown) {
     if (Skill* skill = Singleton<ObjectManager>::Get().GetObject<Skill>(mInfo.skillId))
         skill->TargetInformation(mInfo, at, found);
     PlayHitSound(at.GetPosition());
-}
-
-// Well outside every region a flight meets no ground and no one again: it would go on for good.
-bool ProjectileTelekinesis::LeftTheWorld() const {
-    const Vec3 at = GetPosition().GetWorldPosition();
-    const Vec3 margin(kWorldMargin, kWorldMargin, kWorldMargin);
-    for (const auto& region : World::Get().GetRegions()) {
-        const Vec3 lo = region->GetOffset() + region->GetBoundsMin() - margin;
-        const Vec3 hi = region->GetOffset() + region->GetBoundsMax() + margin;
-        if (at.x >= lo.x && at.y >= lo.y && at.z >= lo.z && at.x <= hi.x && at.y <= hi.y &&
-            at.z <= hi.z)
-            return false;
-    }
-    return true;
 }
 
 void ProjectileTelekinesis::UpdateSelf(int elapsedMs) {

@@ -50,7 +50,6 @@ public:
 private:
     void MoveToTarget(const WorldVec3& aim);
     void FindAndProcessTargets(bool thrown);
-    bool LeftTheWorld() const;
     void CreateExplosionEffect();
     void CreatePathObstacle();
     void RemovePathObstacle();
