@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Engine/Engine.h"
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
 #include "Engine/world/Math.h"
@@ -10,9 +11,11 @@
 #include "Engine/world/WorldShapes.h"
 #include "Game/characters/Character.h"
 #include "Game/core/GameEngine.h"
+#include "Game/skills/SkillTargets.h"
 #include "Game/skills/manager/SkillServicesBase.h"
 #include "Game/skills/profile/SkillProfileModifiers.h"
 #include "Game/world/WorldRandom.h"
+#include "Game/world/projectiles/ProjectileLedger.h"
 #include "Game/world/projectiles/ProjectileTelekinesis.h"
 #include "Game/world/props/OrmenosDropZone.h"
 
@@ -145,6 +148,27 @@ bool Skill_DropProjectileTelekinesis::MayLaunchFrom(const Character& caster,
         const auto* zone =
             entity->IsA<OrmenosDropZone>() ? static_cast<const OrmenosDropZone*>(entity) : nullptr;
         return zone && above(zone->GetCoords().coords.origin, zone->GetRadius());
+    });
+}
+
+bool Skill_DropProjectileTelekinesis::AcceptClientResult(const Character& caster,
+                                                         const std::vector<std::uint32_t>& targets,
+                                                         const WorldCoords& origin) const {
+    const WorldVec3 from = origin.GetPosition();
+    if (!ProjectileLedger::Get().LeftFrom(caster.GetObjectId(), GetObjectId(), from, kClientLeeway,
+                                          gEngine->GetGameTime()))
+        return false;
+    const float reach = ShotReach(GetProjectileName()) + kClientLeeway;
+    ObjectManager& objects = Singleton<ObjectManager>::Get();
+    return std::all_of(targets.begin(), targets.end(), [&](std::uint32_t id) {
+        const Actor* target = objects.GetObject<Actor>(id);
+        if (!target)
+            return true;
+        const Vec3 apart = from.VectorTo(target->GetPosition());
+        const float extents = target->IsA<Character>()
+                                  ? GetCharacterExtents(static_cast<const Character&>(*target))
+                                  : target->GetBoundingRadius();
+        return std::sqrt(apart.x * apart.x + apart.z * apart.z) <= reach + extents;
     });
 }
 

@@ -48,6 +48,10 @@ public:
     // Whether `origin` is a point GetLaunchPoint could pick for the caster where the server has
     // it (with the client leeway): high above it, or above a drop zone near it.
     bool MayLaunchFrom(const Character& caster, const WorldCoords& origin) const;
+    // A dropped object strikes as it falls straight down: the result names a place from which
+    // the server's copy of one of its objects fell, and targets beneath it.
+    bool AcceptClientResult(const Character& caster, const std::vector<std::uint32_t>& targets,
+                            const WorldCoords& origin) const override;
 
 private:
     float mDropOffset = 10.0f;

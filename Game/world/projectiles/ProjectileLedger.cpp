@@ -24,9 +24,9 @@ ProjectileLedger& ProjectileLedger::Get() {
     return Singleton<ProjectileLedger>::Get();
 }
 
-void ProjectileLedger::Launched(std::uint32_t caster, std::uint32_t projectile,
-                                std::uint32_t skill) {
-    mByCaster[caster].push_back(Shot{projectile, skill, false, 0});
+void ProjectileLedger::Launched(std::uint32_t caster, std::uint32_t projectile, std::uint32_t skill,
+                                const WorldVec3& start) {
+    mByCaster[caster].push_back(Shot{projectile, skill, false, 0, start});
 }
 
 void ProjectileLedger::Ended(std::uint32_t caster, std::uint32_t projectile, std::uint64_t now) {
@@ -52,6 +52,17 @@ bool ProjectileLedger::InFlight(std::uint32_t caster, std::uint32_t skill, std::
     Prune(caster, it->second, now);
     return std::any_of(it->second.begin(), it->second.end(),
                        [&](const Shot& shot) { return shot.skill == skill; });
+}
+
+bool ProjectileLedger::LeftFrom(std::uint32_t caster, std::uint32_t skill, const WorldVec3& place,
+                                float leeway, std::uint64_t now) {
+    auto it = mByCaster.find(caster);
+    if (it == mByCaster.end())
+        return false;
+    Prune(caster, it->second, now);
+    return std::any_of(it->second.begin(), it->second.end(), [&](const Shot& shot) {
+        return shot.skill == skill && shot.start.DistanceTo(place) <= leeway;
+    });
 }
 
 void ProjectileLedger::Prune(std::uint32_t caster, std::vector<Shot>& shots, std::uint64_t now) {

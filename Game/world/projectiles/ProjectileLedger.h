@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Engine/world/Region.h"
+
 namespace GAME {
 
 class ProjectileLedger {
@@ -16,10 +18,14 @@ public:
 
     static ProjectileLedger& Get();
 
-    void Launched(std::uint32_t caster, std::uint32_t projectile, std::uint32_t skill);
+    void Launched(std::uint32_t caster, std::uint32_t projectile, std::uint32_t skill,
+                  const WorldVec3& start);
     void Ended(std::uint32_t caster, std::uint32_t projectile, std::uint64_t now);
     // Whether a projectile of the caster carrying the skill's entry is about or ended lately.
     bool InFlight(std::uint32_t caster, std::uint32_t skill, std::uint64_t now);
+    // Whether such a projectile left within `leeway` of the place.
+    bool LeftFrom(std::uint32_t caster, std::uint32_t skill, const WorldVec3& place, float leeway,
+                  std::uint64_t now);
 
 private:
     struct Shot {
@@ -27,6 +33,7 @@ private:
         std::uint32_t skill = 0;
         bool ended = false;
         std::uint64_t endedAt = 0;
+        WorldVec3 start;
     };
     // Drops what ended longer ago than kLandedMs, and copies gone without an end.
     static void Prune(std::uint32_t caster, std::vector<Shot>& shots, std::uint64_t now);

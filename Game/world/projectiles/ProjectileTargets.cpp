@@ -27,7 +27,8 @@ void ProjectileBase::AddProjectileModifier(const ProjectileModifierStruct& modif
     mModifiers.push_back(modifier);
     // A client's reports of this projectile's hits name the entry's skill.
     if (gEngine->IsServer())
-        ProjectileLedger::Get().Launched(mInfo.casterId, GetObjectId(), modifier.skillId);
+        ProjectileLedger::Get().Launched(mInfo.casterId, GetObjectId(), modifier.skillId,
+                                         mInfo.start.GetPosition());
     mEntries.push_back(std::make_unique<ModifierEntry>(ModifierEntry{modifier, {}}));
     ModifierEntry* entry = mEntries.back().get();
     if (!modifier.fragmentRecord.empty()) {

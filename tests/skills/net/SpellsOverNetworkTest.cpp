@@ -2,7 +2,7 @@
 // alike on every machine, and every machine's beam ends. A hostile client's jump of its own
 // player runs only to a place within the skill's reach, its wave's hits only while the wave the
 // server saw start runs, its beam's hit once, on the foe its start named, its dropped objects
-// only from high above it or a drop zone near it. Shots two machines
+// only from high above it or a drop zone near it, striking only beneath. Shots two machines
 // launch at once go by the same ids on every machine.
 #include <gtest/gtest.h>
 
@@ -300,6 +300,26 @@ TEST_F(SpellsOverNetwork, AClientsDroppedObjectFallsOnlyFromHighAboveIt) {
         EXPECT_EQ(game.SendFromClient(*command), row.taken) << row.offset.y;
     }
     EXPECT_EQ(game.Server().CountLog("a launch away from the character"), 3);
+
+    // What one struck lies beneath a place its objects fell from.
+    struct Hit {
+        Vec3 from;  // above the hero
+        float mageX;
+        bool taken;
+    };
+    for (const Hit& hit : {Hit{{0, 14, 0}, 19.0f, true}, Hit{{0, 14, 0}, 60.0f, false},
+                           Hit{{42, 14, 0}, 60.0f, false}}) {
+        PlaceMage(hit.mageX);
+        WorldCoords origin = At(18);
+        origin.coords.origin += hit.from;
+        std::unique_ptr<SkillTargetResultConfigCmd> command;
+        ON_MACHINE(game.Client(0)) {
+            command = std::make_unique<SkillTargetResultConfigCmd>(
+                kHero, kStonefall, std::vector<std::uint32_t>{kMage}, origin, 7, 0, false, 0);
+        }
+        EXPECT_EQ(game.SendFromClient(*command), hit.taken) << hit.from.x << " " << hit.mageX;
+    }
+    EXPECT_EQ(game.Server().CountLog("targets or place beyond its reach"), 2);
 }
 
 TEST_F(SpellsOverNetwork, AClientsWaveShotOrBlowStrikesOnlyWithinItsReach) {
