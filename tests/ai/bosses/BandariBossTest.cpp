@@ -61,7 +61,8 @@ protected:
         Record(kWarriorRecord,
                std::string(R"({"Class": "Monster", "characterLife": 100,
             "characterSpellCastSpeed": 1.0, "controller": "Records/Test/WarriorBrain.dbr",
-            "unarmedRunAnim": "Creatures/Anims/Human_Run.anm")") +
+            "unarmedRunAnim": "Creatures/Anims/Human_Run.anm",
+            "unarmedDieAnim1": "Creatures/Anims/Human_Die.anm")") +
                    (walks ? R"(, "unarmedWalkAnim": "Creatures/Anims/Human_Walk.anm"})" : "}"));
     }
     // The lair: the boss (id 1), its points (ids 10..) in one group, and under each point's own
@@ -174,6 +175,35 @@ TEST_F(BandariBossTest, AHeldBossJumpsOnceReleased) {
     EXPECT_EQ(brain->GetNextTeleport(), 1);
     EXPECT_NE(Executing(brain), "Stunned");
     EXPECT_LT(boss->GetPosition().DistanceTo(At(10, 40)), 0.5f);
+}
+
+// A warrior woken as it falls or after it fell stays in its death: it once left it to march and
+// pursue its foe, a corpse on the move for good.
+TEST_F(BandariBossTest, AFallenWarriorStaysInItsDeathWhenWoken) {
+    DefineWarrior(0.0f);
+    int n = 20;
+    for (const int framesSinceKilled : {1, 60}) {
+        SCOPED_TRACE(framesSinceKilled);
+        Monster* warrior = Place<Monster>(kWarriorRecord, n++, 10, 20);
+        Character* hero = SpawnHero(10, 21);
+        auto* brain = static_cast<ControllerTerracotta*>(Brain(warrior));
+        Frames(2);
+        brain->SetMostHatedEnemy(hero->GetObjectId());
+        brain->KillMe();
+        Frames(framesSinceKilled);
+        brain->StartAttackMarch();
+        for (int i = 0; i < 80; ++i) {
+            Frame();
+            if (const std::string state = Executing(brain); state != "Dying" && state != "Dead") {
+                ADD_FAILURE() << state << " at frame " << i;
+                break;
+            }
+        }
+        EXPECT_EQ(warrior->GetLifeState(), Character_LifeState::Dead);
+        World::Get().RemoveEntity(hero);
+        World::Get().RemoveEntity(warrior);
+        characters.clear();
+    }
 }
 
 // A warrior woken while trapped is freed when the trap ends, where it once refused every move for

@@ -38,8 +38,13 @@ void ControllerTerracotta::Update(int ms) {
 }
 
 void ControllerTerracotta::StartAttackMarch() {
-    // Marching inside its hold, it would walk off still stunned or frozen.
     Character* self = GetParentCharacter();
+    // A warrior that fell before its Bandari woke it would leave its death for the march.
+    if (self && !self->IsAlive()) {
+        mMarchWhenReleased = false;
+        return;
+    }
+    // Marching inside its hold, it would walk off still stunned or frozen.
     mMarchWhenReleased = self && self->GetDurationDamageManager().HoldsInvoluntaryEffect();
     if (!mMarchWhenReleased)
         SetState("AttackMarch", ControllerAIStateData());
