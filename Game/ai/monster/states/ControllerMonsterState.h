@@ -259,6 +259,12 @@ private:
         return (mDefaults & static_cast<std::uint32_t>(event)) != 0;
     }
     void Switch(const AIStateKey& key) {
+        // A hold that begins as the monster dies (another ran out) must not take it out of its
+        // death: from the hold it would go on to hunt.
+        if (const TCharacter* self = this->GetCharacter();
+            self && (self->GetLifeState() == Character_LifeState::Dying ||
+                     self->GetLifeState() == Character_LifeState::Dead))
+            return;
         // A controller without the state changes nothing: a temporary state dropped here would
         // leave the current state waiting for the OnBegin that follows it (the Cyclops' roar).
         if (Ctl().HasState(key))

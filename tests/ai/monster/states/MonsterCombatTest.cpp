@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "Game/ai/monster/states/CombatStates.h"
@@ -234,6 +235,39 @@ TEST(MonsterWaitToAttack, EmotesWhenFacingDotWayToEnemyExceedsThreshold) {
           Case{Vec3(0, 0, 0.53f), true}, Case{Vec3(0, 0, 0.52f), false},
           Case{Vec3(0, 0, -3), false}, Case{Vec3(), false}})
         EXPECT_EQ(State::Faces(forward, c.toEnemy), c.faces) << c.toEnemy.x << "," << c.toEnemy.z;
+}
+
+// A hold that ran out as the monster fell gives way to the next one it holds: the monster once
+// left its death for that hold, and hunted its foe from there while its death ran.
+TEST_F(MonsterCombat, AHoldBegunWhileDyingLeavesTheMonsterInItsDeath) {
+    DefineBrute("", R"("unarmedDieAnim1": "Creatures/Anims/Human_Die.anm")");
+    const std::pair<CombatAttributeType, CombatAttributeType> holds[] = {
+        {CombatAttributeType::Freeze, CombatAttributeType::Stun},
+        {CombatAttributeType::Freeze, CombatAttributeType::Trap},
+        {CombatAttributeType::Petrify, CombatAttributeType::Freeze}};
+    float z = 10.0f;
+    for (const auto& [first, next] : holds) {
+        SCOPED_TRACE(static_cast<int>(next));
+        Monster* brute = SpawnMonster(20, z);
+        Character* hero = SpawnHero(22, z);
+        z += 10.0f;
+        Frame();
+        Brain(brute)->SetMostHatedEnemy(hero->GetObjectId());
+        brute->AddFixedDurationDamage(first, 1.0f, 0.2f);
+        brute->AddFixedDurationDamage(next, 1.0f, 3.0f);
+        brute->GetDurationDamageManager().EndAttack();
+        for (int i = 0; i < 4; ++i)
+            Frame();
+        Brain(brute)->KillMe();
+        for (int i = 0; i < 60; ++i) {
+            Frame();
+            if (const std::string state = Executing(Brain(brute));
+                state != "Dying" && state != "Dead") {
+                ADD_FAILURE() << state << " at frame " << i;
+                break;
+            }
+        }
+    }
 }
 
 }  // namespace
