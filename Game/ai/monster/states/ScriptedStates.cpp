@@ -13,15 +13,27 @@ namespace GAME {
 // QuestMove, QuestWalk
 
 void ControllerMonsterStateQuestMove::OnBegin() {
+    mAwaitingRelease = false;
     Monster* monster = GetCharacter();
     if (!monster)
         return;
+    // A trapped monster's move is refused and no end of it comes: it sets out once freed.
+    if (monster->DisallowsMovement()) {
+        mAwaitingRelease = true;
+        return;
+    }
     const WorldVec3 point =
         GetController()->GetClosestMovePoint(GetController()->GetMoveTerrainPoint());
     if (monster->CanMoveTo(point, kMonsterMoveTolerance) && GoTo(point))
         return;
     monster->SetPathPosition(point);
     Go("Idle");
+}
+
+void ControllerMonsterStateQuestMove::OnUpdate(int) {
+    if (const Monster* monster = GetCharacter();
+        mAwaitingRelease && monster && !monster->DisallowsMovement())
+        OnBegin();
 }
 
 void ControllerMonsterStateQuestMove::OnEnd() {

@@ -15,7 +15,7 @@ public:
 
     void OnBegin() override;
     void OnEnd() override;
-    void OnUpdate(int) override {}
+    void OnUpdate(int) override;
     void EndOfPathReached() override;
 
     bool ShouldFindEnemy() override { return Interruptible(); }
@@ -38,6 +38,8 @@ protected:
 
 private:
     bool Interruptible() const { return GetController()->GetAllowQuestInterruptions(); }
+
+    bool mAwaitingRelease = false;
 };
 
 class ControllerMonsterStateQuestWalk : public ControllerMonsterStateQuestMove {

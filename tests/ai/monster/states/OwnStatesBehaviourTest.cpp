@@ -246,6 +246,23 @@ TEST_F(OwnStatesBehaviour, AQuestMoveReportsItsCompletionEvenWhenItHasToTeleport
     EXPECT_EQ(moved.count, 2);
 }
 
+// A move ordered inside a trap is refused, and no end of it comes: the monster once stood in its
+// quest move for good after the trap let go, and the quest never heard back.
+TEST_F(OwnStatesBehaviour, AQuestMoveOrderedInATrapSetsOutOnceFreed) {
+    const WorldVec3 goal = At(38, 30);
+    monster->BeginTrap();
+    ASSERT_TRUE(monster->IsTrapped());
+    monster->QuestCommandMove(0, goal, false);
+    ASSERT_EQ(StateName(), "QuestMove");
+    State().OnUpdate(33);
+    EXPECT_FALSE(monster->IsMoving());
+    monster->EndTrap();
+    ASSERT_FALSE(monster->IsTrapped());
+    State().OnUpdate(33);
+    EXPECT_TRUE(monster->IsMoving());
+    EXPECT_LT(Heading().DistanceTo(goal), 0.5f);
+}
+
 // A run it has no clip for never starts, so it would never arrive nor report.
 TEST_F(OwnStatesBehaviour, AQuestMoveWithoutARunClipStillArrivesAndIsReported) {
     auto& records = Singleton<RecordDatabase>::Get();
