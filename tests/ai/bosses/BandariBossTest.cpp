@@ -39,7 +39,8 @@ protected:
             "controller": "Records/Test/BandariBrain.dbr",
             "skillName1": "Records/Test/Blink.dbr", "skillLevel1": 1,
             "specialAttack5SkillName": "Records/Test/Blink.dbr",
-            "unarmedSpellAttackAnim": "Creatures/Anims/Human_Invoke.anm"})");
+            "unarmedSpellAttackAnim": "Creatures/Anims/Human_Invoke.anm",
+            "unarmedDieAnim1": "Creatures/Anims/Human_Die.anm"})");
         Record("Records/Test/Point.dbr", R"({"Class": "BandariTeleportPoint"})");
     }
     // An entity of the record placed under the unique id n (its controller attaches then).
@@ -175,6 +176,29 @@ TEST_F(BandariBossTest, AHeldBossJumpsOnceReleased) {
     EXPECT_EQ(brain->GetNextTeleport(), 1);
     EXPECT_NE(Executing(brain), "Stunned");
     EXPECT_LT(boss->GetPosition().DistanceTo(At(10, 40)), 0.5f);
+}
+
+// A boss held and beaten to death beside its foe once jumped as its hold was cleared in its
+// death: the warriors of the next point woke, and the dead boss stood in its jump for good.
+TEST_F(BandariBossTest, AFallenBossJumpsNoMore) {
+    Monster* boss = PlaceInLair();
+    ControllerBandari* brain = BandariBrain(boss);
+    Frames(2);
+    boss->AddFixedDurationDamage(CombatAttributeType::Stun, 1.0f, 2.0f);
+    boss->GetDurationDamageManager().EndAttack();
+    SpawnHero(21, 20);
+    Frames(3);
+    ASSERT_EQ(Executing(brain), "Stunned");
+    brain->KillMe();
+    for (int i = 0; i < 90; ++i) {
+        Frame();
+        if (const std::string state = Executing(brain); state != "Dying" && state != "Dead") {
+            ADD_FAILURE() << state << " at frame " << i;
+            break;
+        }
+    }
+    EXPECT_EQ(brain->GetNextTeleport(), 0);
+    EXPECT_EQ(Executing(Brain(warriors[0])), "Startup");
 }
 
 // A warrior woken as it falls or after it fell stays in its death: it once left it to march and

@@ -107,9 +107,10 @@ bool ControllerBandari::TeleportToNextPoint() {
     if (!HasPointsLeft())
         return false;
     // Held, it jumps once released: a jump cast on top of the hold would hear the hold's end in
-    // the air and land back in it for good.
+    // the air and land back in it for good. Fallen, it jumps no more: a foe by its corpse would
+    // wake the next warriors and put the corpse into its jump.
     if (Character* self = GetParentCharacter();
-        self && self->GetDurationDamageManager().HoldsInvoluntaryEffect())
+        self && (!self->IsAlive() || self->GetDurationDamageManager().HoldsInvoluntaryEffect()))
         return false;
     const UniqueId& pointId = mTeleportPoints[static_cast<std::size_t>(mNextTeleport)];
     const Entity* point = UniqueIdMap::Get().GetEntity(pointId);
