@@ -105,6 +105,12 @@ void Skill_AttackSpellChaos::TargetResult(Character& caster,
             target->AddAura(profile.GetSpellAuraName(), false,
                             SaturatedInt(profile.GetSpellAuraDuration(GetCurrentLevel())));
     }
+    // Here, with the hit, and not when the controlling machine's head arrives: a bonus or a pet's
+    // rise must land on every machine, and at the same place among the commands.
+    const Character* struck = FindCharacter(targets.front());
+    const WorldVec3 aim = struck ? Skill_AttackSpell::TargetPointOf(*struck) : origin.GetPosition();
+    ActivateSecondarySkills(caster, targets.front(), targets,
+                            WorldCoords(aim.region, Coords::FromOrigin(aim.local)));
 }
 
 void Skill_AttackSpellChaos::Update(Character& caster, int ms) {
@@ -172,8 +178,6 @@ void Skill_AttackSpellChaos::MoveHead(Character& caster, int ms) {
             const std::vector<std::uint32_t> struck{mTargetId};
             services->SendTargetResult(GetObjectId(), struck, caster.GetCoords(), NewCommandSeed(),
                                        0, false);
-            ActivateSecondarySkills(caster, mTargetId, struck,
-                                    WorldCoords(aim.region, Coords::FromOrigin(aim.local)));
         }
     } else {
         mTargetId = 0;

@@ -48,7 +48,10 @@ const std::pair<const char*, const char*> kRecords[] = {
         "characterMana": 200, "combatManagerRecord": "Records/Combat/Standard.dbr",
         "skillName1": "Records/NetSpell/Bolt.dbr", "skillLevel1": 1,
         "skillName2": "Records/NetSpell/Chaos.dbr", "skillLevel2": 1,
-        "skillName3": "Records/NetSpell/Dart.dbr", "skillLevel3": 1})"},
+        "skillName3": "Records/NetSpell/Mend.dbr", "skillLevel3": 1,
+        "skillName4": "Records/NetSpell/Dart.dbr", "skillLevel4": 1})"},
+    {"Records/NetSpell/Mend.dbr", R"({"Class": "SkillSecondary_Bonus", "skillMaxLevel": 1,
+        "skillLifeBonus": [100]})"},
     {"Records/NetSpell/Cleave.dbr", R"({"Class": "Skill_AttackWeapon", "skillMaxLevel": 1})"},
     {"Records/NetSpell/Sword.dbr", R"({"Class": "WeaponMelee_Sword"})"},
     {"Records/NetSpell/Quake.dbr", R"({"Class": "Skill_AttackRadius", "skillMaxLevel": 1,
@@ -194,6 +197,11 @@ TEST_F(SpellsOverNetwork, ABoltStrikesAlikeAndLeavesItsAuraEverywhere) {
 }
 
 TEST_F(SpellsOverNetwork, AChaosBeamReachesItsFoeAndEndsOnEveryMachine) {
+    // Wounded, so that the beam's mending secondary skill shows wherever it lands.
+    for (TestMachine* tm : game.Machines())
+        ON_MACHINE(*tm) {
+            Find(kHero)->SubtractLife(100.0f, PlayStatsDamageType{});
+        }
     Use(kChaos);
     const auto beams = [] {
         const auto* chaos = static_cast<Skill_AttackSpellChaos*>(SkillOf(kMage, kChaos));
@@ -204,6 +212,7 @@ TEST_F(SpellsOverNetwork, AChaosBeamReachesItsFoeAndEndsOnEveryMachine) {
     // A third of a second for the head, as much for the tail, and the commands' way.
     Frames(30);
     const std::vector<float> lives = Lives(kHero);
+    EXPECT_GT(lives[0], 200.0f);
     EXPECT_LT(lives[0], 300.0f);
     EXPECT_EQ(lives, std::vector<float>(3, lives[0]));
     EXPECT_EQ(game.OnEach(beams), std::vector<bool>(3, false));
