@@ -189,6 +189,26 @@ TEST_F(HeroBio, FractionsOfAZeroTotalStayFiniteAndCopiesOwnTheirFormulas) {
     EXPECT_FLOAT_EQ(assigned.GetLifeRegenValue(1.0f, 0.0f, 4.0f), 4.0f);
 }
 
+// A potion whose record gives its amounts as "nan" heals nothing, and its drinker still dies.
+TEST_F(HeroBio, ABonusRecordsAmountsThatAreNotNumbersLeaveLifeAndManaNumbers) {
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText("Records/Test/NanPotion.dbr",
+                                                               R"({"Class": "OneShot_PotionHealth",
+            "bonusLifePoints": "nan", "bonusLifePercent": "nan",
+            "bonusManaPoints": "nan", "bonusManaPercent": "nan"})"));
+    Bonus potion;
+    potion.Load(Singleton<ObjectManager>::Get().GetLoadTable("Records/Test/NanPotion.dbr"));
+    RunFrame(*hero, 10);
+    hero->SubtractLife(50.0f, {});
+    hero->SubtractMana(40.0f);
+    for (bool slow : {true, false})
+        hero->TakeBonus(potion, slow, static_cast<int>(PlayStatsLifeType::Potion));
+    RunFrame(*hero, 100);
+    EXPECT_NEAR(hero->GetCurrentLife(), 150.2f, 1e-3f);
+    EXPECT_TRUE(std::isfinite(hero->GetCurrentMana()));
+    hero->SubtractLife(1000.0f, {});
+    EXPECT_LE(hero->GetCurrentLife(), 0.0f);
+}
+
 TEST_F(HeroBio, BonusesSavesAndReplicasKeepTheBaseValues) {
     RunFrame(*hero, 10);
     hero->SubtractLife(30.0f, {});

@@ -1,5 +1,7 @@
 #include "Game/core/players/Bonus.h"
 
+#include <cmath>
+
 #include "Engine/records/LoadTable.h"
 
 namespace GAME {
@@ -10,10 +12,15 @@ void Bonus::Load(const LoadTable& table) {
         const int value = table.GetInt(key, 0);
         return value > 0 ? static_cast<std::uint32_t>(value) : 0u;
     };
-    lifePoints = table.GetFloat("bonusLifePoints", 0.0f);
-    lifePercent = table.GetFloat("bonusLifePercent", 0.0f);
-    manaPoints = table.GetFloat("bonusManaPoints", 0.0f);
-    manaPercent = table.GetFloat("bonusManaPercent", 0.0f);
+    // Not a number is none: taken, it would leave life a number no blow brings to 0.
+    auto amount = [&table](const char* key) {
+        const float value = table.GetFloat(key, 0.0f);
+        return std::isnan(value) ? 0.0f : value;
+    };
+    lifePoints = amount("bonusLifePoints");
+    lifePercent = amount("bonusLifePercent");
+    manaPoints = amount("bonusManaPoints");
+    manaPercent = amount("bonusManaPercent");
     gold = count("bonusGoldPoints");
     skillPoints = count("bonusSkillPoints");
     attributePoints = count("bonusAttributePoints");
