@@ -28,7 +28,8 @@ GameTextString::GameTextString(const std::string& styleName, const std::wstring&
                                int indent)
     : styleName(styleName),
       text(text),
-      leftMargin(indent + kMargin),
+      // A record's indent at the top of the int range is held there, not wrapped to the left.
+      leftMargin(SaturatedInt(std::int64_t{indent} + kMargin)),
       rightMargin(kMargin),
       flag(flag) {
     const TextStyle* style = Singleton<StyleManager>::Get().GetStyle(styleName);

@@ -1,6 +1,8 @@
 // Item sets by worn count, and text lines laid out with their styles.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Engine/object/ObjectManager.h"
 #include "Game/characters/Character.h"
 #include "Game/core/GameEngine.h"
@@ -134,6 +136,10 @@ TEST_F(GameTextTest, LinesBecomeStringsWithTheirStyleIndentAndMeasuredSize) {
     EXPECT_EQ(strings[2].styleName, "");
     EXPECT_EQ(strings[2].leftMargin, 6);
     EXPECT_FLOAT_EQ(strings[2].width, 0.0f);
+    // An indent at the top of the int range keeps the text at the far right.
+    const GameTextString farRight("BigGold", L"ab", false, std::numeric_limits<int>::max());
+    EXPECT_EQ(farRight.leftMargin, std::numeric_limits<int>::max());
+    EXPECT_GT(farRight.width, 2.0e9f);
 }
 
 TEST_F(GameTextTest, LongTextsAreMeasuredInRunsWhoseAdvancesAddUp) {
