@@ -141,37 +141,53 @@ TEST(LootTables, ANegativeDefaultWeightWeighsNothing) {
     }
 }
 
-TEST(LootTables, ANegativeOutcomeWeightIsNoneRatherThanCertain) {
+// A negative outcome weight is none, and weights summing past 32 bits (an item table's raised by
+// its modifiers) do not wrap round to a few that the prefix bands take whole: no draw here has a
+// prefix.
+TEST(LootTables, OutcomeWeightsNegativeOrPast32BitsDrawAsWeighed) {
     TestMachine tm;
     ON_MACHINE(tm) {
         const std::string affixes = R"("prefixRandomizerChance": 100.0,
             "prefixRandomizerName1": "Records/Loot/Plain.dbr", "prefixRandomizerWeight1": 1,
             "suffixRandomizerChance": 100.0,
-            "suffixRandomizerName1": "Records/Loot/Plain.dbr", "suffixRandomizerWeight1": 1,
-            "bothPrefixSuffix": -1, "noPrefixNoSuffix": 100)";
-        for (const char* kind : {"LootItemTable_FixedWeight", "LootTable"}) {
-            const std::string record = std::string("Records/Loot/Negative") + kind + ".dbr";
-            ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
-                record, std::string(R"({"Class": ")") + kind +
-                            R"(", "lootName1": "Records/Loot/ItemA.dbr", "lootWeight1": 1, )" +
-                            affixes + "}"));
-            auto* table = Singleton<ObjectManager>::Get().CreateObjectFromFile<Object>(record);
-            ASSERT_NE(table, nullptr) << kind;
-            RandomUniform random;
-            random.Seed(9);
-            int dressed = 0;
-            for (int i = 0; i < 20; ++i) {
-                std::string name, prefix, suffix;
-                int depth = 5;
-                if (auto* item = dynamic_cast<LootBase*>(table))
-                    item->GetLootName(name, prefix, suffix, random, depth);
-                else
-                    static_cast<LootTable*>(table)->GetLootName(name, prefix, suffix, random);
-                dressed += !prefix.empty() || !suffix.empty();
+            "suffixRandomizerName1": "Records/Loot/Plain.dbr", "suffixRandomizerWeight1": 1, )";
+        const struct {
+            const char* outcomes;
+            int plainModifier;
+        } cases[] = {
+            {R"("bothPrefixSuffix": -1, "noPrefixNoSuffix": 100)", 0},
+            {R"("bothPrefixSuffix": 2, "noPrefixNoSuffix": 2147483647)", 100},
+            {R"("bothPrefixSuffix": 2, "noPrefixNoSuffix": 2147483647, "suffixOnly": 2147483647)",
+             0},
+        };
+        int made = 0;
+        for (const auto& c : cases)
+            for (const char* kind : {"LootItemTable_FixedWeight", "LootTable"}) {
+                const std::string record =
+                    "Records/Loot/Outcomes" + std::to_string(++made) + ".dbr";
+                ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+                    record, std::string(R"({"Class": ")") + kind +
+                                R"(", "lootName1": "Records/Loot/ItemA.dbr", "lootWeight1": 1, )" +
+                                affixes + c.outcomes + "}"));
+                auto* table = Singleton<ObjectManager>::Get().CreateObjectFromFile<Object>(record);
+                ASSERT_NE(table, nullptr) << kind;
+                RandomUniform random;
+                random.Seed(9);
+                int prefixed = 0;
+                for (int i = 0; i < 20; ++i) {
+                    std::string name, prefix, suffix;
+                    int depth = 5;
+                    if (auto* item = dynamic_cast<LootBase*>(table)) {
+                        item->SetRandomizerWeightModifiers({c.plainModifier, 0, 0, 0, 0});
+                        item->GetLootName(name, prefix, suffix, random, depth);
+                    } else {
+                        static_cast<LootTable*>(table)->GetLootName(name, prefix, suffix, random);
+                    }
+                    prefixed += !prefix.empty();
+                }
+                EXPECT_EQ(prefixed, 0) << kind << " " << c.outcomes;
+                Singleton<ObjectManager>::Get().DestroyObjectEx(table, "LootTablesTest", __LINE__);
             }
-            EXPECT_EQ(dressed, 0) << kind;
-            Singleton<ObjectManager>::Get().DestroyObjectEx(table, "LootTablesTest", __LINE__);
-        }
     }
 }
 

@@ -1,5 +1,8 @@
 #include "Game/items/loot/LootItemTableRandomizer.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "Engine/object/ObjectManager.h"
 #include "Engine/records/LoadTable.h"
 #include "Game/items/loot/LootRandomizerTable.h"
@@ -69,7 +72,9 @@ void LootItemTableRandomizer::SetWeightModifiers(const RandomizerWeightModifiers
 }
 
 void LootItemTableRandomizer::SetNoBrokenItems() {
-    outcomes[kNoPrefixNoSuffix] += outcomes[kBrokenOnly];
+    const std::uint64_t plain = std::uint64_t{outcomes[kNoPrefixNoSuffix]} + outcomes[kBrokenOnly];
+    outcomes[kNoPrefixNoSuffix] = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(plain, std::numeric_limits<std::uint32_t>::max()));
     outcomes[kBrokenOnly] = 0;
 }
 
@@ -82,21 +87,22 @@ void LootItemTableRandomizer::OverrideWeightsAndChance() {
 
 void LootItemTableRandomizer::GetRandomizerNames(std::string& prefix, std::string& suffix,
                                                  RandomUniform& random) const {
-    const std::uint32_t both = outcomes[kBothPrefixSuffix];
-    const std::uint32_t prefixOnly = outcomes[kPrefixOnly];
-    const std::uint32_t suffixOnly = outcomes[kSuffixOnly];
-    const std::uint32_t broken = outcomes[kBrokenOnly];
-    const std::uint32_t total =
-        both + outcomes[kNoPrefixNoSuffix] + prefixOnly + suffixOnly + broken;
-    const auto roll = static_cast<std::uint32_t>(random.IGenerate(0, DrawBound(total)));
+    // The bands are summed wide: weights raised by the modifiers to the top of 32 bits would
+    // wrap their sum round to a few, and the first band would take every draw.
+    const std::uint64_t both = outcomes[kBothPrefixSuffix];
+    const std::uint64_t prefixBand = both + outcomes[kPrefixOnly];
+    const std::uint64_t suffixBand = prefixBand + outcomes[kSuffixOnly];
+    const std::uint64_t brokenBand = suffixBand + outcomes[kBrokenOnly];
+    const std::uint64_t total = brokenBand + outcomes[kNoPrefixNoSuffix];
+    const auto roll = static_cast<std::uint64_t>(random.IGenerate(0, DrawBound(total)));
     if (roll <= both) {
         GetPrefixTable(prefix, random);
         GetSuffixTable(suffix, random);
-    } else if (roll <= both + prefixOnly) {
+    } else if (roll <= prefixBand) {
         GetPrefixTable(prefix, random);
-    } else if (roll <= both + prefixOnly + suffixOnly) {
+    } else if (roll <= suffixBand) {
         GetSuffixTable(suffix, random);
-    } else if (roll <= both + prefixOnly + suffixOnly + broken) {
+    } else if (roll <= brokenBand) {
         GetBrokenTable(prefix, random);
     }
 }

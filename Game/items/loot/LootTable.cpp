@@ -64,13 +64,17 @@ void LootTable::GetLootName(std::string& name, std::string& prefix, std::string&
                       random);
     GetRandomizerName(suffixEntries, suffixChance, static_cast<float>(suffixTotalWeight), suffix,
                       random);
-    const std::uint32_t total = bothPrefixSuffix + noPrefixNoSuffix + prefixOnly + suffixOnly;
-    const auto roll = static_cast<std::uint32_t>(random.IGenerate(0, DrawBound(total)));
-    if (roll <= bothPrefixSuffix)
+    // Summed wide: four weights near the int range's top would wrap round to a few.
+    const std::uint64_t both = bothPrefixSuffix;
+    const std::uint64_t prefixBand = both + prefixOnly;
+    const std::uint64_t suffixBand = prefixBand + suffixOnly;
+    const std::uint64_t total = suffixBand + noPrefixNoSuffix;
+    const auto roll = static_cast<std::uint64_t>(random.IGenerate(0, DrawBound(total)));
+    if (roll <= both)
         return;
-    if (roll <= bothPrefixSuffix + prefixOnly) {
+    if (roll <= prefixBand) {
         suffix.clear();
-    } else if (roll <= bothPrefixSuffix + prefixOnly + suffixOnly) {
+    } else if (roll <= suffixBand) {
         prefix.clear();
     } else {
         prefix.clear();

@@ -34,8 +34,8 @@ inline std::uint32_t ModifyWeight(std::uint32_t weight, int modifier) {
 }
 
 // The generator's bounds are ints: a larger total draws up to the largest int.
-inline int DrawBound(std::uint32_t value) {
-    constexpr auto kMax = static_cast<std::uint32_t>(std::numeric_limits<int>::max());
+inline int DrawBound(std::uint64_t value) {
+    constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<int>::max());
     return static_cast<int>(value > kMax ? kMax : value);
 }
 
