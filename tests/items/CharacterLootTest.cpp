@@ -94,18 +94,27 @@ TEST(CharacterLoot, SlotsRollByTheirChanceAndABowLeavesTheRightHandEmpty) {
     ShutdownObjects();
 }
 
-TEST(CharacterLoot, ALootSeedOfZeroRollsLikeAnyOtherInsteadOfEveryLowerBound) {
+// A chance at the lowest draw is met only by a generator stuck at its lower bound (a loot seed
+// of 0 must not be one); a chance that is not a number by no roll at all.
+TEST(CharacterLoot, AChanceAtTheLowestDrawOrNotANumberEquipsNothing) {
     TestMachine tm;
     InitializeObjects();
-    // A chance at the lowest draw: met only by a generator stuck at its lower bound.
-    constexpr const char* kEdgeGuard = "Records/Test/LootEdgeGuard.dbr";
-    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(kEdgeGuard, R"({"Class": "Monster",
-        "chanceToEquipTorso": 0.1, "lootTorsoItem1": "Records/Items/Robe.dbr",
-        "chanceToEquipTorsoItem1": 1})"));
-    auto* monster = Singleton<ObjectManager>::Get().CreateObjectFromFile<Monster>(kEdgeGuard);
-    ASSERT_NE(monster, nullptr);
-    monster->LoadLootFromSeed(0, 1);
-    EXPECT_EQ(monster->GetEquipManager().GetItemId(EquipLocation_UpperBody), 0u);
+    const struct {
+        const char* chance;
+        std::uint16_t seed;
+    } cases[] = {{"0.1", 0}, {R"("nan")", 0}, {R"("nan")", 7}};
+    int made = 0;
+    for (const auto& c : cases) {
+        const std::string guard = "Records/Test/LootEdgeGuard" + std::to_string(++made) + ".dbr";
+        ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+            guard, std::string(R"({"Class": "Monster", "chanceToEquipTorso": )") + c.chance +
+                       R"(, "lootTorsoItem1": "Records/Items/Robe.dbr",
+            "chanceToEquipTorsoItem1": 1})"));
+        auto* monster = Singleton<ObjectManager>::Get().CreateObjectFromFile<Monster>(guard);
+        ASSERT_NE(monster, nullptr);
+        monster->LoadLootFromSeed(c.seed, 1);
+        EXPECT_EQ(monster->GetEquipManager().GetItemId(EquipLocation_UpperBody), 0u) << c.chance;
+    }
     ShutdownObjects();
 }
 

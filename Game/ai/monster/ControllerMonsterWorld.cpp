@@ -105,7 +105,8 @@ void ControllerMonster::CreateDropMiscItems() {
     RandomUniform& random = gGameEngine->GetRandomGen();
     for (std::size_t i = 0; i < std::size(kChanceKeys); ++i) {
         const float chance = record.GetFloat(kChanceKeys[i], 0.0f);
-        if (random.FGenerate(0.1f, 100.0f) > chance)
+        // A chance that is not a number is met by no roll.
+        if (!(random.FGenerate(0.1f, 100.0f) <= chance))
             continue;
         loader.Load(record, kLocations[i], LootLoader::kItemsPerLocation,
                     static_cast<unsigned>(gGameEngine->GetGameDifficulty()));

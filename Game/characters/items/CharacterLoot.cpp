@@ -114,7 +114,8 @@ Item* Character::CreateItemFromLootTable(const LoadTable& table, const char* cha
     if (mNoBrokenItems)
         loader.SetNoBrokenItems();
     const float chance = table.GetFloat(chanceKey, 0.0f);
-    if (random.FGenerate(kChanceDrawMin, kChanceDrawMax) > chance)
+    // A chance that is not a number is met by no roll.
+    if (!(random.FGenerate(kChanceDrawMin, kChanceDrawMax) <= chance))
         return nullptr;
     const int difficulty = gGameEngine ? gGameEngine->GetGameDifficulty() : 0;
     loader.Load(table, static_cast<LootLoader::Location>(location), LootLoader::kItemsPerLocation,
