@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Engine/object/ObjectManager.h"
@@ -394,6 +395,15 @@ TEST_F(PlayerSave, CutOrDamagedFilesAreRefusedByNameAndFieldWithNothingApplied) 
     damaged = bytes;
     PatchWord(damaged, FindEntry(entries, "numTutorialPagesV2")->payload, 0x40000000);
     refusedNaming(damaged, "\"numTutorialPagesV2\"");
+    // Values no save holds, that would read as billions.
+    for (const auto& [key, value] : {std::pair{"currentStats.charLevel", 0x80000000u},
+                                     {"modifierPoints", 0xFFFFFFFFu},
+                                     {"skillPoints", 0x80000000u},
+                                     {"money", 0xFFFFFFF0u}}) {
+        damaged = bytes;
+        PatchWord(damaged, FindEntry(entries, key)->payload, value);
+        refusedNaming(damaged, "\"" + std::string(key) + "\"");
+    }
     damaged = bytes;
     PatchWord(damaged,
               FindEntry(entries, "max", FindEntry(entries, "skillManager")->start)->payload,
@@ -408,6 +418,10 @@ TEST_F(PlayerSave, CutOrDamagedFilesAreRefusedByNameAndFieldWithNothingApplied) 
     PatchWord(damaged, FindEntry(entries, "myPlayerName")->payload, 0x10000000);
     refusedNaming(damaged, "\"myPlayerName\"");
     refusedNaming({}, "\"playerVersion\"");
+    // Points piled past the int range are saved at its top, not as a negative number.
+    Player* hoarder = FilledPlayer();
+    hoarder->GetExperienceLevelControl().AddModifierPoints(0xFFFFFFFFu);
+    EXPECT_TRUE(NewPlayer()->LoadCharacterData(Written(*hoarder), "hoard.chr"));
 }
 
 TEST_F(PlayerSave, ASaveCutShortAtAnyByteLeavesThePreviousFileLoadable) {

@@ -154,16 +154,24 @@ void ExperienceLevelControl::Load(const LoadTable& record) {
 }
 
 void ExperienceLevelControl::StreamProperties(IOStream& stream) {
-    auto streamCount = [&stream](const char* key, std::uint32_t& value) {
-        auto signedValue = static_cast<std::int32_t>(value);
+    // Experience past the int range travels as a negative number and comes back whole. A level
+    // or point count is saved at most at the int range's top (more could never be spent), so a
+    // negative one is damage that would read as billions.
+    auto streamCount = [&stream](const char* key, std::uint32_t& value, bool wraps) {
+        constexpr std::uint32_t kTop = std::numeric_limits<std::int32_t>::max();
+        auto signedValue = static_cast<std::int32_t>(wraps ? value : std::min(value, kTop));
         stream.StreamInt(key, signedValue);
+        if (stream.IsReading() && !wraps && signedValue < 0) {
+            stream.Fail(key, "a negative number");
+            return;
+        }
         value = static_cast<std::uint32_t>(signedValue);
     };
     stream.BeginBlock("experienceLevelControl");
-    streamCount("currentStats.charLevel", mLevel);
-    streamCount("currentStats.experiencePoints", mExperience);
-    streamCount("modifierPoints", mModifierPoints);
-    streamCount("skillPoints", mSkillPoints);
+    streamCount("currentStats.charLevel", mLevel, false);
+    streamCount("currentStats.experiencePoints", mExperience, true);
+    streamCount("modifierPoints", mModifierPoints, false);
+    streamCount("skillPoints", mSkillPoints, false);
     stream.EndBlock();
 }
 

@@ -63,6 +63,9 @@ void Player::StreamCharacter(IOStream& stream, bool applyToGame) {
     }
     auto money = static_cast<std::int32_t>(GetMoney());
     if (stream.StreamInt("money", money) && reading) {
+        // Gold is never saved below 0: a negative sum is damage, not an empty purse.
+        if (money < 0)
+            stream.Fail("money", "a negative sum");
         SubtractMoney(GetMoney());
         AddMoney(money > 0 ? static_cast<std::uint32_t>(money) : 0);
     }
