@@ -404,6 +404,12 @@ TEST_F(PlayerSave, CutOrDamagedFilesAreRefusedByNameAndFieldWithNothingApplied) 
         PatchWord(damaged, FindEntry(entries, key)->payload, value);
         refusedNaming(damaged, "\"" + std::string(key) + "\"");
     }
+    const std::size_t bio = FindEntry(entries, "characterBio")->start;
+    for (std::uint32_t bits : {0x7FC00000u, 0x7F800000u, 0xC2C80000u}) {  // NaN, inf, -100
+        damaged = bytes;
+        PatchWord(damaged, FindEntry(entries, "temp", bio)->payload, bits);
+        refusedNaming(damaged, "\"temp\": a base attribute");
+    }
     damaged = bytes;
     PatchWord(damaged,
               FindEntry(entries, "max", FindEntry(entries, "skillManager")->start)->payload,

@@ -773,8 +773,14 @@ void CharacterBio::StreamProperties(IOStream& stream) {
     for (CharAttributeType type : kSavedTypes) {
         float value = stream.IsReading() ? 0.0f : GetBaseStore().GetBaseValue(type);
         stream.StreamFloat("temp", value);
-        if (stream.IsReading() && value != 0.0f)
-            SetBaseValue(type, value);
+        if (!stream.IsReading() || value == 0.0f)
+            continue;
+        // No attribute is saved below 0 or unbounded: one such would spread through every sum.
+        if (!std::isfinite(value) || value < 0.0f) {
+            stream.Fail("temp", "a base attribute that is negative or no number");
+            break;
+        }
+        SetBaseValue(type, value);
     }
     stream.EndBlock();
 }
