@@ -327,9 +327,10 @@ TEST_F(PlayerInventoryCtrlTest, APileIsSavedAsItsPotionThenHiddenRecordsAndComes
     EXPECT_EQ(again.GetBytes(), bytes);
 }
 
-TEST_F(PlayerInventoryCtrlTest, OldPixelPointsAndAHiddenPotionWithoutItsPileAreReadSafely) {
+TEST_F(PlayerInventoryCtrlTest, OldPixelPointsAHiddenPotionWithoutItsPileAndAFarPointReadSafely) {
     ASSERT_NE(controller, nullptr);
-    // A file of the older form (points in pixels) whose first record is a hidden potion.
+    // A file of the older form (points in pixels) whose first record is a hidden potion and whose
+    // last lies far outside the sack.
     IOStream file;
     file.BeginBlock("playerInventoryCtrl");
     std::int32_t one = 1;
@@ -339,10 +340,10 @@ TEST_F(PlayerInventoryCtrlTest, OldPixelPointsAndAHiddenPotionWithoutItsPileAreR
     file.StreamInt("currentlySelectedSackNumber", zero);
     file.BeginBlock("inventorySack");
     bool added = false;
-    std::int32_t size = 2;
+    std::int32_t size = 3;
     file.StreamBool("tempBool", added);
     file.StreamInt("size", size);
-    for (std::uint32_t x : {PlayerInventoryCtrl::kHiddenPoint, 64u})
+    for (std::uint32_t x : {PlayerInventoryCtrl::kHiddenPoint, 64u, 50000u})
         WriteBagItem(file, kDraught, x, x == 64u ? 32u : x);
     file.EndBlock();
     file.EndBlock();
@@ -352,11 +353,16 @@ TEST_F(PlayerInventoryCtrlTest, OldPixelPointsAndAHiddenPotionWithoutItsPileAreR
     Bag().StreamProperties(in);
     EXPECT_FALSE(in.Failed());
     EXPECT_EQ(tm.CountLog("old.chr: hidden potion"), 1);
-    ASSERT_EQ(Bag().GetInventoryInSack(0).size(), 1u);
+    EXPECT_EQ(tm.CountLog("old.chr: item " + std::string(kDraught) + " saved outside"), 1);
+    ASSERT_EQ(Bag().GetInventoryInSack(0).size(), 2u);
     const Rect placed = Bag().GetInventoryInSack(0).begin()->second;
     EXPECT_EQ(placed.left, 64.0f);  // pixels, not cells
     EXPECT_EQ(placed.top, 32.0f);
-    EXPECT_EQ(Bag().GetTotalPotions(PotionType::Health), 1u);
+    const InventorySack& sack = *Bag().GetSack(0);
+    const Rect far = Bag().GetInventoryInSack(0).rbegin()->second;
+    EXPECT_LE(far.left + far.width, static_cast<float>(sack.GetColumns()) * sack.GetCellWidth());
+    EXPECT_LE(far.top + far.height, static_cast<float>(sack.GetRows()) * sack.GetCellHeight());
+    EXPECT_EQ(Bag().GetTotalPotions(PotionType::Health), 2u);
 }
 
 // Behind a pile, a hidden record of anything but the pile's own potion would be used up by a

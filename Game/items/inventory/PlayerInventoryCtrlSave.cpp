@@ -194,6 +194,12 @@ void PlayerInventoryCtrl::WriteSack(IOStream& stream, InventorySack& sack,
 }
 
 namespace {
+bool InsideGrid(const InventorySack& sack, const Rect& rect) {
+    return rect.left >= 0.0f && rect.top >= 0.0f &&
+           rect.left + rect.width <= static_cast<float>(sack.GetColumns()) * sack.GetCellWidth() &&
+           rect.top + rect.height <= static_cast<float>(sack.GetRows()) * sack.GetCellHeight();
+}
+
 bool IsOfPile(const Item& item, const PotionStack& pile) {
     const auto* visible = Singleton<ObjectManager>::Get().GetObject<Item>(pile.GetVisiblePotion());
     return visible && dynamic_cast<const OneShot_Potion*>(&item) &&
@@ -250,6 +256,17 @@ void PlayerInventoryCtrl::ReadSack(IOStream& stream, InventorySack& sack, bool g
         } else {
             const Vec2 cell(static_cast<float>(x), static_cast<float>(y));
             placed = sack.AddItem(gridCoords ? sack.GridToPixels(cell) : cell, *item, true);
+            // Past the grid's edge it could never be seen or picked up again.
+            // With no room inside it stays where it was saved, as a bag too full keeps it.
+            if (placed && !InsideGrid(sack, sack.GetInventory().at(id))) {
+                const Rect saved = sack.GetInventory().at(id);
+                sack.RemoveItem(id);
+                if (sack.AddItem(*item, true))
+                    gEngine->Log(1, "%s: item %s saved outside its sack at (%u, %u); moved inside",
+                                 stream.GetName().c_str(), replica.baseName.c_str(), x, y);
+                else
+                    sack.AddItem(Vec2(saved.left, saved.top), *item, true);
+            }
         }
         if (auto* potion = dynamic_cast<OneShot_Potion*>(item); placed && potion) {
             AddToOneShotMap(*potion);
