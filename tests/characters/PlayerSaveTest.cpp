@@ -2,6 +2,7 @@
 // refusal of cut or damaged files without half-applying them, and saves cut short.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -326,6 +327,17 @@ TEST_F(PlayerSave, WornItemsComeBackWornAndWriteTheSameBytes) {
     EXPECT_NE(worn.GetLeftHandShield(), 0u);
     EXPECT_TRUE(reader->GetInventory().GetInventoryItems().empty());
     EXPECT_EQ(Written(*reader), bytes);
+
+    // The sword's record made a ring's (names of one length): a ring worn in the right hand.
+    const std::string swordName = "Records/Items/EpicSword.dbr";
+    const std::string ring = "Records/Items/PlainRing.dbr";
+    std::vector<std::uint8_t> damaged = bytes;
+    const auto at = std::search(damaged.begin(), damaged.end(), swordName.begin(), swordName.end());
+    ASSERT_NE(at, damaged.end());
+    std::copy(ring.begin(), ring.end(), at);
+    Player* cheat = objects.CreateObjectFromFile<Player>(kTestHero);
+    EXPECT_FALSE(cheat->LoadCharacterData(damaged, "ring.chr"));
+    EXPECT_EQ(tm.CountLog("ring.chr: \"baseName\": " + ring + " is held in a slot"), 1);
 }
 
 TEST_F(PlayerSave, TheBagAndTheBarComeBackThroughALoadAndGoOnToTheControls) {

@@ -106,6 +106,15 @@ bool StreamEquipmentSlot(IOStream& stream, Character* character, std::uint32_t& 
                      replica.baseName.c_str());
         return true;
     }
+    // In a slot not of its kind (a ring on the head, a helm in a hand) it would lend its bonuses
+    // from a place no player can put it, once worn (one held unworn is put on when its
+    // requirements are met), and a network game would refuse the player.
+    if (!FitsEquipLocation(location, *item)) {
+        const std::string reason = replica.baseName + " is held in a slot not of its kind";
+        stream.Fail("baseName", reason.c_str());
+        Singleton<ObjectManager>::Get().DestroyObjectEx(item, "Game/EquipmentCtrl", __LINE__);
+        return true;
+    }
     id = item->GetObjectId();
     if (!character)
         return true;
