@@ -141,24 +141,26 @@ TEST(LootTables, ANegativeDefaultWeightWeighsNothing) {
     }
 }
 
-// A negative outcome weight is none, and weights summing past 32 bits (an item table's raised by
-// its modifiers) do not wrap round to a few that the prefix bands take whole: no draw here has a
-// prefix.
+// A negative outcome weight is none, weights summing past 32 bits (an item table's raised by its
+// modifiers) do not wrap round to a few that the prefix bands take whole, and an affix chance that
+// is not a number is met by no roll: no draw here has a prefix.
 TEST(LootTables, OutcomeWeightsNegativeOrPast32BitsDrawAsWeighed) {
     TestMachine tm;
     ON_MACHINE(tm) {
-        const std::string affixes = R"("prefixRandomizerChance": 100.0,
+        const std::string affixes = R"(
             "prefixRandomizerName1": "Records/Loot/Plain.dbr", "prefixRandomizerWeight1": 1,
             "suffixRandomizerChance": 100.0,
             "suffixRandomizerName1": "Records/Loot/Plain.dbr", "suffixRandomizerWeight1": 1, )";
         const struct {
             const char* outcomes;
             int plainModifier;
+            const char* prefixChance = "100.0";
         } cases[] = {
             {R"("bothPrefixSuffix": -1, "noPrefixNoSuffix": 100)", 0},
             {R"("bothPrefixSuffix": 2, "noPrefixNoSuffix": 2147483647)", 100},
             {R"("bothPrefixSuffix": 2, "noPrefixNoSuffix": 2147483647, "suffixOnly": 2147483647)",
              0},
+            {R"("bothPrefixSuffix": 1)", 0, R"("nan")"},
         };
         int made = 0;
         for (const auto& c : cases)
@@ -168,7 +170,8 @@ TEST(LootTables, OutcomeWeightsNegativeOrPast32BitsDrawAsWeighed) {
                 ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
                     record, std::string(R"({"Class": ")") + kind +
                                 R"(", "lootName1": "Records/Loot/ItemA.dbr", "lootWeight1": 1, )" +
-                                affixes + c.outcomes + "}"));
+                                R"("prefixRandomizerChance": )" + c.prefixChance + ", " + affixes +
+                                c.outcomes + "}"));
                 auto* table = Singleton<ObjectManager>::Get().CreateObjectFromFile<Object>(record);
                 ASSERT_NE(table, nullptr) << kind;
                 RandomUniform random;

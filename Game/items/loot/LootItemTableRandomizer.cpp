@@ -121,8 +121,8 @@ void LootItemTableRandomizer::DrawTable(const std::vector<Entry>& tables, float 
                                         std::string& out, RandomUniform& random) {
     if (tables.empty())
         return;
-    // A roll equal to the chance passes.
-    if (random.FGenerate(0.0f, 100.0f) > chance)
+    // A roll equal to the chance passes; a chance that is not a number is met by none.
+    if (!(random.FGenerate(0.0f, 100.0f) <= chance))
         return;
     const Entry* chosen = CumulativeDraw(tables, random);
     if (!chosen)
