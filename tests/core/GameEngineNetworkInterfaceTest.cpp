@@ -74,10 +74,7 @@ protected:
 };
 
 TEST_F(TwoMachines, AMessageFromTheClientIsShownOnTheServer) {
-    ON_MACHINE(game.Client(0)) {
-        gGameEngine->GetNetworkInterface()->DisplayWMessageRemote(7, true, L"Hello");
-    }
-    game.Pump();
+    game.FromClient(0, [&](auto& net) { net.DisplayWMessageRemote(7, true, L"Hello"); });
     ON_MACHINE(game.Server()) {
         const auto& notifications = gGameEngine->GetUINotifications();
         ASSERT_EQ(notifications.size(), 1u);
@@ -91,10 +88,7 @@ TEST_F(TwoMachines, AMessageFromTheClientIsShownOnTheServer) {
 }
 
 TEST_F(TwoMachines, ChatFromTheClientReachesTheServerWithItsChannel) {
-    ON_MACHINE(game.Client(0)) {
-        gGameEngine->GetNetworkInterface()->HandleChatMessage(L"Ann", L"hi all", 3, {1, 2});
-    }
-    game.Pump();
+    game.FromClient(0, [&](auto& net) { net.HandleChatMessage(L"Ann", L"hi all", 3, {1, 2}); });
     ON_MACHINE(game.Server()) {
         ASSERT_EQ(gGameEngine->GetChatMessages().size(), 1u);
         EXPECT_EQ(gGameEngine->GetChatMessages()[0].from, L"Ann");
@@ -111,10 +105,7 @@ TEST_F(TwoMachines, ChatFromAHostWithoutAPlayerCannotTakeAListedNameByRunningPas
         info.playerName = listed;
         gGameEngine->GetPlayerManagerServer()->HandleNewPlayer(info);
     }
-    ON_MACHINE(game.Client(0)) {
-        gGameEngine->GetNetworkInterface()->HandleChatMessage(listed + L"b", L"hi", 0, {});
-    }
-    game.Pump();
+    game.FromClient(0, [&](auto& net) { net.HandleChatMessage(listed + L"b", L"hi", 0, {}); });
     ON_MACHINE(game.Server()) {
         for (const auto& message : gGameEngine->GetChatMessages())
             EXPECT_NE(message.from, listed);
@@ -217,10 +208,7 @@ TEST_F(TwoMachines, GoldAClientGivesItsOwnPlayerOutsideATradeIsRefused) {
         onServer = MakePlayer(kClientPlayer);
     }
     ASSERT_NE(onServer, nullptr);
-    ON_MACHINE(game.Client(0)) {
-        gGameEngine->GetNetworkInterface()->GiveGoldToPlayer(kClientPlayer, 50);
-    }
-    game.Pump();
+    game.FromClient(0, [&](auto& net) { net.GiveGoldToPlayer(kClientPlayer, 50); });
     EXPECT_EQ(onServer->GetMoney(), 0u);
     EXPECT_EQ(game.Server().CountLog("refused GiveGoldToPlayer from host 1"), 1);
 }
@@ -233,20 +221,14 @@ TEST_F(TwoMachines, AClientCannotTakeGold) {
         onServer = MakePlayer(kOtherPlayer);
         onServer->AddMoney(100);
     }
-    ON_MACHINE(game.Client(0)) {
-        gGameEngine->GetNetworkInterface()->GiveGoldToPlayer(kOtherPlayer, -60);
-    }
-    game.Pump();
+    game.FromClient(0, [&](auto& net) { net.GiveGoldToPlayer(kOtherPlayer, -60); });
     EXPECT_EQ(onServer->GetMoney(), 100u);
     EXPECT_EQ(game.Server().CountLog("refused GiveGoldToPlayer from host 1"), 1);
 }
 
 TEST_F(TwoMachines, AClientCannotCreateEntities) {
-    ON_MACHINE(game.Client(0)) {
-        gGameEngine->GetNetworkInterface()->CreateEntity(WorldCoords(), "Records/Test/AnEntity.dbr",
-                                                         4242);
-    }
-    game.Pump();
+    game.FromClient(
+        0, [&](auto& net) { net.CreateEntity(WorldCoords(), "Records/Test/AnEntity.dbr", 4242); });
     ON_MACHINE(game.Server()) {
         EXPECT_EQ(Singleton<ObjectManager>::Get().GetObject(4242), nullptr);
     }
@@ -346,10 +328,7 @@ TEST_F(TwoMachines, AShortBodyRunsNothing) {
 }
 
 TEST_F(TwoMachines, APacketNamingAMissingPlayerDoesNothing) {
-    ON_MACHINE(game.Client(0)) {
-        gGameEngine->GetNetworkInterface()->GiveGoldToPlayer(kClientPlayer, 10);
-    }
-    game.Pump();
+    game.FromClient(0, [&](auto& net) { net.GiveGoldToPlayer(kClientPlayer, 10); });
     ON_MACHINE(game.Server()) {
         EXPECT_EQ(Singleton<ObjectManager>::Get().GetObject(kClientPlayer), nullptr);
     }

@@ -6,6 +6,7 @@
 #include "Engine/net/NetworkConnectionManager.h"
 #include "Engine/net/transport/LoopbackTransport.h"
 #include "Game/core/GameEngine.h"
+#include "Game/core/net/GameEngineNetworkInterface.h"
 
 namespace GAME::test {
 
@@ -63,6 +64,14 @@ bool NetTestGame::SendFromClient(ActorConfigCommand& command, int client, int wa
     }
     Pump();
     return PacketsReceived(Client(watcher)) > before;
+}
+
+void NetTestGame::FromClient(int client, const ClientSend& send) {
+    {
+        MachineScope scope(Client(client).machine());
+        send(*gGameEngine->GetNetworkInterface());
+    }
+    Pump();
 }
 
 int NetTestGame::Pump(int maxRounds) {

@@ -18,6 +18,7 @@
 
 namespace GAME {
 class ActorConfigCommand;
+class GameEngineNetworkInterface;
 class LoopbackNetwork;
 }  // namespace GAME
 
@@ -48,6 +49,9 @@ public:
     // True when the server passed something on to client `watcher`.
     bool SendFromClient(ActorConfigCommand& command, int client = 0, int watcher = 1);
     static std::uint64_t PacketsReceived(TestMachine& tm);
+    // `send` run with client `client`'s network interface (current), then Pump.
+    using ClientSend = std::function<void(GameEngineNetworkInterface&)>;
+    void FromClient(int client, const ClientSend& send);
 
     // Delivers queued packets on every machine, round after round, until none is left (at most
     // maxRounds rounds), each machine running the strikes it holds once all are delivered (see

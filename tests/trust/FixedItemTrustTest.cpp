@@ -357,10 +357,7 @@ TEST_F(FixedItemTrust, AClientCannotClaimAFixedItemsRewardByNamingIt) {
     Bonus claim;
     claim.gold = 40;
     claim.sourceId = kGoldShrine;
-    ON_MACHINE(game.Client(0)) {
-        gGameEngine->GetNetworkInterface()->HandleBonusToServer(claim, WorldVec3(), IdOf(1));
-    }
-    game.Pump();
+    game.FromClient(0, [&](auto& net) { net.HandleBonusToServer(claim, WorldVec3(), IdOf(1)); });
     for (TestMachine* tm : {&game.Server(), &game.Client(0)})
         ON_MACHINE(*tm) {
             EXPECT_EQ(Singleton<ObjectManager>::Get().GetObject<Player>(IdOf(1))->GetMoney(), 0u);
@@ -399,10 +396,7 @@ TEST_F(FixedItemTrust, ADropTheClientsOwnQuestSetReachesItsPlayerFromTheServer) 
     // The chest's own drop is no quest's, so a client cannot ask for it.
     ItemReplicaInfo own;
     own.baseName = "Records/Loot/ItemA.dbr";
-    ON_MACHINE(game.Client(0)) {
-        gGameEngine->GetNetworkInterface()->CreateItem(IdOf(1), WorldCoords(), own, nullptr);
-    }
-    game.Pump();
+    game.FromClient(0, [&](auto& net) { net.CreateItem(IdOf(1), WorldCoords(), own, nullptr); });
     EXPECT_TRUE(bag(game.Server(), 1).empty());
     EXPECT_EQ(game.Server().CountLog("refused CreateItem (no quest gives it) from host 1"), 1);
 

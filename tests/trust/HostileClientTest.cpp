@@ -58,13 +58,7 @@ protected:
     // The server holds a copy of every player, as replication gives it.
     void Join(int host) { JoinPlayer(game, host, IdOf(host), 4, {}, true); }
     // Runs `f` on the hostile client with its network interface, then delivers.
-    template <class F>
-    void Hostile(F f) {
-        ON_MACHINE(game.Client(0)) {
-            f(*gGameEngine->GetNetworkInterface());
-        }
-        game.Pump();
-    }
+    void Hostile(const NetTestGame::ClientSend& f) { game.FromClient(0, f); }
     // The money of the host's player as the machine holds it.
     static std::uint32_t MoneyOn(TestMachine& machine, int host) {
         std::uint32_t money = 0;
@@ -244,10 +238,7 @@ TEST_F(HostileClient, AGoldPilePaysWhatTheServersCopyHoldsToItsTakerOnce) {
         player->UseInventoryItem(kPile, true);
     }
     // Another player's claim on it is refused; the taker's pays 25, not the claimed amount.
-    ON_MACHINE(game.Client(1)) {
-        gGameEngine->GetNetworkInterface()->HandleBonusToServer(claim, WorldVec3(), IdOf(2));
-    }
-    game.Pump();
+    game.FromClient(1, [&](auto& net) { net.HandleBonusToServer(claim, WorldVec3(), IdOf(2)); });
     Hostile([&](GameEngineNetworkInterface& net) {
         net.HandleBonusToServer(claim, WorldVec3(), IdOf(1));
     });

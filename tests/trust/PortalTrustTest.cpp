@@ -125,21 +125,17 @@ TEST_F(PortalTrust, AHostileClientsPortalRequestsAreRefused) {
         {"at no finite place", IdOf(1), 0, WorldCoords(vale, Coords::FromOrigin(Vec3(nan, 0, 0)))},
     };
     for (const Request& request : requests) {
-        ON_MACHINE(game.Client(0)) {
-            gGameEngine->GetNetworkInterface()->CreateFixedItemTeleport(
-                request.where, request.owner, request.portal, "tagHere", 0);
-        }
-        game.Pump();
+        game.FromClient(0, [&](auto& net) {
+            net.CreateFixedItemTeleport(request.where, request.owner, request.portal, "tagHere", 0);
+        });
         EXPECT_EQ(KnownEverywhere(), before) << request.what;
     }
     EXPECT_GE(game.Server().CountLog("refused CreateFixedItemTeleport from host 1"), 1);
 
     // Closing another's portal, by its id or its owner's, is refused as well.
     for (std::uint32_t id : {honest, IdOf(2)}) {
-        ON_MACHINE(game.Client(0)) {
-            gGameEngine->GetNetworkInterface()->DestroyFixedItemTeleport(id);
-        }
-        game.Pump();
+        game.FromClient(0,
+                        [&](GameEngineNetworkInterface& net) { net.DestroyFixedItemTeleport(id); });
         EXPECT_EQ(KnownEverywhere(), before) << id;
     }
     EXPECT_GE(game.Server().CountLog("refused DestroyFixedItemTeleport from host 1"), 1);

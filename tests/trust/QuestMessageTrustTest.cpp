@@ -42,11 +42,9 @@ TEST(QuestMessageTrust, AConversationCountsOnlyForTheListedSendersParty) {
         }
         for (int host = 0; host <= 2; ++host)
             JoinPlayer(game, host, PlayerId(host, 0x500 + static_cast<std::uint32_t>(host)), 4);
-        ON_MACHINE(game.Client(0)) {
-            gGameEngine->GetNetworkInterface()->HandleQuestMessagePacket(sender, false,
-                                                                         {3, 0, sender, sender}, 0);
-        }
-        game.Pump();
+        game.FromClient(0, [&](auto& net) {
+            net.HandleQuestMessagePacket(sender, false, {3, 0, sender, sender}, 0);
+        });
         // Nobody shares a party with the sender.
         EXPECT_EQ(game.OnEach([] { return Conversation()->GetSatisfied(); }),
                   std::vector<bool>(3, false))

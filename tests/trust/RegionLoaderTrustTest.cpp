@@ -43,13 +43,7 @@ protected:
     ~HostileLoaderClient() override { game.OnEach(ShutdownObjects); }
 
     static WorldVec3 Spawn() { return WorldVec3(World::Get().GetRegion("Spawn"), Vec3(50, 0, 50)); }
-    template <class F>
-    void Hostile(F f) {
-        ON_MACHINE(game.Client(0)) {
-            f(*gGameEngine->GetNetworkInterface());
-        }
-        game.Pump();
-    }
+    void Hostile(const NetTestGame::ClientSend& f) { game.FromClient(0, f); }
     std::size_t ServerActivities() {
         std::size_t count = 0;
         ON_MACHINE(game.Server()) {
