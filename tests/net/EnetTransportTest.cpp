@@ -35,6 +35,18 @@ int Total() {
     return Singleton<TallyBook>::Get().totals[kHero];
 }
 
+// A client connecting from its own thread and machine, and the server seeing it.
+void ConnectClient(EnetTransport& server, int timeoutMs, std::unique_ptr<EnetTransport>& client) {
+    std::thread connecting([&] {
+        TestMachine clientMachine;
+        client = EnetTransport::Connect("127.0.0.1", server.GetPort(), timeoutMs);
+    });
+    const bool connected = server.WaitForClients(1, timeoutMs);
+    connecting.join();
+    ASSERT_TRUE(connected);
+    ASSERT_NE(client, nullptr);
+}
+
 // Two machines on two threads, talking over ENet on 127.0.0.1.
 TEST(EnetTransport, CarriesConfigurationCommandsBothWays) {
     std::promise<unsigned short> portPromise;
@@ -126,13 +138,8 @@ TEST(EnetTransport, NothingMoreIsHeardFromADroppedClient) {
     TestMachine tm;
     auto server = EnetTransport::Listen(0, 2);
     ASSERT_NE(server, nullptr);
-    const unsigned short port = server->GetPort();
     std::unique_ptr<EnetTransport> client;
-    std::thread connecting([&] { client = EnetTransport::Connect("127.0.0.1", port, 5000); });
-    const bool connected = server->WaitForClients(1, 5000);
-    connecting.join();
-    ASSERT_TRUE(connected);
-    ASSERT_NE(client, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ConnectClient(*server, 5000, client));
     ASSERT_TRUE(client->Send(kServerHostId, {0x12, 0, 7}));
     // The frame comes in while the server waits for a second client that never comes.
     EXPECT_FALSE(server->WaitForClients(2, 500));
@@ -180,14 +187,7 @@ TEST(EnetTransport, AStalledHandshakeNeitherBlocksAClientNorLingers) {
     server->Poll(frames, 50);  // the server takes the stalled connect first
 
     std::unique_ptr<EnetTransport> client;
-    std::thread connecting([&] {
-        TestMachine clientMachine;
-        client = EnetTransport::Connect("127.0.0.1", port, 3000);
-    });
-    const bool connected = server->WaitForClients(1, 3000);
-    connecting.join();
-    ASSERT_TRUE(connected);
-    ASSERT_NE(client, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ConnectClient(*server, 3000, client));
     EXPECT_EQ(client->GetLocalHostId(), 1);
 
     const auto deadline = Clock::now() + std::chrono::seconds(3);
@@ -216,18 +216,10 @@ TEST(EnetTransport, AClientComingAfterAnotherLeftGetsAFreshHostId) {
     TestMachine tm;
     auto server = EnetTransport::Listen(0, 1);
     ASSERT_NE(server, nullptr);
-    const unsigned short port = server->GetPort();
     std::vector<int> ids;
     for (int round = 0; round < 2; ++round) {
         std::unique_ptr<EnetTransport> client;
-        std::thread connecting([&] {
-            TestMachine clientMachine;
-            client = EnetTransport::Connect("127.0.0.1", port, 3000);
-        });
-        const bool connected = server->WaitForClients(1, 3000);
-        connecting.join();
-        ASSERT_TRUE(connected);
-        ASSERT_NE(client, nullptr);
+        ASSERT_NO_FATAL_FAILURE(ConnectClient(*server, 3000, client));
         ids.push_back(client->GetLocalHostId());
         std::thread leaving([&] { client->DisconnectAll(2000); });
         std::vector<NetFrame> frames;
