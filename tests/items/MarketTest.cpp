@@ -89,9 +89,8 @@ TEST_F(Markets, PurchasesAndSalesAreTheServersAndAgreeEverywhere) {
             copy = id;
     ON_MACHINE(game.Host(1)) {
         EXPECT_EQ(Market().GetSaleValue(copy, false), price);
-        EXPECT_TRUE(gGameEngine->PlayerSaleRequest(kMerchant, copy, false));
     }
-    Frames(1);
+    SellOnClient(copy, false);
     ExpectAllAgree(1);
     EXPECT_EQ(Money(0, 1), gold - 30);
     EXPECT_EQ(Carried(0, 1).count(copy), 0u);
@@ -107,9 +106,8 @@ TEST_F(Markets, PurchasesAndSalesAreTheServersAndAgreeEverywhere) {
     ON_MACHINE(game.Host(1)) {
         value = Market().GetSaleValue(0x0A910001, false);
         EXPECT_GT(value, 0u);
-        EXPECT_TRUE(gGameEngine->PlayerSaleRequest(kMerchant, 0x0A910001, true));
     }
-    Frames(1);
+    SellOnClient(0x0A910001, true);
     ExpectAllAgree(1);
     EXPECT_EQ(Money(0, 1), gold - 30 + value);
     const std::vector<std::size_t> soldBack =
@@ -362,10 +360,8 @@ TEST_F(Markets, AStockItemSoldOnALaterVisitWaitsToBeBoughtBack) {
         EXPECT_EQ(Market().GetRandomStock().front()->status, MarketItemStatus_Sold);
         ASSERT_EQ(Market().GetSoldBack().size(), 1u);
         EXPECT_EQ(Market().GetSoldBack().front()->price, paid);
-        EXPECT_TRUE(
-            gGameEngine->PlayerPurchaseRequest(kMerchant, Market().GetSoldBack().front()->itemId));
     }
-    Frames(1);
+    BuyOnClient(FirstSoldBack);
     ExpectAllAgree(1);
     EXPECT_EQ(Money(0, 1), gold);
     EXPECT_EQ(Carried(0, 1).size(), before.size() + 1);
@@ -383,10 +379,8 @@ TEST_F(Markets, AnItemOfAPlayerBandPastThirtyBitsSellsAndIsBoughtBack) {
     EXPECT_EQ(Carried(0, 1).count(kBanded), 0u);
     ON_MACHINE(game.Host(1)) {
         ASSERT_EQ(Market().GetSoldBack().size(), 1u);
-        EXPECT_TRUE(
-            gGameEngine->PlayerPurchaseRequest(kMerchant, Market().GetSoldBack().front()->itemId));
     }
-    Frames(1);
+    BuyOnClient(FirstSoldBack);
     ExpectAllAgree(1);
     EXPECT_EQ(Money(0, 1), gold);
     ON_MACHINE(game.Host(1)) {
@@ -406,10 +400,8 @@ TEST_F(Markets, TheBuyBacksListedAreTheOnesTheServerKeeps) {
     ON_MACHINE(game.Host(1)) {
         ASSERT_EQ(Market().GetSoldBack().size(), kMarketMaxSoldBack);
         EXPECT_EQ(Market().GetSoldBack().front()->soldItemId, kFirst + 1);
-        EXPECT_TRUE(
-            gGameEngine->PlayerPurchaseRequest(kMerchant, Market().GetSoldBack().front()->itemId));
     }
-    Frames(1);
+    BuyOnClient(FirstSoldBack);
     ExpectAllAgree(1);
     EXPECT_LT(Money(0, 1), gold);
     ON_MACHINE(game.Host(1)) {
