@@ -145,11 +145,14 @@ protected:
         carrier->ControllerAddSkillBuff(transfer, {}, false);
     }
     static std::size_t Objects() { return Singleton<ObjectManager>::Get().GetObjectCount(); }
+    template <class T>
+    T* Carried(const char* record) const {
+        return static_cast<T*>(Singleton<ObjectManager>::Get().GetObject<Skill>(
+            carrier->GetSkillManager().FindSkillId(record)));
+    }
     // The carrier's colossus, switched on a frame ago.
     Skill_BuffSelfColossus* Grown() {
-        auto* grow =
-            static_cast<Skill_BuffSelfColossus*>(Singleton<ObjectManager>::Get().GetObject<Skill>(
-                carrier->GetSkillManager().FindSkillId(kGrow)));
+        auto* grow = Carried<Skill_BuffSelfColossus>(kGrow);
         if (grow) {
             grow->ActivateNow(*carrier, Name(), 0, WorldVec3());
             Frame(33);
@@ -314,9 +317,7 @@ TEST_F(SkillBuffs, ADisabledModifierAddsNothingEvenWhenItsOwnModifiersAreEnabled
 }
 
 TEST_F(SkillBuffs, AToggledSelfBuffCostsItsUpkeepAndStopsWhenSwitchedAgain) {
-    auto* toggle =
-        static_cast<Skill_BuffSelfToggled*>(Singleton<ObjectManager>::Get().GetObject<Skill>(
-            carrier->GetSkillManager().FindSkillId(kToggle)));
+    auto* toggle = Carried<Skill_BuffSelfToggled>(kToggle);
     ASSERT_NE(toggle, nullptr);
     const float strength = carrier->GetTotalCharAttribute(CharAttributeType::Strength);
     const float mana = carrier->GetCurrentMana();
@@ -339,9 +340,7 @@ TEST_F(SkillBuffs, AToggledSelfBuffCostsItsUpkeepAndStopsWhenSwitchedAgain) {
 }
 
 TEST_F(SkillBuffs, TheActiveStatusSkillsAreTheShownSkillsThenTheBuffs) {
-    auto* toggle =
-        static_cast<Skill_BuffSelfToggled*>(Singleton<ObjectManager>::Get().GetObject<Skill>(
-            carrier->GetSkillManager().FindSkillId(kToggle)));
+    auto* toggle = Carried<Skill_BuffSelfToggled>(kToggle);
     ASSERT_NE(toggle, nullptr);
     auto active = [&] {
         std::vector<std::string> names;
@@ -375,9 +374,7 @@ TEST_F(SkillBuffs, TheActiveStatusSkillsAreTheShownSkillsThenTheBuffs) {
 }
 
 TEST_F(SkillBuffs, DispelsRemoveTheirOwnFamilyAndStopTheSelfBuffsThatAllowIt) {
-    auto* toggle =
-        static_cast<Skill_BuffSelfToggled*>(Singleton<ObjectManager>::Get().GetObject<Skill>(
-            carrier->GetSkillManager().FindSkillId(kToggle)));
+    auto* toggle = Carried<Skill_BuffSelfToggled>(kToggle);
     ASSERT_NE(toggle, nullptr);
     const struct Case {
         const char* what;
