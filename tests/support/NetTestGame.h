@@ -48,6 +48,15 @@ public:
     // The command as client `client`'s machine sends it, without running it there, then Pump.
     // True when the server passed something on to client `watcher`.
     bool SendFromClient(ActorConfigCommand& command, int client = 0, int watcher = 1);
+    // The command `make` builds on client `client`'s machine, sent as SendFromClient sends it.
+    template <class Make>
+    bool SendMadeOnClient(Make make, int client = 0, int watcher = 1) {
+        auto command = [&] {
+            MachineScope scope(Client(client).machine());
+            return make();
+        }();
+        return SendFromClient(*command, client, watcher);
+    }
     static std::uint64_t PacketsReceived(TestMachine& tm);
     // `send` run with client `client`'s network interface (current), then Pump.
     using ClientSend = std::function<void(GameEngineNetworkInterface&)>;

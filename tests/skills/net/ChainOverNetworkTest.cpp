@@ -192,20 +192,18 @@ protected:
     // The row's result, sent by the hostile client with the hero where the row puts it; true
     // when the server ran it and passed it on.
     bool Send(const Row& row) {
-        std::unique_ptr<SkillTargetResultConfigCmd> command;
         for (TestMachine* tm : game.Machines())
             ON_MACHINE(*tm) {
                 World::Get().SetCoords(
                     Find(kHero),
                     WorldCoords(MakeArena(), Coords::FromOrigin(Vec3(row.heroX, 0, 10))));
             }
-        ON_MACHINE(game.Client(0)) {
-            command = std::make_unique<SkillTargetResultConfigCmd>(
+        return game.SendMadeOnClient([&] {
+            return std::make_unique<SkillTargetResultConfigCmd>(
                 kHero, row.reference, row.targets,
                 WorldCoords(MakeArena(), Coords::FromOrigin(Vec3(row.placeX, 0, 10))), 7,
                 row.weapon, false, 1);
-        }
-        return game.SendFromClient(*command);
+        });
     }
 };
 

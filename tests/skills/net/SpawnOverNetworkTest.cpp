@@ -80,14 +80,12 @@ protected:
     // and passed it on to the honest client.
     bool SendSpawn(std::vector<std::uint32_t> ids, std::uint32_t reference = 0,
                    std::uint32_t index = 0) {
-        std::unique_ptr<SpawnObjectConfigCmd> command;
-        ON_MACHINE(game.Client(0)) {
+        return game.SendMadeOnClient([&] {
             // At the hero's feet: places far away are refused on their own.
             const WorldCoords at = Find(kHero)->GetCoords();
-            command = std::make_unique<SpawnObjectConfigCmd>(
+            return std::make_unique<SpawnObjectConfigCmd>(
                 kHero, reference, at, index, std::vector<WorldCoords>(ids.size(), at), ids, 7);
-        }
-        return game.SendFromClient(*command);
+        });
     }
 };
 

@@ -148,42 +148,34 @@ protected:
     // The hero's jump to x, sent by the hostile client about its own player; true when the
     // server ran it and passed it on to the honest client.
     bool SendBlink(float x) {
-        std::unique_ptr<SkillTargetResultConfigCmd> command;
-        ON_MACHINE(game.Client(0)) {
-            command = std::make_unique<SkillTargetResultConfigCmd>(
+        return game.SendMadeOnClient([&] {
+            return std::make_unique<SkillTargetResultConfigCmd>(
                 kHero, 0, std::vector<std::uint32_t>{},
                 WorldCoords(MakeArena(), Coords::FromOrigin(Vec3(x, 0, 10))), 7, 0, false, 1);
-        }
-        return game.SendFromClient(*command);
+        });
     }
     // The hostile client's launch of the hero's skill from where the hero stands.
     bool SendLaunch(std::uint32_t skill, std::uint32_t projectileId, int hitIteration = 0) {
-        std::unique_ptr<CreateProjectileConfigCmd> command;
-        ON_MACHINE(game.Client(0)) {
-            command = std::make_unique<CreateProjectileConfigCmd>(kHero, skill, 0, At(18), kMage,
-                                                                  Find(kMage)->GetPosition(),
-                                                                  projectileId, 7, hitIteration);
-        }
-        return game.SendFromClient(*command);
+        return game.SendMadeOnClient([&] {
+            return std::make_unique<CreateProjectileConfigCmd>(kHero, skill, 0, At(18), kMage,
+                                                               Find(kMage)->GetPosition(),
+                                                               projectileId, 7, hitIteration);
+        });
     }
     // The hostile client's start of a wave of the hero's skill.
     bool SendWaveStart(std::uint32_t skill) {
-        std::unique_ptr<SkillActiveStateUpdateConfigCmd> command;
-        ON_MACHINE(game.Client(0)) {
-            command = std::make_unique<SkillActiveStateUpdateConfigCmd>(
+        return game.SendMadeOnClient([&] {
+            return std::make_unique<SkillActiveStateUpdateConfigCmd>(
                 kHero, skill, SkillActiveState(0, true, false));
-        }
-        return game.SendFromClient(*command);
+        });
     }
     // Its report of what a shot (or, with `swing`, a blow) of the hero's skill struck.
     bool SendHit(std::uint32_t skill, float placeX, std::uint32_t weapon, bool swing) {
-        std::unique_ptr<SkillTargetResultConfigCmd> command;
-        ON_MACHINE(game.Client(0)) {
-            command = std::make_unique<SkillTargetResultConfigCmd>(
+        return game.SendMadeOnClient([&] {
+            return std::make_unique<SkillTargetResultConfigCmd>(
                 kHero, skill, std::vector<std::uint32_t>{kMage}, At(placeX), 7, weapon, swing,
                 swing ? 1 : 0);
-        }
-        return game.SendFromClient(*command);
+        });
     }
 };
 
@@ -253,13 +245,11 @@ TEST_F(SpellsOverNetwork, AClientsStrikeNamesEachFoeOnceInArmsReachWithAWeaponIt
     };
     for (const Row& row : rows) {
         PlaceMage(row.mageX);
-        std::unique_ptr<SkillTargetResultConfigCmd> command;
-        ON_MACHINE(game.Client(0)) {
-            command = std::make_unique<SkillTargetResultConfigCmd>(kHero, kCleave, row.targets,
-                                                                   here, 7, row.weapon, true, 1);
-        }
-        EXPECT_EQ(game.SendFromClient(*command), row.taken)
-            << row.mageX << " " << row.targets.size() << " " << row.weapon;
+        const bool sent = game.SendMadeOnClient([&] {
+            return std::make_unique<SkillTargetResultConfigCmd>(kHero, kCleave, row.targets, here,
+                                                                7, row.weapon, true, 1);
+        });
+        EXPECT_EQ(sent, row.taken) << row.mageX << " " << row.targets.size() << " " << row.weapon;
     }
     EXPECT_EQ(game.Server().CountLog("a target beyond arm's reach"), 1);
     EXPECT_EQ(game.Server().CountLog("a target named twice"), 1);
@@ -301,12 +291,11 @@ TEST_F(SpellsOverNetwork, AClientsDroppedObjectFallsOnlyFromHighAboveIt) {
     for (const Row& row : rows) {
         WorldCoords origin = At(18);
         origin.coords.origin += row.offset;
-        std::unique_ptr<CreateProjectileConfigCmd> command;
-        ON_MACHINE(game.Client(0)) {
-            command = std::make_unique<CreateProjectileConfigCmd>(
+        const bool sent = game.SendMadeOnClient([&] {
+            return std::make_unique<CreateProjectileConfigCmd>(
                 kHero, kStonefall, 0, origin, kMage, Find(kMage)->GetPosition(), id++, 7, 1);
-        }
-        EXPECT_EQ(game.SendFromClient(*command), row.taken) << row.offset.y;
+        });
+        EXPECT_EQ(sent, row.taken) << row.offset.y;
     }
     EXPECT_EQ(game.Server().CountLog("a launch away from the character"), 3);
 
@@ -321,12 +310,11 @@ TEST_F(SpellsOverNetwork, AClientsDroppedObjectFallsOnlyFromHighAboveIt) {
         PlaceMage(hit.mageX);
         WorldCoords origin = At(18);
         origin.coords.origin += hit.from;
-        std::unique_ptr<SkillTargetResultConfigCmd> command;
-        ON_MACHINE(game.Client(0)) {
-            command = std::make_unique<SkillTargetResultConfigCmd>(
+        const bool sent = game.SendMadeOnClient([&] {
+            return std::make_unique<SkillTargetResultConfigCmd>(
                 kHero, kStonefall, std::vector<std::uint32_t>{kMage}, origin, 7, 0, false, 0);
-        }
-        EXPECT_EQ(game.SendFromClient(*command), hit.taken) << hit.from.x << " " << hit.mageX;
+        });
+        EXPECT_EQ(sent, hit.taken) << hit.from.x << " " << hit.mageX;
     }
     EXPECT_EQ(game.Server().CountLog("targets or place beyond its reach"), 2);
 }
@@ -424,12 +412,10 @@ TEST_F(SpellsOverNetwork, AClientsBeamStrikesOnceTheFoeItsStartNamed) {
     constexpr std::uint32_t kHeroChaos = 10;
     PlaceMage(12.0f);
     const auto start = [&](std::uint32_t foe) {
-        std::unique_ptr<SkillTargetResultConfigCmd> command;
-        ON_MACHINE(game.Client(0)) {
-            command = std::make_unique<SkillTargetResultConfigCmd>(
+        return game.SendMadeOnClient([&] {
+            return std::make_unique<SkillTargetResultConfigCmd>(
                 kHero, kHeroChaos, std::vector<std::uint32_t>{}, At(18), 7, foe, false, 0);
-        }
-        return game.SendFromClient(*command);
+        });
     };
     EXPECT_FALSE(SendHit(kHeroChaos, 18.0f, 0, false)) << "no beam";
     ASSERT_TRUE(start(kHero));

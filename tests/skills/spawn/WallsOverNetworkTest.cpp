@@ -288,13 +288,13 @@ TEST_F(WallsOverNetwork, AClientLetsOnlyItsOwnWallsFall) {
     Frames(1);
     Raise(kMason, kGround, 6.0f);
     const auto release = [&](std::uint32_t owner) {
-        std::unique_ptr<SpawnObjectConfigCmd> command;
-        ON_MACHINE(game.Client(0)) {
-            command = std::make_unique<SpawnObjectConfigCmd>(
-                owner, kGround, Find(owner)->GetCoords(), 0, std::vector<WorldCoords>{},
-                std::vector<std::uint32_t>{}, 0);
-        }
-        game.SendFromClient(*command, 0, 0);
+        game.SendMadeOnClient(
+            [&] {
+                return std::make_unique<SpawnObjectConfigCmd>(
+                    owner, kGround, Find(owner)->GetCoords(), 0, std::vector<WorldCoords>{},
+                    std::vector<std::uint32_t>{}, 0);
+            },
+            0, 0);
     };
     // The server's character is not the client's: its walls stand.
     release(kWarden);
