@@ -164,6 +164,11 @@ protected:
         }
         return walls;
     }
+    void ExpectFallenEverywhere(const std::vector<std::uint32_t>& walls) {
+        for (std::uint32_t id : walls)
+            for (bool alive : game.OnEach([id] { return Find(id) && Find(id)->IsAlive(); }))
+                EXPECT_FALSE(alive) << std::hex << id;
+    }
 
     SampleWorldCopy copy;
     NetTestGame game;
@@ -199,9 +204,7 @@ TEST_F(WallsOverNetwork, TwoRingsStandAlikeEverywhereStaggeredAndFallWhenTheirTi
     Frames(5);
     for (TestMachine* tm : game.Machines())
         EXPECT_TRUE(WallsOn(*tm, kMason, kRing).empty());
-    for (std::uint32_t id : walls)
-        for (bool alive : game.OnEach([id] { return Find(id) && Find(id)->IsAlive(); }))
-            EXPECT_FALSE(alive) << std::hex << id;
+    ExpectFallenEverywhere(walls);
 }
 
 TEST_F(WallsOverNetwork, GroundWallsStandUntilTheNextUseWhichLetsTheOldOnesFallFirst) {
@@ -228,9 +231,7 @@ TEST_F(WallsOverNetwork, GroundWallsStandUntilTheNextUseWhichLetsTheOldOnesFallF
     const std::vector<std::uint32_t> fresh = WallsOn(game.Server(), kWarden, kGround);
     ASSERT_EQ(fresh.size(), 3u);
     EXPECT_EQ(WallsOn(game.Client(0), kWarden, kGround), fresh);
-    for (std::uint32_t id : old)
-        for (bool alive : game.OnEach([id] { return Find(id) && Find(id)->IsAlive(); }))
-            EXPECT_FALSE(alive) << std::hex << id;
+    ExpectFallenEverywhere(old);
 
     // Stopping the skill lets the walls fall on every machine.
     for (TestMachine* tm : game.Machines())
@@ -238,9 +239,7 @@ TEST_F(WallsOverNetwork, GroundWallsStandUntilTheNextUseWhichLetsTheOldOnesFallF
             Skill(kWarden, kGround)->StopSkill(*Find(kWarden));
         }
     Frames(2);
-    for (std::uint32_t id : fresh)
-        for (bool alive : game.OnEach([id] { return Find(id) && Find(id)->IsAlive(); }))
-            EXPECT_FALSE(alive) << std::hex << id;
+    ExpectFallenEverywhere(fresh);
 }
 
 TEST_F(WallsOverNetwork, TimedWallsFallWithTheSkillsLastPoint) {
@@ -253,9 +252,7 @@ TEST_F(WallsOverNetwork, TimedWallsFallWithTheSkillsLastPoint) {
     }
     game.Pump();
     Frames(63);  // past their two seconds
-    for (std::uint32_t id : walls)
-        for (bool alive : game.OnEach([id] { return Find(id) && Find(id)->IsAlive(); }))
-            EXPECT_FALSE(alive) << std::hex << id;
+    ExpectFallenEverywhere(walls);
 }
 
 TEST_F(WallsOverNetwork, TheWallsOfAPlayerWhoLeavesFallEverywhere) {
@@ -269,9 +266,7 @@ TEST_F(WallsOverNetwork, TheWallsOfAPlayerWhoLeavesFallEverywhere) {
         gGameEngine->RemovePlayerFromGame(HostOfPlayer(kMason));
     }
     Frames(2);
-    for (std::uint32_t id : walls)
-        for (bool alive : game.OnEach([id] { return Find(id) && Find(id)->IsAlive(); }))
-            EXPECT_FALSE(alive) << std::hex << id;
+    ExpectFallenEverywhere(walls);
 }
 
 TEST_F(WallsOverNetwork, ARecordWithoutSpacingRaisesNothing) {
