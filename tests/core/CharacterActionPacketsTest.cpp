@@ -5,13 +5,8 @@
 #include "Engine/net/NetPacketRegistry.h"
 #include "GamePacketsTestSupport.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::Body;
-using test::BodyOf;
-using test::ExpectWire;
-using test::ReadBack;
 
 TEST(CharacterActionPackets, EveryKindRegistersUnderItsTypeId) {
     const char* names[] = {"IdleActionPacket",
@@ -173,4 +168,4 @@ TEST(CharacterActionPackets, CopiesKeepTheCharacter) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

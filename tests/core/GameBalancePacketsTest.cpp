@@ -4,13 +4,8 @@
 
 #include "GamePacketsTestSupport.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::Body;
-using test::BodyOf;
-using test::ExpectWire;
-using test::ReadBack;
 
 TEST(GameBalancePackets, EveryKindRegistersUnderItsTypeId) {
     const std::pair<PACKET_TYPE, const char*> kinds[] = {
@@ -74,4 +69,4 @@ TEST(GameBalancePackets, UseSkillAndLock) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

@@ -4,13 +4,8 @@
 
 #include "GamePacketsTestSupport.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::Body;
-using test::BodyOf;
-using test::ExpectWire;
-using test::ReadBack;
 
 TEST(ItemPackets, EveryKindRegistersUnderItsTypeId) {
     const std::pair<PACKET_TYPE, const char*> kinds[] = {
@@ -195,4 +190,4 @@ TEST(ItemPackets, MarketUpdateListsTheSoldItems) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

@@ -5,13 +5,8 @@
 #include "GamePacketsTestSupport.h"
 #include "support/TestMachine.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::Body;
-using test::BodyOf;
-using test::ExpectWire;
-using test::ReadBack;
 
 TEST(WorldPackets, EveryKindRegistersUnderItsTypeId) {
     const std::pair<PACKET_TYPE, const char*> kinds[] = {
@@ -203,4 +198,4 @@ TEST(WorldPackets, AShortBodyIsRejectedWithoutReadingPastIt) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test
