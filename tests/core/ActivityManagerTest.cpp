@@ -6,10 +6,8 @@
 
 #include "support/TestMachine.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::TestMachine;
 
 // Finishes after a given number of updates and records its calls.
 struct CountingActivity : GameActivity {
@@ -171,4 +169,4 @@ TEST(ActivityManager, ClearingFromInsideAnUpdateEndsTheFrameSafely) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

@@ -15,10 +15,8 @@
 #include "support/TestAccess.h"
 #include "support/TestMachine.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::TestMachine;
 
 constexpr Viewport kViewport{0, 0, 1024, 768};
 
@@ -330,4 +328,4 @@ TEST(GameCamera, TheRootsFrustumForAPlayerLooksFromItsPosition) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

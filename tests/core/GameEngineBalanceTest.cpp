@@ -10,10 +10,8 @@
 #include "Game/rules/DefenseAttributeStore.h"
 #include "support/TestMachine.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::TestMachine;
 
 TEST(GameEngineBalance, AttributePacksLoadFromTheSettingsRecord) {
     TestMachine tm;
@@ -57,4 +55,4 @@ TEST(GameEngineBalance, AttributePacksLoadFromTheSettingsRecord) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

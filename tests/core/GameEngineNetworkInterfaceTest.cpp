@@ -32,11 +32,8 @@
 #include "support/GameRootTest.h"
 #include "support/NetTestGame.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::NetTestGame;
-using test::TestMachine;
 
 constexpr std::uint32_t kClientPlayer = 0x10000001;  // host 1
 constexpr std::uint32_t kOtherPlayer = 0x20000001;   // host 2
@@ -435,4 +432,4 @@ TEST(NetworkInterfaces, CopiesCarryEveryPacket) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

@@ -13,10 +13,8 @@
 #include "support/Records.h"
 #include "support/TestMachine.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::TestMachine;
 
 constexpr std::uint32_t kPlayer = 0x31;
 constexpr std::uint32_t kPet = 0x4001;
@@ -188,4 +186,4 @@ TEST(DeathPenalty, WithoutAFormulaThePenaltyIsTheMinimum) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

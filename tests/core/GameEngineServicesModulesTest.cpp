@@ -9,10 +9,8 @@
 #include "support/GameRootTest.h"
 #include "support/TestMachine.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::TestMachine;
 
 struct BalanceCounter : EventHandlerInterface {
     std::vector<int> levels;
@@ -103,4 +101,4 @@ TEST_F(ServicesModuleTest, ModulesWithoutASlotHaveNoInterface) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

@@ -31,10 +31,8 @@
 #include "support/TestAccess.h"
 #include "support/TestMachine.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::TestMachine;
 
 class GameEngineTest : public test::GameRootTest {};
 
@@ -629,4 +627,4 @@ TEST(GameEngineSettingsSounds, OnlyASoundPakRecordGivesAMarketSound) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

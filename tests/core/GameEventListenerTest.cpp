@@ -5,10 +5,8 @@
 #include "Game/core/GameEvents.h"
 #include "support/TestMachine.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::TestMachine;
 
 struct Owner {
     explicit Owner(bool adopt) : listener("GameEvent_CreatureDeath", "Owner") {
@@ -73,4 +71,4 @@ TEST(GameEventListener, APayloadOfAnotherKindUnderTheNameIsIgnored) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

@@ -15,10 +15,8 @@
 #include "support/GameRootTest.h"
 #include "support/TestMachine.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::TestMachine;
 
 class GameTablesTest : public test::GameRootTest {};
 
@@ -163,4 +161,4 @@ TEST(GameTables, TextStylesKeepTheirFirstEntry) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

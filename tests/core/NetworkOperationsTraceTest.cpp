@@ -26,10 +26,8 @@
 #include "Game/core/players/PlayerNetInfo.h"
 #include "support/TestMachine.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::TestMachine;
 
 constexpr std::uint32_t kServerPlayer = 0x00000011;
 constexpr std::uint32_t kPlayer1 = 0x10000001;  // host 1
@@ -285,4 +283,4 @@ TEST_F(NetworkOperationsTrace, EveryOperationFromAClientAndFromTheServerMatchesT
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

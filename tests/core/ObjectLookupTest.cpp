@@ -6,10 +6,8 @@
 #include "Game/core/ObjectLookup.h"
 #include "support/TestMachine.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::TestMachine;
 
 class ObjectLookupTest : public ::testing::Test {
 protected:
@@ -109,4 +107,4 @@ TEST_F(ObjectLookupTest, FindObjectOfClassAcceptsTheClassAndItsAncestorsOnly) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

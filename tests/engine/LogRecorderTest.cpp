@@ -4,10 +4,8 @@
 #include "Engine/sys/LogRecorder.h"
 #include "support/TestMachine.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::TestMachine;
 
 // A line logged inside two recorders reaches each recorder up to the first that keeps it to
 // itself, and the log only when every recorder passes it on; replayed, it is logged again.
@@ -101,4 +99,4 @@ TEST(LogRecorder, SinkTakingNothingStillFeedsRecordersAndEndsWithItsSink) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

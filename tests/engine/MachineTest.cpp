@@ -13,10 +13,8 @@
 #include "Engine/sys/Event.h"
 #include "support/TestMachine.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::TestMachine;
 
 TEST(Machine, TwoMachinesKeepTheirStateApart) {
     TestMachine server;
@@ -199,4 +197,4 @@ TEST(WaitableEvent, AnOverlongTimeoutWaitsForTheSignal) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

@@ -8,10 +8,8 @@
 #include "Engine/records/RecordDatabase.h"
 #include "support/TestMachine.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::TestMachine;
 
 TEST(Records, NamesMatchWhateverTheCaseAndSlash) {
     TestMachine tm;
@@ -144,4 +142,4 @@ TEST(Records, NumbersOutsideTheTargetRangeSaturate) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

@@ -15,10 +15,8 @@
 #include "support/TempFolder.h"
 #include "support/TestMachine.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::TestMachine;
 
 class SaveFileSafety : public ::testing::Test {
 protected:
@@ -79,4 +77,4 @@ TEST_F(SaveFileSafety, APathThatIsNoRegularFileIsLeftAsItIs) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

@@ -17,10 +17,8 @@
 #include "Engine/text/Name.h"
 #include "support/TestMachine.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::TestMachine;
 
 TEST(BinaryStream, WritesLittleEndianAndReadsBack) {
     TestMachine tm;
@@ -377,4 +375,4 @@ TEST(IOStream, AnUnmatchedEndBlockIsIgnoredAndLaterPropertiesStayReadable) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

@@ -4,10 +4,8 @@
 #include "Game/core/players/Bonus.h"
 #include "support/TestMachine.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::TestMachine;
 
 TEST(BonusTest, LoadsEveryKeyAndKeepsIds) {
     TestMachine tm;
@@ -70,4 +68,4 @@ TEST(BonusTest, TotalValueWeighsLifeAndManaByTheCharacter) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

@@ -7,10 +7,8 @@
 #include "Game/core/players/Team.h"
 #include "support/TestMachine.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::TestMachine;
 
 Team Make(std::uint32_t major, std::uint32_t minor) {
     return TeamManager::BuildTeam(major, minor);
@@ -197,4 +195,4 @@ TEST(TeamManagerTest, CharactersAndIds) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

@@ -39,10 +39,8 @@
 #include "support/RecordingUI.h"
 #include "support/TestMachine.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::TestMachine;
 
 // Every payload of one event name, copied as heard.
 template <class Payload>
@@ -602,4 +600,4 @@ TEST_F(QuestActions, NpcActionsReachTheCharacterOnceItAppears) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

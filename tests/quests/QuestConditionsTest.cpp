@@ -18,10 +18,8 @@
 #include "support/GameRootTest.h"
 #include "support/TestMachine.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::TestMachine;
 
 TEST(QuestNetMsg, WordsAreReadOnlyWhenTheyMakeAWholeMessage) {
     struct Case {
@@ -211,4 +209,4 @@ TEST_F(QuestConditions, ItemConditionsMatchTheirRecordAndTheTargetsBag) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

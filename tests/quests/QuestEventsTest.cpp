@@ -12,10 +12,8 @@
 #include "support/GameRootTest.h"
 #include "support/TestMachine.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::TestMachine;
 
 class QuestEventsTest : public test::GameRootTest {};
 
@@ -127,4 +125,4 @@ TEST_F(QuestEventsTest, AQuestItemTrailsOnlyWhileItLiesInTheWorld) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

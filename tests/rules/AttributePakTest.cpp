@@ -16,12 +16,8 @@
 #include "rules/AttributeTestRecords.h"
 #include "support/TestMachine.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::LoadAttributeTexts;
-using test::Record;
-using test::TestMachine;
 
 std::vector<std::string> Texts(const std::vector<GameTextLine>& lines) {
     std::vector<std::string> texts;
@@ -267,4 +263,4 @@ TEST(AttributePakRecords, CharacterAndSkillRecordsLoadIntoTheirStores) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

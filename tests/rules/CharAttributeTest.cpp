@@ -15,12 +15,8 @@
 #include "rules/AttributeTestRecords.h"
 #include "support/TestMachine.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::LoadAttributeTexts;
-using test::Record;
-using test::TestMachine;
 
 // The generator's draws replayed by hand, for the expected jitter.
 int Draw(RandomUniform& replay, int spread) {
@@ -281,4 +277,4 @@ TEST(CharAttributeStore, SkillStoresSplitTheManaReserveOff) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

@@ -10,11 +10,8 @@
 #include "rules/AttributeTestRecords.h"
 #include "support/TestMachine.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::Record;
-using test::TestMachine;
 
 struct Probe : DefenseAttributeAbs_Fire {
     using DefenseAttribute::Jitter;
@@ -269,4 +266,4 @@ TEST(DefenseAttributeStore, SameSeedSameValuesOnTwoMachines) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

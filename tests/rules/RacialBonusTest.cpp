@@ -7,10 +7,8 @@
 #include "rules/AttributeTestRecords.h"
 #include "support/TestMachine.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::TestMachine;
 
 TEST(RacialBonus, MatchesExactRacesOnlyAndAddsOnce) {
     TestMachine tm;
@@ -72,4 +70,4 @@ TEST(RacialBonus, DescriptionLinesPerValueAndRace) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

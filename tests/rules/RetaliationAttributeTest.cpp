@@ -11,11 +11,8 @@
 #include "rules/AttributeTestRecords.h"
 #include "support/TestMachine.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::Record;
-using test::TestMachine;
 
 TEST(RetaliationAttributeStore, XorKindsComeOutInTheirWeights) {
     TestMachine tm;
@@ -96,4 +93,4 @@ TEST(RetaliationAttributeStore, ReadsItsOwnGlobalChanceAndLoadsPrefixesSeparatel
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

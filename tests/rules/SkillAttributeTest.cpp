@@ -7,11 +7,8 @@
 #include "rules/AttributeTestRecords.h"
 #include "support/TestMachine.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::Record;
-using test::TestMachine;
 
 TEST(SkillAttributeAccumulator, ModifiersScaleTheMagnitudeOfTheSum) {
     SkillAttributeAccumulator accumulator;
@@ -129,4 +126,4 @@ TEST(SkillAttributeStore, SkillStoreAddsWithTheAccumulatorGenerator) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

@@ -12,10 +12,8 @@
 #include "support/GameRootTest.h"
 #include "support/TestMachine.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::TestMachine;
 
 class SkillProfileTest : public test::GameRootTest {
 protected:
@@ -226,4 +224,4 @@ TEST_F(SkillProfileTextTest, AdditionSumsNumbersAndKeepsTheFragmentsName) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

@@ -17,10 +17,8 @@
 #include "rules/formulas/TypedOwner.h"
 #include "support/TestMachine.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::SameBits;
 
 std::string RandomFormula(std::mt19937& rng, const std::vector<std::string>& names, int depth) {
     std::uniform_int_distribution<int> pick(0, 99);
@@ -37,8 +35,6 @@ std::string RandomFormula(std::mt19937& rng, const std::vector<std::string>& nam
     const std::string text = left + op + right;
     return depth == 0 ? text : "(" + text + ")";
 }
-
-using test::TypedOwner;
 
 TEST(EquationProgramReads, BoundNamesOfEveryKindAreReadOnceAndMatchTheTree) {
     test::TestMachine tm;
@@ -182,4 +178,4 @@ TEST(DesignerVariableNamesPrefix, NamesSharingLongPrefixesAreToldApart) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

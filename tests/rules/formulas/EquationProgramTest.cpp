@@ -18,10 +18,8 @@
 #include "rules/FloatBits.h"
 #include "support/TestMachine.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::SameBits;
 
 const char* const kNames[] = {"a", "b", "level", "armor", "missing"};  // "missing" is unknown
 
@@ -373,4 +371,4 @@ TEST(DesignerVariableNames, FindsEveryNameAndNothingElse) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

@@ -15,12 +15,8 @@
 #include "rules/formulas/TypedOwner.h"
 #include "support/TestMachine.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::SameBits;
-
-using test::TypedOwner;
 
 TEST(EquationOperandForms, EveryOperatorWithEveryPairOfOperandsMatchesTheTree) {
     test::TestMachine tm;
@@ -123,4 +119,4 @@ TEST(EquationOperandForms, SlotsTheOwnerLeavesOrRefusesReadAsTheTreeReadsThem) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test
