@@ -50,10 +50,9 @@ protected:
     // action is still waiting to fire there.
     bool UnlockFromQuestOn(TestMachine& quest, std::uint32_t chest) {
         std::string record = "Records/Fixed/LockedChest.dbr";
-        for (TestMachine* tm : game.Machines())
-            ON_MACHINE(*tm) {
-                Singleton<ObjectManager>::Get().CreateObjectFromFile<FixedItem>(record, chest);
-            }
+        game.OnEach([&] {
+            Singleton<ObjectManager>::Get().CreateObjectFromFile<FixedItem>(record, chest);
+        });
         bool pending = false;
         ON_MACHINE(quest) {
             auto unlock = test::FromStrings<Action_UnlockFixedItem>({{"fixedItem", record}});
@@ -264,10 +263,9 @@ TEST_F(TwoMachines, AClientsQuestLeavesAFixedItemsLockToTheServer) {
     constexpr std::uint32_t kChest = 0x600;
     EXPECT_FALSE(UnlockFromQuestOn(game.Client(0), kChest));
     EXPECT_EQ(game.Server().CountLog("refused QuestCommandLockFixedItem"), 0);
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            EXPECT_TRUE(Singleton<ObjectManager>::Get().GetObject<FixedItem>(kChest)->IsLocked());
-        }
+    game.OnEach([&] {
+        EXPECT_TRUE(Singleton<ObjectManager>::Get().GetObject<FixedItem>(kChest)->IsLocked());
+    });
 }
 
 // A client's copy of a quest leaves a character the server decides to the server's own copy:

@@ -26,21 +26,17 @@ class LockstepMarks : public ::testing::Test {
 protected:
     LockstepMarks() {
         int index = 0;
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
+        game.OnEach([&] {
             hosts.push_back(gEngine->GetNetworkConnectionManager()->GetLocalHostId());
             marks[index++].Install();
-        }
+        });
         // The third client plays no part in the game.
         marks[0].AddClient(hosts[1]);
         marks[0].AddClient(hosts[2]);
     }
     ~LockstepMarks() override {
         int index = 0;
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
-            marks[index++].Uninstall();
-        }
+        game.OnEach([&] { marks[index++].Uninstall(); });
     }
 
     void SendFrom(int client, int namedHost, const WorldVec3& at) {

@@ -69,12 +69,11 @@ protected:
     }
     ~NetPlayersTest() override {
         int index = 0;
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
+        game.OnEach([&] {
             players[index++]->Uninstall();
             World::Get().UnloadLevel();
             ShutdownObjects();
-        }
+        });
         std::error_code ec;
         std::filesystem::remove(file, ec);
     }

@@ -260,11 +260,10 @@ TEST_F(Markets, AnItemSoldFromTheCursorWithNoRoomInTheBagIsDroppedWhenTheSaleIsR
         ExpectAllAgree(host);
         EXPECT_EQ(Money(0, host), gold);
         EXPECT_EQ(Carried(0, host).count(found), 0u);
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
+        game.OnEach([&] {
             const Item* item = Singleton<ObjectManager>::Get().GetObject<Item>(found);
             EXPECT_TRUE(item && item->IsInWorld());
-        }
+        });
     }
 }
 
@@ -274,11 +273,10 @@ TEST_F(Markets, APotionWhoseSaleWaitsForTheServerIsNotDrunk) {
     static constexpr std::uint32_t kVisible = 0x0A910021;
     GiveEverywhere(1, kDraught, kVisible);
     GiveEverywhere(1, kDraught, kHidden);
-    for (TestMachine* tm : game.Machines()) {
-        MachineScope scope(tm->machine());
+    game.OnEach([&] {
         Player& player = *Singleton<ObjectManager>::Get().GetObject<Player>(PlayerOf(1));
         player.GetCharacterBio().Update(player, 0);
-    }
+    });
     const std::string kind = PlayerInventoryCtrl::NormalizePotionName(kDraught);
     ON_MACHINE(game.Host(1)) {
         Player* player = Singleton<ObjectManager>::Get().GetObject<Player>(PlayerOf(1));
@@ -308,14 +306,13 @@ TEST_F(Markets, APotionWhoseSaleWaitsForTheServerIsNotDrunk) {
 TEST_F(Markets, AStockItemWornAsItCameSellsBackAtThePricePaidAndLeavesNoBuyBack) {
     BuildStock();
     // Strong and seasoned enough for the stall's blades: the bought one goes into the hand.
-    for (TestMachine* tm : game.Machines()) {
-        MachineScope scope(tm->machine());
+    game.OnEach([&] {
         Player& player = *Singleton<ObjectManager>::Get().GetObject<Player>(PlayerOf(1));
         for (CharAttributeType type : {CharAttributeType::Strength, CharAttributeType::Dexterity})
             player.IncrementBaseAttribute(type, 100.0f);
         player.GetCharacterBio().Update(player, 0);
         SetCharLevel(player, 60);
-    }
+    });
     const std::uint32_t gold = Money(0, 1);
     BuyOnClient(FirstStock);
     ON_MACHINE(game.Host(1)) {
@@ -344,12 +341,11 @@ TEST_F(Markets, AStockItemSoldOnALaterVisitWaitsToBeBoughtBack) {
     ASSERT_NE(copy, 0u);
     // The player walks off and comes back: the server took the visit's purchases as his own.
     for (float x : {90.0f, 13.0f}) {
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
+        game.OnEach([&] {
             Singleton<ObjectManager>::Get()
                 .GetObject<Player>(PlayerOf(1))
                 ->SetCoords(WorldCoords(MakeActionRegion(), Coords::FromOrigin(Vec3(x, 0, 10))));
-        }
+        });
         Frames(1);
     }
     const std::uint32_t gold = Money(0, 1);

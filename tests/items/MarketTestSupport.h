@@ -68,11 +68,10 @@ protected:
     // The market's frames on every machine.
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
-            for (TestMachine* tm : game.Machines()) {
-                MachineScope scope(tm->machine());
+            game.OnEach([&] {
                 gGameEngine->GetClientServices()->Update(33);
                 gGameEngine->GetServerServices()->Update(33);
-            }
+            });
             game.Pump();
         }
     }

@@ -22,11 +22,10 @@ Actor* Find(std::uint32_t id) {
 }
 
 void MakeActorsEverywhere(NetTestGame& game, std::initializer_list<std::uint32_t> ids) {
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            for (std::uint32_t id : ids)
-                MakeActor(id);
-        }
+    game.OnEach([&] {
+        for (std::uint32_t id : ids)
+            MakeActor(id);
+    });
 }
 
 TEST(ConfigCommand, RunsOnceLocallyInASinglePlayerGame) {

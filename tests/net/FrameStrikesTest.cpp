@@ -36,11 +36,10 @@ TEST(FrameStrikes, EveryMachineRunsAFramesStrikesInTheOrderOfTheirActors) {
     // The server's wolf and ogre strike, then a client's hero; the other client hears of the
     // hero's strike only through the server. Plain commands run as they come.
     NetTestGame game(2);
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            for (std::uint32_t id : {kHero, kBear, kWolf})
-                MakeActor(id);
-        }
+    game.OnEach([&] {
+        for (std::uint32_t id : {kHero, kBear, kWolf})
+            MakeActor(id);
+    });
     ON_MACHINE(game.Server()) {
         Strike(kWolf, "strike wolf 1");
         Strike(kBear, "strike bear");
@@ -57,12 +56,11 @@ TEST(FrameStrikes, EveryMachineRunsAFramesStrikesInTheOrderOfTheirActors) {
     game.Pump();
     const std::vector<std::string> order{"plain bear", "strike hero", "strike bear",
                                          "strike wolf 1", "strike wolf 2"};
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            EXPECT_EQ(StruckBook().notes, order)
-                << "on host " << gEngine->GetNetworkConnectionManager()->GetLocalHostId();
-            EXPECT_EQ(FrameStrikes::Get().GetHeldCount(), 0u);
-        }
+    game.OnEach([&] {
+        EXPECT_EQ(StruckBook().notes, order)
+            << "on host " << gEngine->GetNetworkConnectionManager()->GetLocalHostId();
+        EXPECT_EQ(FrameStrikes::Get().GetHeldCount(), 0u);
+    });
 }
 
 TEST(FrameStrikes, TheEnginesNextFrameRunsTheStrikesHeld) {
@@ -88,16 +86,15 @@ TEST(FrameStrikes, AChangeEachMachineMakesItselfWaitsForTheMeetingAndRunsInActor
         EXPECT_EQ(StruckBook().notes, (std::vector<std::string>{"at once"}));
     }
     NetTestGame game(1);
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            for (std::uint32_t id : {kBear, kWolf})
-                MakeActor(id);
-            FrameStrikes::RunOrHold(kWolf, note("share"));
-            Strike(kBear, "strike bear");
-            EXPECT_TRUE(StruckBook().notes.empty());
-            FrameStrikes::Get().RunHeld();
-            EXPECT_EQ(StruckBook().notes, (std::vector<std::string>{"strike bear", "share"}));
-        }
+    game.OnEach([&] {
+        for (std::uint32_t id : {kBear, kWolf})
+            MakeActor(id);
+        FrameStrikes::RunOrHold(kWolf, note("share"));
+        Strike(kBear, "strike bear");
+        EXPECT_TRUE(StruckBook().notes.empty());
+        FrameStrikes::Get().RunHeld();
+        EXPECT_EQ(StruckBook().notes, (std::vector<std::string>{"strike bear", "share"}));
+    });
 }
 
 TEST(FrameStrikes, AStrikeMadeByAnotherCommandIsNotHeld) {

@@ -183,10 +183,7 @@ TEST(ConnectionManagerRelay, PassesOnTheBytesAClientSentNotWhatTheServerMadeOfTh
     NetPacketRegistry registry;
     ASSERT_TRUE((registry.RegisterCommand<RouteCmd, RoutePacket>("RouteCmd", "RoutePacket")));
     NetTestGame game(2);
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            Manager()->SetRegistry(&registry);
-        }
+    game.OnEach([&] { Manager()->SetRegistry(&registry); });
     // The server has not loaded the region the two clients are in.
     Region cave0("Cave"), cave1("Cave");
     ON_MACHINE(game.Client(0)) {

@@ -59,13 +59,12 @@ ProbeFixedItem* Probe() {
 class FixedItemCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (TestMachine* tm : game.Machines()) {
-            MachineScope scope(tm->machine());
+        game.OnEach([&] {
             auto& objects = Singleton<ObjectManager>::Get();
             objects.CreateObject<ProbeFixedItem>(kItem);
             objects.CreateObject<Actor>(kTargetA);
             objects.CreateObject<Actor>(kTargetB);
-        }
+        });
     }
     void Enqueue(std::unique_ptr<ActorConfigCommand> command) {
         ON_MACHINE(game.Server()) {

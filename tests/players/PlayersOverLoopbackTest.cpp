@@ -124,21 +124,19 @@ TEST_F(PlayersOverLoopbackTest, PartiesStayConsistentThroughALeadersLeave) {
     Join(1, 7);
     Join(2, 9);
     // Every machine learns that client 1's player leads a party of all three.
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            for (int host : {1, 0, 2})
-                gGameEngine->GetInboundNetworkInterface()->AddPlayerToParty(
-                    IdOf(host), static_cast<int>(IdOf(1)));
-        }
+    game.OnEach([&] {
+        for (int host : {1, 0, 2})
+            gGameEngine->GetInboundNetworkInterface()->AddPlayerToParty(IdOf(host),
+                                                                        static_cast<int>(IdOf(1)));
+    });
     game.Pump();
     RunFrames(12 * 5 + 1);
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            PartyManager* parties = gGameEngine->GetPartyManager();
-            EXPECT_EQ(parties->GetParty(IdOf(0)), IdOf(1));
-            EXPECT_EQ(parties->GetParty(IdOf(2)), IdOf(1));
-            EXPECT_EQ(parties->GetNumPlayersInParty(IdOf(1)), 3);
-        }
+    game.OnEach([&] {
+        PartyManager* parties = gGameEngine->GetPartyManager();
+        EXPECT_EQ(parties->GetParty(IdOf(0)), IdOf(1));
+        EXPECT_EQ(parties->GetParty(IdOf(2)), IdOf(1));
+        EXPECT_EQ(parties->GetNumPlayersInParty(IdOf(1)), 3);
+    });
 
     // The leader's host goes: the first remaining member (in list order) leads.
     ON_MACHINE(game.Server()) {

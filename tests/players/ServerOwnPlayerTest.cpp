@@ -191,11 +191,10 @@ TEST_F(ServerOwnPlayerTest, MarketRequestsOfTheServersPlayerRunOnTheServerAndAns
                                                              1, 9, {});
     }
     game.Pump();
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            EXPECT_EQ(gGameEngine->GetClientServices()->FindMarketClient(kMerchant)->GetStockSeed(),
-                      9u);
-        }
+    game.OnEach([&] {
+        EXPECT_EQ(gGameEngine->GetClientServices()->FindMarketClient(kMerchant)->GetStockSeed(),
+                  9u);
+    });
 }
 
 // A client that never claims its piles is paid the oldest past a share; each pays once.

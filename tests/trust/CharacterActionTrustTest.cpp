@@ -82,10 +82,8 @@ TEST_F(CharacterActionTrust, AnActionForAnotherPlayersCharacterIsNeitherRunNorRe
 
 TEST_F(CharacterActionTrust, StunsSpawnsAndDeathsAreTheServersToDecide) {
     // A death too, even with the life run out: the server kills a client's player itself.
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            On(kHostile).SubtractLife(On(kHostile).GetCurrentLife(), PlayStatsDamageType{});
-        }
+    game.OnEach(
+        [&] { On(kHostile).SubtractLife(On(kHostile).GetCurrentLife(), PlayStatsDamageType{}); });
     SendFrom(0, SpawnAction(kHostile));
     SendFrom(0, DieAction(kHostile, {}));
     EXPECT_EQ(CurrentOn(game.Server(), kHostile), CharacterActionType_Base);
@@ -123,10 +121,7 @@ TEST_F(CharacterActionTrust, AMoveCannotPlaceTheCharacterSomewhereElse) {
 // client's start is that, on the server too, and is not replaced by the shown place (the
 // machines would part: the client jumps to its start, the others not).
 TEST_F(CharacterActionTrust, AnHonestMoveFromAPathPositionLeftBehindStartsThereEverywhere) {
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            On(kHostile).SetPathPositionNotCoords(FieldPoint(10, 30));
-        }
+    game.OnEach([&] { On(kHostile).SetPathPositionNotCoords(FieldPoint(10, 30)); });
     SendFrom(0, MoveToAction(kHostile, FieldPoint(10, 30), FieldPoint(30, 30), 0, 0, 1.0f));
     const auto starts = game.OnEach([] {
         const auto* move =
@@ -286,12 +281,11 @@ TEST_F(CharacterActionTrust, OnlyTheDeadRespawnAndOnlyWhereTheServerSpawnsThem) 
 // its spawn, wherever the first left it.
 TEST_F(CharacterActionTrust, ARespawnWhileComingBackIsRefused) {
     const WorldCoords left(MakeActionRegion(), Coords::FromOrigin(Vec3(20, 0, 10)));
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            On(kHostile).SetLifeState(Character_LifeState::Respawning);
-            On(kHostile).SetSpawnPoint(
-                WorldCoords(MakeActionRegion(), Coords::FromOrigin(Vec3(2, 0, 2))));
-        }
+    game.OnEach([&] {
+        On(kHostile).SetLifeState(Character_LifeState::Respawning);
+        On(kHostile).SetSpawnPoint(
+            WorldCoords(MakeActionRegion(), Coords::FromOrigin(Vec3(2, 0, 2))));
+    });
     SendFrom(0, RespawnAction(kHostile, left));
     for (TestMachine* tm : {&game.Server(), &game.Client(1)})
         ON_MACHINE(*tm) {
@@ -306,13 +300,12 @@ TEST_F(CharacterActionTrust, ARespawnWhileComingBackIsRefused) {
 TEST_F(CharacterActionTrust, ARespawnBeforeTheDeathDelayHasRunOutIsRefused) {
     constexpr std::uint32_t kFallen = PlayerId(1, 0x33);
     const WorldCoords spawn(MakeActionRegion(), Coords::FromOrigin(Vec3(2, 0, 2)));
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            Player* player = MakePlayer(kFallen, L"Fallen", 3);
-            player->SetSpawnPoint(spawn);
-            player->CharacterIsDying();
-            player->SetLifeState(Character_LifeState::Dead);
-        }
+    game.OnEach([&] {
+        Player* player = MakePlayer(kFallen, L"Fallen", 3);
+        player->SetSpawnPoint(spawn);
+        player->CharacterIsDying();
+        player->SetLifeState(Character_LifeState::Dead);
+    });
     for (std::uint32_t ms : {0u, 1000u, 700u}) {
         ON_MACHINE(game.Server()) {
             gEngine->AdvanceGameTime(ms);

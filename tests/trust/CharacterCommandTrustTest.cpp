@@ -95,11 +95,10 @@ TEST_F(CharacterCommandTrust, InvincibilityTeamsAndAngerAreTheServersEvenForItsO
 
 TEST_F(CharacterCommandTrust, ItsOwnPetIsSentOnlyToAFinitePoint) {
     constexpr std::uint32_t kOwnPet = 0x610;
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            auto* pet = Singleton<ObjectManager>::Get().CreateObject<Character>(kOwnPet);
-            test::SetMasterId(*pet, kHostile);
-        }
+    game.OnEach([&] {
+        auto* pet = Singleton<ObjectManager>::Get().CreateObject<Character>(kOwnPet);
+        test::SetMasterId(*pet, kHostile);
+    });
     const float nan = std::numeric_limits<float>::quiet_NaN();
     SendFromHostile(
         RequestAllyMoveConfigCmd(kOwnPet, kHostile, WorldVec3(nullptr, Vec3(nan, 0, 0))));
@@ -124,13 +123,12 @@ TEST_F(CharacterCommandTrust, BaseLifeAndManaRiseOnlyBySpendingAnAttributePoint)
     EXPECT_EQ(game.Server().CountLog("no attribute point left"), 1);
     EXPECT_EQ(game.Server().CountLog("it names no amount"), 2);
 
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            Singleton<ObjectManager>::Get()
-                .GetObject<Character>(kHostile)
-                ->GetExperienceLevelControl()
-                .AddModifierPoints(1);
-        }
+    game.OnEach([&] {
+        Singleton<ObjectManager>::Get()
+            .GetObject<Character>(kHostile)
+            ->GetExperienceLevelControl()
+            .AddModifierPoints(1);
+    });
     SendFromHostile(IncrementBaseLifeConfigCmd(kHostile));
     const std::vector<float> after = lives();
     EXPECT_GT(after[0], before[0]);
@@ -156,13 +154,12 @@ TEST_F(CharacterCommandTrust, AttributePointsAreSpentOnlyByTheirPlayerAndWhereTh
         });
     };
     const auto givePoint = [&](std::uint32_t id) {
-        for (TestMachine* tm : game.Machines())
-            ON_MACHINE(*tm) {
-                Singleton<ObjectManager>::Get()
-                    .GetObject<Character>(id)
-                    ->GetExperienceLevelControl()
-                    .AddModifierPoints(1);
-            }
+        game.OnEach([&] {
+            Singleton<ObjectManager>::Get()
+                .GetObject<Character>(id)
+                ->GetExperienceLevelControl()
+                .AddModifierPoints(1);
+        });
     };
     const std::vector<float> before = baseLife(kHostile);
 

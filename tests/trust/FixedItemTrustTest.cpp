@@ -125,11 +125,10 @@ protected:
     // The state of a chest on every machine, server first.
     std::vector<FixedItem_State> StatesOf(std::uint32_t id) {
         std::vector<FixedItem_State> states;
-        for (TestMachine* tm : game.Machines())
-            ON_MACHINE(*tm) {
-                states.push_back(
-                    Singleton<ObjectManager>::Get().GetObject<FixedItem>(id)->GetCurrentState());
-            }
+        game.OnEach([&] {
+            states.push_back(
+                Singleton<ObjectManager>::Get().GetObject<FixedItem>(id)->GetCurrentState());
+        });
         return states;
     }
 
@@ -169,12 +168,10 @@ TEST_F(FixedItemTrust, AClientOpensADoorOnlyAsAUseAtItAndEveryMachineSeesTheSame
     // Held open for good is the quests' choice, not a client's: at hand it is only a use.
     HostileStateChange(kDoor, FixedItemState_DoorOpenNoAutoClose);
     EXPECT_EQ(StatesOf(kDoor), (States{kDoorOpen, kDoorOpen, kDoorOpen}));
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            EXPECT_FALSE(Singleton<ObjectManager>::Get()
-                             .GetObject<FixedItem>(kDoor)
-                             ->GetPathObstacleCount());
-        }
+    game.OnEach([&] {
+        EXPECT_FALSE(
+            Singleton<ObjectManager>::Get().GetObject<FixedItem>(kDoor)->GetPathObstacleCount());
+    });
 }
 
 TEST_F(FixedItemTrust, ADoorsWayOpensOnEveryMachineAsTheyMeet) {
@@ -192,12 +189,11 @@ TEST_F(FixedItemTrust, ADoorsWayOpensOnEveryMachineAsTheyMeet) {
     // The state arrives at one meeting, the way opens at the next, everywhere.
     game.Pump();
     game.Pump();
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            EXPECT_EQ(
-                Singleton<ObjectManager>::Get().GetObject<FixedItem>(kDoor)->GetPathObstacleCount(),
-                0u);
-        }
+    game.OnEach([&] {
+        EXPECT_EQ(
+            Singleton<ObjectManager>::Get().GetObject<FixedItem>(kDoor)->GetPathObstacleCount(),
+            0u);
+    });
 }
 
 TEST_F(FixedItemTrust, AClientCannotHealWithARespawnShrine) {
@@ -268,10 +264,7 @@ TEST_F(FixedItemTrust, AClientCannotNameTheTargetsOfAChestsSkill) {
     packet.primaryTarget = IdOf(2);
     packet.targets = std::vector<unsigned int>{0x7777};
     SendFromHostile(packet);
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            EXPECT_EQ(Singleton<ObjectManager>::Get().GetObject(0x7777), nullptr);
-        }
+    game.OnEach([&] { EXPECT_EQ(Singleton<ObjectManager>::Get().GetObject(0x7777), nullptr); });
     EXPECT_EQ(game.Server().CountLog("refused FixedItemSkillTargetConfigCmdPacket from host 1"), 1);
 }
 
@@ -327,16 +320,15 @@ TEST_F(FixedItemTrust, ATrappedChestsMonsterComesEverywhereThoughItsToucherLeft)
 TEST_F(FixedItemTrust, APetSentAheadUsesNoFixedItemForItsPlayer) {
     // The hostile player's pet stands at the far chest; the player does not.
     constexpr std::uint32_t kPet = 0x0A000010;
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            auto* pet = Singleton<ObjectManager>::Get().CreateObject<Character>(kPet);
-            test::SetLife(*pet, 80.0f, 100.0f);
-            test::SetMasterId(*pet, IdOf(1));
-            World::Get().AddEntity(pet,
-                                   WorldCoords(World::Get().GetRegion("Vale"),
-                                               Coords::FromOrigin(Vec3(50.0f, 0.0f, 0.0f))),
-                                   true);
-        }
+    game.OnEach([&] {
+        auto* pet = Singleton<ObjectManager>::Get().CreateObject<Character>(kPet);
+        test::SetLife(*pet, 80.0f, 100.0f);
+        test::SetMasterId(*pet, IdOf(1));
+        World::Get().AddEntity(pet,
+                               WorldCoords(World::Get().GetRegion("Vale"),
+                                           Coords::FromOrigin(Vec3(50.0f, 0.0f, 0.0f))),
+                               true);
+    });
     UseItemPacket packet;
     packet.character = kPet;
     packet.itemId = kFarChest;

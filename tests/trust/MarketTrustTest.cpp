@@ -90,22 +90,20 @@ TEST_F(MarketTrust, NoGoldNoGoodsAndNoTradeAwayFromTheStall) {
         net.C2S_MarketPurchaseRequest(kMerchant, tier, seed, kMarketStaticIndex, me);
     };
     // Without gold: the purse is emptied on every machine alike first.
-    for (TestMachine* tm : game.Machines()) {
-        MachineScope scope(tm->machine());
+    game.OnEach([&] {
         Player* player = Singleton<ObjectManager>::Get().GetObject<Player>(me);
         player->SubtractMoney(player->GetMoney());
-    }
+    });
     World before = Snapshot();
     Hostile(buyDraught);
     EXPECT_EQ(Snapshot(), before);
 
     // Out of reach: far from the stall it neither buys nor sells.
-    for (TestMachine* tm : game.Machines()) {
-        MachineScope scope(tm->machine());
+    game.OnEach([&] {
         Player* player = Singleton<ObjectManager>::Get().GetObject<Player>(me);
         player->AddMoney(kGold);
         player->SetCoords(WorldCoords(MakeActionRegion(), Coords::FromOrigin(Vec3(90, 0, 90))));
-    }
+    });
     before = Snapshot();
     Hostile(buyDraught);
     Hostile([&](GameEngineNetworkInterface& net) {

@@ -180,10 +180,7 @@ TEST_F(NpcTrust, AnItemTheClientsOwnQuestDropsReachesItsPlayer) {
     LoadQuestOn({&game.Server(), &game.Client(1)}, R"({"name": "Action_DropItemFromNpc"},)"
                                                    R"( {"npc": "Records/Npcs/Giver.dbr"},)"
                                                    R"( {"item[0]": "Records/Items/Pebble.dbr"})");
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            Place(kDropper, 14);
-        }
+    game.OnEach([&] { Place(kDropper, 14); });
     ON_MACHINE(game.Client(1)) {
         FindQuestAction([](TriggerAction&) { return true; })->Fire(0, false);
     }

@@ -112,12 +112,11 @@ TEST_F(SpawnTrust, OwnSummonsComeEverywhereAndGoOnlyAtTheirMastersWord) {
     EXPECT_EQ(MastersOf(kFresh1), (std::vector<std::uint32_t>{kHostile, 0, kHostile}));
     EXPECT_EQ(MastersOf(kFresh2), (std::vector<std::uint32_t>{kHostile, 0, kHostile}));
     // Their first frame, as the world's would give it.
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            for (std::uint32_t id : {kFresh1, kFresh2})
-                if (auto* pet = Singleton<ObjectManager>::Get().GetObject<Character>(id))
-                    pet->InitialUpdate();
-        }
+    game.OnEach([&] {
+        for (std::uint32_t id : {kFresh1, kFresh2})
+            if (auto* pet = Singleton<ObjectManager>::Get().GetObject<Character>(id))
+                pet->InitialUpdate();
+    });
 
     const auto alive = [&](std::uint32_t id) {
         bool result = false;

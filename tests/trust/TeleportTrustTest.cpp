@@ -91,12 +91,11 @@ protected:
     }
     // Where a player stands, on every machine.
     void Put(std::uint32_t id, const Vec3& at) {
-        for (TestMachine* tm : game.Machines())
-            ON_MACHINE(*tm) {
-                World::Get().SetCoords(
-                    Singleton<ObjectManager>::Get().GetObject<Player>(id),
-                    WorldCoords(World::Get().GetRegion("Vale"), Coords::FromOrigin(at)));
-            }
+        game.OnEach([&] {
+            World::Get().SetCoords(
+                Singleton<ObjectManager>::Get().GetObject<Player>(id),
+                WorldCoords(World::Get().GetRegion("Vale"), Coords::FromOrigin(at)));
+        });
     }
     void Ask(int client, std::uint32_t player, const Vec3& to) {
         ON_MACHINE(game.Client(client)) {

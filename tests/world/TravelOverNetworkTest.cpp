@@ -115,13 +115,12 @@ protected:
     }
     // The hero's walk, as a click on every machine would replay it: put there alike.
     void Put(float x, float z) {
-        for (TestMachine* tm : game.Machines())
-            ON_MACHINE(*tm) {
-                Player* hero = Singleton<ObjectManager>::Get().GetObject<Player>(kHero);
-                World::Get().SetCoords(hero, WorldCoords(Ground(x, z).GetRegion(),
-                                                         Coords::FromOrigin(Ground(x, z).local)));
-                hero->ResetMovementManager();
-            }
+        game.OnEach([&] {
+            Player* hero = Singleton<ObjectManager>::Get().GetObject<Player>(kHero);
+            World::Get().SetCoords(hero, WorldCoords(Ground(x, z).GetRegion(),
+                                                     Coords::FromOrigin(Ground(x, z).local)));
+            hero->ResetMovementManager();
+        });
     }
     static float FlatTo(std::uint32_t object, const Vec3& at) {
         const Vec3 d = Singleton<ObjectManager>::Get()
@@ -143,19 +142,17 @@ TEST_F(TravelOverNetwork, TheHeroRespawnsAtTheLastShrineAndTravelsToThePairStone
         Put(x, z);
         Frames(10);
     }
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            const auto* hero = Singleton<ObjectManager>::Get().GetObject<Player>(kHero);
-            EXPECT_TRUE(hero->IsCurrentRespawnPoint(UniqueId(2, 0, 0, 1)));
-        }
+    game.OnEach([&] {
+        const auto* hero = Singleton<ObjectManager>::Get().GetObject<Player>(kHero);
+        EXPECT_TRUE(hero->IsCurrentRespawnPoint(UniqueId(2, 0, 0, 1)));
+    });
 
     // Struck dead alike away from both: back at B once the server has it respawn.
     Put(8, 40);
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            auto* hero = Singleton<ObjectManager>::Get().GetObject<Player>(kHero);
-            hero->SubtractLife(hero->GetCurrentLife() + 1.0f, PlayStatsDamageType{});
-        }
+    game.OnEach([&] {
+        auto* hero = Singleton<ObjectManager>::Get().GetObject<Player>(kHero);
+        hero->SubtractLife(hero->GetCurrentLife() + 1.0f, PlayStatsDamageType{});
+    });
     bool died = false;
     Frames(600, [&] {
         died = died || !std::get<1>(Heroes()[0]);

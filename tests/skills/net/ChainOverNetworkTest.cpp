@@ -192,12 +192,10 @@ protected:
     // The row's result, sent by the hostile client with the hero where the row puts it; true
     // when the server ran it and passed it on.
     bool Send(const Row& row) {
-        for (TestMachine* tm : game.Machines())
-            ON_MACHINE(*tm) {
-                World::Get().SetCoords(
-                    Find(kHero),
-                    WorldCoords(MakeArena(), Coords::FromOrigin(Vec3(row.heroX, 0, 10))));
-            }
+        game.OnEach([&] {
+            World::Get().SetCoords(
+                Find(kHero), WorldCoords(MakeArena(), Coords::FromOrigin(Vec3(row.heroX, 0, 10))));
+        });
         return game.SendMadeOnClient([&] {
             return std::make_unique<SkillTargetResultConfigCmd>(
                 kHero, row.reference, row.targets,

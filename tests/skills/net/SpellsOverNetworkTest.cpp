@@ -111,16 +111,15 @@ protected:
               "NetSpell/Twice.anm": {"length": 900, "events": [{"name": "Hit", "time": 300},
                                                                {"name": "Hit", "time": 600}]}}})"));
               });
-        for (TestMachine* tm : game.Machines())
-            ON_MACHINE(*tm) {
-                for (auto [id, record] : {std::pair{kLooseSword, "Records/NetSpell/Sword.dbr"},
-                                          std::pair{kBaggedBow, "Records/NetSpell/Bow.dbr"}}) {
-                    ItemReplicaInfo item;
-                    item.objectId = id;
-                    item.baseName = record;
-                    EXPECT_NE(Item::CreateItem(item), nullptr) << record;
-                }
+        game.OnEach([&] {
+            for (auto [id, record] : {std::pair{kLooseSword, "Records/NetSpell/Sword.dbr"},
+                                      std::pair{kBaggedBow, "Records/NetSpell/Bow.dbr"}}) {
+                ItemReplicaInfo item;
+                item.objectId = id;
+                item.baseName = record;
+                EXPECT_NE(Item::CreateItem(item), nullptr) << record;
             }
+        });
         Control({kMage, kHero});
         ON_MACHINE(game.Server()) {
             Find(kHero)->GetInventory().AddItemToInventory(kBaggedBow, false);
@@ -137,10 +136,7 @@ protected:
         game.Pump();
     }
     void PlaceMage(float x) {
-        for (TestMachine* tm : game.Machines())
-            ON_MACHINE(*tm) {
-                World::Get().SetCoords(Find(kMage), At(x));
-            }
+        game.OnEach([&] { World::Get().SetCoords(Find(kMage), At(x)); });
     }
     static WorldCoords At(float x) {
         return WorldCoords(MakeArena(), Coords::FromOrigin(Vec3(x, 0, 10)));
@@ -190,10 +186,7 @@ TEST_F(SpellsOverNetwork, ABoltStrikesAlikeAndLeavesItsAuraEverywhere) {
 
 TEST_F(SpellsOverNetwork, AChaosBeamReachesItsFoeAndEndsOnEveryMachine) {
     // Wounded, so that the beam's mending secondary skill shows wherever it lands.
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            Find(kHero)->SubtractLife(100.0f, PlayStatsDamageType{});
-        }
+    game.OnEach([&] { Find(kHero)->SubtractLife(100.0f, PlayStatsDamageType{}); });
     Use(kChaos);
     const auto beams = [] {
         const auto* chaos = static_cast<Skill_AttackSpellChaos*>(SkillOf(kMage, kChaos));

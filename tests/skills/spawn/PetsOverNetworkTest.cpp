@@ -229,10 +229,7 @@ TEST_F(PetsOverNetwork, StoppingTheSkillKillsEveryPetEverywhere) {
     EXPECT_EQ(views[1], views[0]);
     const std::vector<std::uint32_t> pets = {views[0][0].id, views[0][1].id};
     Frames(1);
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            Summons(kBeastLord)->StopSkill(*Find(kBeastLord));
-        }
+    game.OnEach([&] { Summons(kBeastLord)->StopSkill(*Find(kBeastLord)); });
     Frames(2);
     for (std::uint32_t id : pets)
         for (bool alive : game.OnEach([id] { return Find(id)->IsAlive(); }))
@@ -249,10 +246,7 @@ TEST_F(PetsOverNetwork, PetsGoWithTheSkillsLastPointAndNeverOutliveTheirMaster) 
         EXPECT_TRUE(Summons(kSummoner)->DecrementSkillLevel());
     }
     game.Pump();
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            Find(kSummoner)->GetSkillManager().ImDead();
-        }
+    game.OnEach([&] { Find(kSummoner)->GetSkillManager().ImDead(); });
     Frames(2);
     for (const PetView& pet : views[0])
         for (bool alive : game.OnEach([&] { return Find(pet.id)->IsAlive(); }))

@@ -234,10 +234,7 @@ TEST_F(WallsOverNetwork, GroundWallsStandUntilTheNextUseWhichLetsTheOldOnesFallF
     ExpectFallenEverywhere(old);
 
     // Stopping the skill lets the walls fall on every machine.
-    for (TestMachine* tm : game.Machines())
-        ON_MACHINE(*tm) {
-            Skill(kWarden, kGround)->StopSkill(*Find(kWarden));
-        }
+    game.OnEach([&] { Skill(kWarden, kGround)->StopSkill(*Find(kWarden)); });
     Frames(2);
     ExpectFallenEverywhere(fresh);
 }
