@@ -194,10 +194,8 @@ TEST_F(RespawnOverNetwork, RespawnRightAfterARespawnCompletesToo) {
 }
 
 TEST_F(RespawnOverNetwork, ServerOwnRespawnStaysDarkToTheNextWholeSecond) {
-    std::uint32_t id = 0;
-    ON_MACHINE(game.Server()) {
-        id = gGameEngine->StartRespawnForLocalPlayer(destination);
-    }
+    std::uint32_t id = OnMachine(
+        game.Server(), [&] { return gGameEngine->StartRespawnForLocalPlayer(destination); });
     game.Pump();
     // No client loads for the server's own player; its reports only inform the clients.
     ON_MACHINE(game.Client(0)) {

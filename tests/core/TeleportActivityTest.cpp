@@ -183,11 +183,9 @@ TEST_F(TeleportOverNetwork, AClientAsksNothingWhileItsPlayerTravels) {
 TEST_F(TeleportOverNetwork, AClientAsksOnceUntilTheServersWordOrItsWaitIsOver) {
     const auto travelling = [&] {
         Frames(2);
-        bool seen = false;
-        ON_MACHINE(game.Client(0)) {
-            seen = Singleton<ObjectManager>::Get().GetObject<Player>(IdOf(1))->IsTeleporting();
-        }
-        return seen;
+        return OnMachine(game.Client(0), [&] {
+            return Singleton<ObjectManager>::Get().GetObject<Player>(IdOf(1))->IsTeleporting();
+        });
     };
     ON_MACHINE(game.Client(0)) {
         gGameEngine->InitiatePlayerTeleport(1050, 10, 90);

@@ -37,10 +37,7 @@ protected:
         }
     }
     int Answer() {
-        int hosts = 0;
-        ON_MACHINE(game.Server()) {
-            hosts = greeter.AnswerNewGreetings(out);
-        }
+        int hosts = OnMachine(game.Server(), [&] { return greeter.AnswerNewGreetings(out); });
         game.Pump();
         return hosts;
     }

@@ -65,10 +65,8 @@ TEST(ItemCreationTest, SameRecordMakesTheSameItemOnTwoMachinesAndTwiceOnOne) {
     EXPECT_EQ(onServer.level, 9u);
 
     // Another seed rolls other values from the same records.
-    Rolled other;
-    ON_MACHINE(client) {
-        other = Roll(Item::CreateItem(Record(kSword, 77, kPrefix, kSuffix)));
-    }
+    Rolled other = OnMachine(
+        client, [&] { return Roll(Item::CreateItem(Record(kSword, 77, kPrefix, kSuffix))); });
     EXPECT_NE(other.charBonus, onServer.charBonus);
 }
 

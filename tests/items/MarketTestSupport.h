@@ -100,11 +100,9 @@ protected:
             Frames(1);
     }
     std::uint32_t Money(int machine, int player) {
-        std::uint32_t money = 0;
-        ON_MACHINE(game.Host(machine)) {
-            money = Singleton<ObjectManager>::Get().GetObject<Player>(PlayerOf(player))->GetMoney();
-        }
-        return money;
+        return OnMachine(game.Host(machine), [&] {
+            return Singleton<ObjectManager>::Get().GetObject<Player>(PlayerOf(player))->GetMoney();
+        });
     }
     // The server's copy of the host's player stands at (x, z) of the action region.
     void MoveOnServer(int host, float x, float z) {

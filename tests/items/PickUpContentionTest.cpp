@@ -70,10 +70,7 @@ TEST_F(PickUpContention, PlayersReachingForOneItemAtOnceLeaveItWithOneTakerOnEve
             EXPECT_TRUE(Takers().empty()) << "host " << host;
         }
     trade.game.Pump();
-    std::vector<int> onServer;
-    ON_MACHINE(trade.Host(0)) {
-        onServer = Takers();
-    }
+    std::vector<int> onServer = OnMachine(trade.Host(0), [&] { return Takers(); });
     ASSERT_EQ(onServer.size(), 1u);
     ExpectTakenBy(onServer.front());
     // Whoever reaches later finds nothing there.

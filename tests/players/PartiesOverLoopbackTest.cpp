@@ -81,11 +81,8 @@ protected:
         return *parties;
     }
     std::uint32_t PartyOn(int host, int player) {
-        std::uint32_t party = 0;
-        ON_MACHINE(game.Host(host)) {
-            party = gGameEngine->GetPartyManager()->GetParty(IdOf(player));
-        }
-        return party;
+        return OnMachine(game.Host(host),
+                         [&] { return gGameEngine->GetPartyManager()->GetParty(IdOf(player)); });
     }
     std::uint32_t ServerRecordParty(int player) {
         std::uint32_t party = kNoRecord;
@@ -295,10 +292,8 @@ TEST_F(PartiesOnThreeMachines, AClientStillCannotPushOthersAroundOrJoinUninvited
     ON_MACHINE(game.Client(1)) {
         gGameEngine->GetNetworkInterface()->AddPlayerToParty(IdOf(0), 0);
     }
-    std::uint64_t countedBefore = 0;
-    ON_MACHINE(game.Server()) {
-        countedBefore = NetFaultLog::Get().GetSuppressed();
-    }
+    std::uint64_t countedBefore =
+        OnMachine(game.Server(), [&] { return NetFaultLog::Get().GetSuppressed(); });
     game.Pump();
     // The fourth refusal of the kind within the window is counted rather than logged.
     EXPECT_EQ(game.Server().CountLog("refused AddPlayerToParty from host 2"), 3);

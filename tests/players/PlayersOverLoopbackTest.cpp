@@ -32,11 +32,8 @@ protected:
     }
 
     std::vector<std::uint32_t> ServerList() {
-        std::vector<std::uint32_t> ids;
-        ON_MACHINE(game.Server()) {
-            ids = gGameEngine->GetPlayerManagerServer()->GetPlayers();
-        }
-        return ids;
+        return OnMachine(game.Server(),
+                         [&] { return gGameEngine->GetPlayerManagerServer()->GetPlayers(); });
     }
     std::vector<std::uint32_t> CacheOf(TestMachine& tm) {
         std::vector<std::uint32_t> ids;
@@ -47,11 +44,8 @@ protected:
         return ids;
     }
     PlayerNetBasicInfo CachedOn(TestMachine& tm, std::uint32_t id) {
-        PlayerNetBasicInfo info;
-        ON_MACHINE(tm) {
-            info = gGameEngine->GetPlayerManagerClient()->GetPlayerInfo(id);
-        }
-        return info;
+        return OnMachine(tm,
+                         [&] { return gGameEngine->GetPlayerManagerClient()->GetPlayerInfo(id); });
     }
 
     NetTestGame game{2};

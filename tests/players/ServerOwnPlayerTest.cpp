@@ -77,11 +77,9 @@ protected:
         Claim(host, x, host != 0 ? Owe(host, gold) : 0x4000 + ++earned, gold);
     }
     std::uint32_t MoneyOf(int host) {
-        std::uint32_t money = 0;
-        ON_MACHINE(game.Host(host)) {
-            money = Singleton<ObjectManager>::Get().GetObject<Player>(IdOf(host))->GetMoney();
-        }
-        return money;
+        return OnMachine(game.Host(host), [&] {
+            return Singleton<ObjectManager>::Get().GetObject<Player>(IdOf(host))->GetMoney();
+        });
     }
     bool Logged(TestMachine& tm, const std::string& text) {
         for (const LogLine& line : tm.Log())

@@ -213,10 +213,7 @@ TEST(AttributePakRecords, EquipmentRecordLoadsTheSameOnTwoMachines) {
     EXPECT_EQ(a, expected);
 
     TestMachine other;
-    std::vector<std::string> c;
-    ON_MACHINE(other) {
-        c = EquipmentReport(other, 7);
-    }
+    std::vector<std::string> c = OnMachine(other, [&] { return EquipmentReport(other, 7); });
     EXPECT_NE(c, a);  // another seed moves the jittered values
 }
 

@@ -37,11 +37,7 @@ struct Arena {
         }
     }
     float Life(std::uint32_t id) {
-        float life = 0.0f;
-        ON_MACHINE(tm) {
-            life = Find(id)->GetCurrentLife();
-        }
-        return life;
+        return OnMachine(tm, [&] { return Find(id)->GetCurrentLife(); });
     }
 
     TestMachine tm;

@@ -39,4 +39,11 @@ private:
 #define ON_MACHINE(tm) \
     for (::GAME::MachineScope scope_((tm).machine()), *once_ = &scope_; once_; once_ = nullptr)
 
+// What `f` gives with the machine current.
+template <class F>
+auto OnMachine(TestMachine& tm, F f) {
+    MachineScope scope(tm.machine());
+    return f();
+}
+
 }  // namespace GAME::test

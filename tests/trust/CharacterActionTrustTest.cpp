@@ -51,18 +51,12 @@ protected:
     }
     // What the honest client has received.
     std::uint64_t Received() {
-        std::uint64_t count = 0;
-        ON_MACHINE(game.Client(1)) {
-            count = gEngine->GetNetworkConnectionManager()->GetPacketsReceived();
-        }
-        return count;
+        return OnMachine(game.Client(1), [&] {
+            return gEngine->GetNetworkConnectionManager()->GetPacketsReceived();
+        });
     }
     CharacterActionType CurrentOn(TestMachine& tm, std::uint32_t id) {
-        CharacterActionType type = CharacterActionType_Base;
-        ON_MACHINE(tm) {
-            type = On(id).GetActionHandler().GetActionType();
-        }
-        return type;
+        return OnMachine(tm, [&] { return On(id).GetActionHandler().GetActionType(); });
     }
 
     NetTestGame game;

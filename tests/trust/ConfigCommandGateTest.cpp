@@ -107,11 +107,8 @@ protected:
         game.Pump();
     }
     bool VisibleOn(TestMachine& tm, std::uint32_t id) {
-        bool visible = false;
-        ON_MACHINE(tm) {
-            visible = Singleton<ObjectManager>::Get().GetObject<Entity>(id)->IsVisible();
-        }
-        return visible;
+        return OnMachine(
+            tm, [&] { return Singleton<ObjectManager>::Get().GetObject<Entity>(id)->IsVisible(); });
     }
 
     NetTestGame game;

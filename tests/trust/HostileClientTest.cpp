@@ -61,11 +61,9 @@ protected:
     void Hostile(const NetTestGame::ClientSend& f) { game.FromClient(0, f); }
     // The money of the host's player as the machine holds it.
     static std::uint32_t MoneyOn(TestMachine& machine, int host) {
-        std::uint32_t money = 0;
-        ON_MACHINE(machine) {
-            money = Singleton<ObjectManager>::Get().GetObject<Player>(IdOf(host))->GetMoney();
-        }
-        return money;
+        return OnMachine(machine, [&] {
+            return Singleton<ObjectManager>::Get().GetObject<Player>(IdOf(host))->GetMoney();
+        });
     }
     std::uint32_t MoneyOnServer(int host) { return MoneyOn(game.Server(), host); }
     PlayerNetBasicInfo ServerRecord(int host) {
@@ -80,11 +78,9 @@ protected:
         return copy;
     }
     int ListedOnServer() {
-        int count = 0;
-        ON_MACHINE(game.Server()) {
-            count = gGameEngine->GetPlayerManagerServer()->GetNumberOfPlayers();
-        }
-        return count;
+        return OnMachine(game.Server(), [&] {
+            return gGameEngine->GetPlayerManagerServer()->GetNumberOfPlayers();
+        });
     }
     // The honest clients still reach the server: a chat line from each arrives under its name.
     void ExpectHonestClientsPlay() {
@@ -659,11 +655,9 @@ TEST_F(HostileClient, UsesDropsAndSpendsOnlyWhatItsPlayerHolds) {
         SendHostile(std::move(command));
     };
     auto onServer = [&](std::uint32_t id) {
-        bool exists = false;
-        ON_MACHINE(game.Server()) {
-            exists = Singleton<ObjectManager>::Get().GetObject<Item>(id) != nullptr;
-        }
-        return exists;
+        return OnMachine(game.Server(), [&] {
+            return Singleton<ObjectManager>::Get().GetObject<Item>(id) != nullptr;
+        });
     };
     send(std::make_unique<UseItemConfigCmd>(IdOf(1), kOthersPotion, true));
     send(std::make_unique<DropItemConfigCmd>(IdOf(1), kOthersPotion, 1.0f, 1.0f));
@@ -779,11 +773,7 @@ TEST_F(HostileClient, AUseUsesTheItemUpAndAWornItemIsNotDropped) {
               {{kReward, "Records/Test/HostileReward.dbr", 1},
                {kRing, "Records/Test/HostileRing.dbr", 1}});
     auto skillPoints = [&] {
-        std::uint32_t points = 0;
-        ON_MACHINE(game.Server()) {
-            points = OnServer(1).GetSkillPoints();
-        }
-        return points;
+        return OnMachine(game.Server(), [&] { return OnServer(1).GetSkillPoints(); });
     };
     const std::uint32_t points = skillPoints();
     // A use that kept the reward would pay it again at every use.

@@ -48,10 +48,8 @@ protected:
 
 TEST_F(MarketTrust, NothingMovesForWhatTheStockOrThePlayerDoesNotHold) {
     const std::uint32_t me = PlayerOf(1);
-    std::uint32_t stockItem = 0;
-    ON_MACHINE(game.Host(1)) {
-        stockItem = Market().GetRandomStock().front()->itemId;
-    }
+    std::uint32_t stockItem =
+        OnMachine(game.Host(1), [&] { return Market().GetRandomStock().front()->itemId; });
     struct Case {
         const char* what;
         bool sale;

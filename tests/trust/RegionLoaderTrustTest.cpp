@@ -59,10 +59,8 @@ protected:
 };
 
 TEST_F(HostileLoaderClient, ActsOnlyForItsOwnPlayerWithValidValues) {
-    std::uint32_t honestRespawn = 0;
-    ON_MACHINE(game.Client(1)) {
-        honestRespawn = gGameEngine->StartRespawnForLocalPlayer(Spawn());
-    }
+    std::uint32_t honestRespawn =
+        OnMachine(game.Client(1), [&] { return gGameEngine->StartRespawnForLocalPlayer(Spawn()); });
     game.Pump();
     ASSERT_EQ(ServerActivities(), 1u);
 

@@ -119,11 +119,9 @@ TEST_F(SpawnTrust, OwnSummonsComeEverywhereAndGoOnlyAtTheirMastersWord) {
     });
 
     const auto alive = [&](std::uint32_t id) {
-        bool result = false;
-        ON_MACHINE(game.Server()) {
-            result = Singleton<ObjectManager>::Get().GetObject<Character>(id)->IsAlive();
-        }
-        return result;
+        return OnMachine(game.Server(), [&] {
+            return Singleton<ObjectManager>::Get().GetObject<Character>(id)->IsAlive();
+        });
     };
     // The honest client cannot send the hostile one's pet away; its master can.
     SendFrom(game.Client(1), ReleasePetConfigCmd(kHonest, kFresh1));

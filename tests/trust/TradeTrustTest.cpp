@@ -36,11 +36,9 @@ protected:
     }
     // What the honest client sees offered.
     std::size_t OfferedItemsSeen() {
-        std::size_t count = 0;
-        ON_MACHINE(trade.Host(2)) {
-            count = TradeGame::Trades().GetHisTradeState().sack.GetInventory().size();
-        }
-        return count;
+        return OnMachine(trade.Host(2), [&] {
+            return TradeGame::Trades().GetHisTradeState().sack.GetInventory().size();
+        });
     }
     void ExpectNothingMoved() {
         for (int machine = 0; machine <= 2; ++machine)

@@ -166,10 +166,7 @@ TEST_F(ShamanBuffsOverNetwork, ACurseTicksTheSameOnEveryMachine) {
         Find(kAlly)->ControllerAddSkillBuff(curse, {}, false);
     }
     game.Pump();
-    float start = 0.0f;
-    ON_MACHINE(game.Server()) {
-        start = Find(kAlly)->GetCurrentLife();
-    }
+    float start = OnMachine(game.Server(), [&] { return Find(kAlly)->GetCurrentLife(); });
     for (int frame = 0; frame < 4000 / kFrameMs; ++frame) {
         Frames(1);
         const std::vector<float> lives = Lives(kAlly);

@@ -326,10 +326,7 @@ TEST_F(DispelOverNetwork, AClientsCurseFallsOnlyOnFoes) {
     // The curse of one foe: not a friend, not the hero itself.
     ExpectRuns({{11, {kPriest}, false}, {11, {kHero}, false}, {11, {kHexer}, true}});
     // The curse of foes around the hexer, where the priest stands too.
-    WorldCoords around;
-    ON_MACHINE(game.Client(0)) {
-        around = Find(kHexer)->GetCoords();
-    }
+    WorldCoords around = OnMachine(game.Client(0), [&] { return Find(kHexer)->GetCoords(); });
     EXPECT_FALSE(SendResult(12, {kHexer, kPriest}, false, 1, around));
     EXPECT_EQ(Carries(kPriest, kPlagueBuff), (std::vector<bool>{false, false, false}));
     EXPECT_TRUE(SendResult(12, {kHexer}, false, 1, around));

@@ -284,11 +284,8 @@ TEST_F(PetsOverNetwork, AMonstersSummonsWaitUntilItsWholeBurstIsGone) {
     Summon(game.Server(), kBeastLord);
     Frames(2);
     const auto available = [&] {
-        bool result = false;
-        ON_MACHINE(game.Server()) {
-            result = Summons(kBeastLord)->SetAvailability(false, false);
-        }
-        return result;
+        return OnMachine(game.Server(),
+                         [&] { return Summons(kBeastLord)->SetAvailability(false, false); });
     };
     EXPECT_FALSE(available());
     // One of the two dies: still held back; a use now would top up to nothing more than one.

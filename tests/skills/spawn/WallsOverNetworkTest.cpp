@@ -158,11 +158,7 @@ protected:
     }
     std::vector<std::uint32_t> WallsOn(TestMachine& tm, std::uint32_t owner,
                                        std::uint32_t reference) {
-        std::vector<std::uint32_t> walls;
-        ON_MACHINE(tm) {
-            walls = Skill(owner, reference)->GetWalls();
-        }
-        return walls;
+        return OnMachine(tm, [&] { return Skill(owner, reference)->GetWalls(); });
     }
     void ExpectFallenEverywhere(const std::vector<std::uint32_t>& walls) {
         for (std::uint32_t id : walls)
@@ -182,10 +178,8 @@ TEST_F(WallsOverNetwork, TwoRingsStandAlikeEverywhereStaggeredAndFallWhenTheirTi
     const auto views = Views(kMason, walls);
     EXPECT_EQ(views[1], views[0]);
     // Four on the inner circle at 0, 90, 180, 270 degrees, four on the outer turned by 45.
-    Vec3 centre;
-    ON_MACHINE(game.Server()) {
-        centre = Find(kMason)->GetCoords().GetRegionCoords().origin;
-    }
+    Vec3 centre = OnMachine(game.Server(),
+                            [&] { return Find(kMason)->GetCoords().GetRegionCoords().origin; });
     for (std::size_t i = 0; i < walls.size(); ++i) {
         const WallView& wall = views[0][i];
         EXPECT_TRUE(wall.alive && wall.sameTeam) << i;
