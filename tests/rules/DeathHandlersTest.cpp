@@ -206,6 +206,8 @@ TEST_F(DeathHandlers, FadeDarkensTheTintAndStartsOverAfterARespawn) {
     handler.Update(750);
     EXPECT_TRUE(handler.IsFinished());
     EXPECT_FLOAT_EQ(body->GetTintColor().r, 0.0f);
+    handler.Update(250);  // other handlers still wait
+    EXPECT_FLOAT_EQ(body->GetTintColor().r, 0.0f);
 
     // A second death fades for its whole time again.
     handler.Reset();

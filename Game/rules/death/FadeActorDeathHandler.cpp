@@ -1,5 +1,7 @@
 #include "Game/rules/death/FadeActorDeathHandler.h"
 
+#include <algorithm>
+
 #include "Game/characters/Character.h"
 #include "Game/rules/death/DeathRemovals.h"
 
@@ -19,7 +21,8 @@ void FadeActorDeathHandler::Update(int ms) {
         return;
     mElapsedMs += ms;
     if (mFadeMs > 0.0f) {
-        const float f = 1.0f - static_cast<float>(mElapsedMs) / mFadeMs;
+        // The list keeps updating a finished fade while other handlers wait: the tint stays black.
+        const float f = std::max(1.0f - static_cast<float>(mElapsedMs) / mFadeMs, 0.0f);
         mCharacter->SetTintColor(
             Color{f * mStartColor.r, f * mStartColor.g, f * mStartColor.b, 1.0f});
     } else {
