@@ -216,6 +216,11 @@ TEST_F(DeathHandlers, FadeDarkensTheTintAndStartsOverAfterARespawn) {
     handler.Update(100);
     EXPECT_FALSE(handler.IsFinished());
     EXPECT_FLOAT_EQ(body->GetTintColor().r, 0.9f);
+
+    FadeActorDeathHandler endless(MakeCharacter("Records/Characters/EndlessFader.dbr"));
+    endless.Execute();
+    endless.Update(16);
+    EXPECT_TRUE(endless.IsFinished());
 }
 
 TEST_F(DeathHandlers, BonesAreCarriedUntilEndThenLetOutWithTheBodysScale) {

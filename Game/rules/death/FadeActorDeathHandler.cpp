@@ -1,6 +1,7 @@
 #include "Game/rules/death/FadeActorDeathHandler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Game/characters/Character.h"
 #include "Game/rules/death/DeathRemovals.h"
@@ -12,6 +13,9 @@ void FadeActorDeathHandler::Execute() {
         return;
     mStartColor = mCharacter->GetTintColor();
     mFadeMs = mCharacter->GetDissolveTime() * 1000.0f;
+    // An endless time from a record would keep the death from ever ending: no fade then.
+    if (!std::isfinite(mFadeMs))
+        mFadeMs = 0.0f;
     // Each death fades from the start: after a respawn the old time would end it at once.
     mElapsedMs = 0;
 }
