@@ -157,6 +157,7 @@ void Character::CharacterIsDying() {
 }
 
 void Character::ImDead() {
+    mCombatManager->ImDead();
     PhysicsEngine::Get().RemoveEntityFromSimulation(this);
     if (auto* controller = FindController<ControllerCombat>(*this))
         controller->CharacterIsDead();

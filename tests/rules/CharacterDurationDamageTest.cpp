@@ -128,6 +128,30 @@ TEST(CharacterDurationDamage, PoisonOnTheDyingLeavesTheKillWithTheKiller) {
     ShutdownObjects();
 }
 
+// A body dead before its entries were cleared brings none of them into its respawn.
+TEST(CharacterDurationDamage, PoisonOnAQuickDeathStaysWithTheBody) {
+    TestMachine tm;
+    InitializeObjects();
+    Character* hero = MakeCharacter("Records/Characters/Hero.dbr");
+    ASSERT_NE(hero, nullptr);
+    RunFrame(*hero, 10);
+    DurationDamageManager& damage = hero->GetDurationDamageManager();
+    damage.SetAttacker(501);
+    damage.AddDamage(T::Poison, 30.0f, 5.0f);
+    damage.EndAttack();
+    hero->ImDying();
+    RunFrame(*hero, 150);
+    hero->ImDead();
+    hero->SetLifeState(Character_LifeState::Dead);
+    const float dealt = gGameEngine->GetDamageByAttacker(501, hero->GetObjectId());
+    hero->StartRespawn(hero->GetCoords());
+    for (int frame = 0; frame < 4; ++frame)
+        RunFrame(*hero, 50);
+    EXPECT_FLOAT_EQ(gGameEngine->GetDamageByAttacker(501, hero->GetObjectId()), dealt);
+    EXPECT_FALSE(damage.IsPoisoned());
+    ShutdownObjects();
+}
+
 // Takes the whole of every hit.
 class Ward : public CombatFilter {
 public:

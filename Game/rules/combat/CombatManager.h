@@ -101,6 +101,7 @@ public:
     void AddCombatFilter(CombatFilter* filter);
     void RemoveCombatFilter(CombatFilter* filter);
     void ImDying();
+    void ImDead() { mDurationDamage.FinishDelayedClear(); }
     // The character gives one bonus to the character of that id, if any.
     void GiveBonus(const Bonus& bonus, std::uint32_t characterId);
 

@@ -36,6 +36,14 @@ public:
     virtual void AddFixedDamage(CombatAttributeType type, float value, float duration);
     virtual void Clear();
     virtual void DelayedClearHack() { mDelayedClearCountdown = kDelayedClearMs; }
+    // The dead run no updates: a clear still pending would otherwise wait for the respawn and
+    // let the old entries tick on the new life.
+    void FinishDelayedClear() {
+        if (mDelayedClearCountdown <= 0)
+            return;
+        mDelayedClearCountdown = 0;
+        Clear();
+    }
 
     void SetAttacker(std::uint32_t attacker) { mAttacker = attacker; }
     // Merges the adds of the attack into what runs.
