@@ -140,6 +140,14 @@ TEST_F(ProjectileKinds, AStraightShotWithoutSpeedEndsWhereItStands) {
     }
 }
 
+TEST_F(ProjectileKinds, AShotSlowedPastAStopNeverFliesBack) {
+    ProjectileInfo info = Info(2, 1, 40, Point(14, 0, 40));
+    info.speedModifier = -250.0f;
+    auto* shot = Launch("Records/Test/Shard.dbr", info, 3);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_GE(PhysicsEngine::Get().GetEntityLinearVelocity(shot->GetObjectId()).x, 0.0f);
+}
+
 TEST_F(ProjectileKinds, AnUnlaunchedProjectileTakesItsFlightEffectWithIt) {
     AddRecord("Records/Test/Ember.dbr",
               R"({"Class": "ProjectileFireballLike",

@@ -1,5 +1,6 @@
 // How a projectile is aimed and set flying: straight, ballistic, and the fumble that may
 // deflect either.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -55,7 +56,9 @@ void ProjectileBase::MoveStraightLine(const WorldVec3& target) {
         coords.coords = Coords::FromDirection(coords.coords.origin, direction, kUpAxis);
     SetCoords(coords);
     ApplyFumbleDamage();
-    FlyAt(GetCoords().coords.zAxis * mProjectileVelocity * (1.0f + mInfo.speedModifier * 0.01f));
+    // Slowed past a full stop, a shot stands still rather than fly back at its caster.
+    const float scale = std::max(1.0f + mInfo.speedModifier * 0.01f, 0.0f);
+    FlyAt(GetCoords().coords.zAxis * mProjectileVelocity * scale);
 }
 
 void ProjectileBase::MoveStraightLine() {
