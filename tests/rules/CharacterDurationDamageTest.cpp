@@ -54,6 +54,13 @@ PoisonRun PoisonHero() {
     return run;
 }
 
+// An attack that leaves only poison: as an attacker's blow adds its entries.
+void Poison(DurationDamageManager& damage, std::uint32_t attacker, float amount, float seconds) {
+    damage.SetAttacker(attacker);
+    damage.AddDamage(T::Poison, amount, seconds);
+    damage.EndAttack();
+}
+
 TEST(CharacterDurationDamage, PoisonTicksOnTheGameClockAlikeOnTwoMachines) {
     TestMachine first;
     TestMachine second;
@@ -90,11 +97,8 @@ TEST(CharacterDurationDamage, EachAttackersPoisonIsCreditedToThatAttacker) {
     DurationDamageManager& damage = hero->GetDurationDamageManager();
     const std::uint32_t attackers[] = {501, 502};
     const float amounts[] = {30.0f, 50.0f};
-    for (int i = 0; i < 2; ++i) {
-        damage.SetAttacker(attackers[i]);
-        damage.AddDamage(T::Poison, amounts[i], 1.0f);
-        damage.EndAttack();
-    }
+    for (int i = 0; i < 2; ++i)
+        Poison(damage, attackers[i], amounts[i], 1.0f);
     for (int frame = 0; frame < 60; ++frame)
         RunFrame(*hero, 50);
     for (int i = 0; i < 2; ++i)
@@ -117,9 +121,7 @@ TEST(CharacterDurationDamage, PoisonOnTheDyingLeavesTheKillWithTheKiller) {
     blow.attackerId = 4242;
     hero->TakeAttack(blow);
     DurationDamageManager& damage = hero->GetDurationDamageManager();
-    damage.SetAttacker(501);
-    damage.AddDamage(T::Poison, 30.0f, 1.0f);
-    damage.EndAttack();
+    Poison(damage, 501, 30.0f, 1.0f);
     hero->SetLifeState(Character_LifeState::Dying);
     for (int frame = 0; frame < 4; ++frame)
         RunFrame(*hero, 50);
@@ -136,9 +138,7 @@ TEST(CharacterDurationDamage, PoisonOnAQuickDeathStaysWithTheBody) {
     ASSERT_NE(hero, nullptr);
     RunFrame(*hero, 10);
     DurationDamageManager& damage = hero->GetDurationDamageManager();
-    damage.SetAttacker(501);
-    damage.AddDamage(T::Poison, 30.0f, 5.0f);
-    damage.EndAttack();
+    Poison(damage, 501, 30.0f, 5.0f);
     hero->ImDying();
     RunFrame(*hero, 150);
     hero->ImDead();
