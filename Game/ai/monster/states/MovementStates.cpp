@@ -229,7 +229,13 @@ void ControllerMonsterStatePatrol::MoveToNextPatrolPoint() {
 // Move
 
 void ControllerMonsterStateMove::OnBegin() {
+    mAwaitingRelease = false;
     Monster* monster = GetCharacter();
+    // A trap refuses the run and no end of it comes: the monster sets out once freed.
+    if (monster && monster->DisallowsMovement()) {
+        mAwaitingRelease = true;
+        return;
+    }
     const WorldVec3 target = GetController()->GetMoveTerrainPoint();
     if (monster && monster->CanMoveTo(target, kMonsterMoveTolerance)) {
         monster->PlayNetSound(monster->GetPetAcknowledgeSound());
@@ -237,6 +243,12 @@ void ControllerMonsterStateMove::OnBegin() {
         return;
     }
     Go("Idle");
+}
+
+void ControllerMonsterStateMove::OnUpdate(int) {
+    if (const Monster* monster = GetCharacter();
+        mAwaitingRelease && monster && !monster->DisallowsMovement())
+        OnBegin();
 }
 
 void ControllerMonsterStateMove::EndOfPathReached() {

@@ -95,8 +95,11 @@ public:
 
     void OnBegin() override;
     void OnEnd() override {}
-    void OnUpdate(int) override {}
+    void OnUpdate(int) override;
     void EndOfPathReached() override;
+
+private:
+    bool mAwaitingRelease = false;
 };
 
 }  // namespace GAME

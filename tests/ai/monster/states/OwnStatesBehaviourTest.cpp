@@ -263,6 +263,24 @@ TEST_F(OwnStatesBehaviour, AQuestMoveOrderedInATrapSetsOutOnceFreed) {
     EXPECT_LT(Heading().DistanceTo(goal), 0.5f);
 }
 
+// The leader's order to move reaches a monster still held (left idle by a quest animation in the
+// trap): the refused run sends no end, and it stood in the move for good, deaf to enemies.
+TEST_F(OwnStatesBehaviour, AMoveOrderedInATrapSetsOutOnceFreed) {
+    const WorldVec3 goal = At(38, 30);
+    monster->BeginTrap();
+    ASSERT_TRUE(monster->IsTrapped());
+    C().SetMoveTerrainPoint(goal);
+    Begin("Move");
+    State().OnUpdate(33);
+    EXPECT_FALSE(monster->IsMoving());
+    monster->EndTrap();
+    ASSERT_FALSE(monster->IsTrapped());
+    State().OnUpdate(33);
+    EXPECT_EQ(StateName(), "Move");
+    EXPECT_TRUE(monster->IsMoving());
+    EXPECT_LT(Heading().DistanceTo(goal), 0.5f);
+}
+
 // A run it has no clip for never starts, so it would never arrive nor report.
 TEST_F(OwnStatesBehaviour, AQuestMoveWithoutARunClipStillArrivesAndIsReported) {
     auto& records = Singleton<RecordDatabase>::Get();
