@@ -239,8 +239,8 @@ void ControllerMonsterStateMove::OnBegin() {
     const WorldVec3 target = GetController()->GetMoveTerrainPoint();
     if (monster && monster->CanMoveTo(target, kMonsterMoveTolerance)) {
         monster->PlayNetSound(monster->GetPetAcknowledgeSound());
-        MoveTo(target, 0, 0);
-        return;
+        if (RunOrWalkTo(target))
+            return;
     }
     Go("Idle");
 }

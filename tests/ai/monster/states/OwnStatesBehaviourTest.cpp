@@ -63,6 +63,14 @@ protected:
         return -1;
     }
     void End() { C().HandleEvent(Name::Create("End")); }
+    // A monster that walks but has no run.
+    static void AddAmbler() {
+        ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+            "Records/AI/Ambler.dbr",
+            R"({"Class": "Monster", "controller": "Records/AI/WalkerBrain.dbr",
+            "characterLife": 100, "charLevel": [5],
+            "unarmedWalkAnim": "Creatures/Anims/Human_Walk.anm"})"));
+    }
     std::vector<UniqueId> PlacePatrolPoints(const std::vector<WorldVec3>& at) const {
         std::vector<UniqueId> route;
         for (std::size_t i = 0; i < at.size(); ++i) {
@@ -283,15 +291,10 @@ TEST_F(OwnStatesBehaviour, AMoveOrderedInATrapSetsOutOnceFreed) {
 
 // A run it has no clip for never starts, so it would never arrive nor report.
 TEST_F(OwnStatesBehaviour, AQuestMoveWithoutARunClipStillArrivesAndIsReported) {
-    auto& records = Singleton<RecordDatabase>::Get();
-    ASSERT_TRUE(
-        records.AddRecordText("Records/AI/Ambler.dbr",
-                              R"({"Class": "Monster", "controller": "Records/AI/WalkerBrain.dbr",
-            "characterLife": 100, "charLevel": [5],
-            "unarmedWalkAnim": "Creatures/Anims/Human_Walk.anm"})"));
-    ASSERT_TRUE(
-        records.AddRecordText("Records/AI/Statue.dbr",
-                              R"({"Class": "Monster", "controller": "Records/AI/WalkerBrain.dbr",
+    AddAmbler();
+    ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
+        "Records/AI/Statue.dbr",
+        R"({"Class": "Monster", "controller": "Records/AI/WalkerBrain.dbr",
             "characterLife": 100, "charLevel": [5]})"));
     EventCount moved("GameEvent_MoveCompleted");
     const WorldVec3 goal = At(38, 26);
@@ -309,6 +312,18 @@ TEST_F(OwnStatesBehaviour, AQuestMoveWithoutARunClipStillArrivesAndIsReported) {
         }
     }
     EXPECT_EQ(moved.count, 1);
+}
+
+// A run it has no clip for never starts: ordered to move, it stood in the move for good.
+TEST_F(OwnStatesBehaviour, AMoveWithoutARunClipWalksThere) {
+    AddAmbler();
+    monster = SpawnMonster(30, 26, "Records/AI/Ambler.dbr");
+    ASSERT_NE(monster, nullptr);
+    const WorldVec3 goal = At(38, 26);
+    C().SetMoveTerrainPoint(goal);
+    Begin("Move");
+    EXPECT_TRUE(monster->IsMoving());
+    EXPECT_LT(Heading().DistanceTo(goal), 0.5f);
 }
 
 // A clip it cannot play sends no end: the quest waiting for one would wait for ever.
