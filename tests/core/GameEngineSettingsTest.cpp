@@ -10,10 +10,9 @@
 #include "Game/items/inventory/PlayerInventoryCtrl.h"
 #include "support/TestMachine.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
 
-using test::TestMachine;
 using Modifiers = GameEngine::RandomizerWeightModifiers;
 
 constexpr const char* kEveryKey = R"({
@@ -241,4 +240,4 @@ TEST(GameEngineSettingsKeys, TheSampleRecordLoadsCompletely) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

@@ -9,10 +9,8 @@
 #include "Engine/object/ObjectManager.h"
 #include "support/TestMachine.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
-
-using test::TestMachine;
 
 TEST(ObjectManager, IdsAreFreshNonZeroAndSkipCallerGivenOnes) {
     TestMachine tm;
@@ -253,7 +251,7 @@ TEST(ObjectManager, AttachedChildrenFollowAndOutliveTheirParent) {
 
 // When the ids run out, the record is not blamed for naming an unregistered class.
 TEST(ObjectManager, ExhaustedIdsAreReportedAsSuchWhenMakingFromARecord) {
-    test::TestMachine tm;
+    TestMachine tm;
     auto& om = Singleton<ObjectManager>::Get();
     ASSERT_NE(om.CreateObject("Entity", 0xFFFFFFFFu), nullptr);
     EXPECT_EQ(om.CreateObjectID(), 0u);
@@ -288,7 +286,7 @@ public:
 // An object displaced by a caller-given id is destroyed outside the manager's lock, so its
 // destructor may wait for other threads that look objects up.
 TEST(ObjectManager, AnObjectDisplacedByItsIdIsDestroyedOutsideTheLock) {
-    test::TestMachine tm;
+    TestMachine tm;
     LockProbe::Info();
     auto& om = Singleton<ObjectManager>::Get();
     ASSERT_NE(om.CreateObject("LockProbe", 500), nullptr);
@@ -302,7 +300,7 @@ TEST(ObjectManager, AnObjectDisplacedByItsIdIsDestroyedOutsideTheLock) {
 
 // Destroying twice (a stale pointer) is reported without touching the freed object.
 TEST(ObjectManager, ASecondDestroyIsReportedWithoutTouchingTheObject) {
-    test::TestMachine tm;
+    TestMachine tm;
     auto& om = Singleton<ObjectManager>::Get();
     Object* object = om.CreateObject("Actor");
     ASSERT_NE(object, nullptr);
@@ -314,7 +312,7 @@ TEST(ObjectManager, ASecondDestroyIsReportedWithoutTouchingTheObject) {
 
 // An object whose id was changed after creation is still found and destroyed.
 TEST(ObjectManager, DestroyFindsAnObjectWhoseIdChanged) {
-    test::TestMachine tm;
+    TestMachine tm;
     auto& om = Singleton<ObjectManager>::Get();
     Object* object = om.CreateObject("Actor", 40);
     ASSERT_NE(object, nullptr);
@@ -326,4 +324,4 @@ TEST(ObjectManager, DestroyFindsAnObjectWhoseIdChanged) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

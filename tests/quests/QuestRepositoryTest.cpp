@@ -20,16 +20,11 @@
 #include "support/TempFolder.h"
 #include "support/TestMachine.h"
 
-namespace GAME {
-namespace test {
+namespace GAME::test {
 GAME_TRIGGER_CONDITION_KIND(Condition_TestSwitch)
 GAME_TRIGGER_ACTION_KIND(Action_TestCounter)
-}  // namespace test
 
 namespace {
-
-using test::Action_TestCounter;
-using test::TestMachine;
 
 // A trigger of the text form: conditions by kind name, actions as (label, canDelay, canReFire),
 // or as a kind's own block when they begin with its name.
@@ -71,7 +66,7 @@ std::string QuestText(const std::vector<std::string>& steps) {
 
 const std::string kNoTrigger = TriggerText({}, {});
 
-class QuestRepositoryTest : public test::GameRootTest {
+class QuestRepositoryTest : public GameRootTest {
 protected:
     void SetUp() override {
         GameRootTest::SetUp();
@@ -480,7 +475,7 @@ TEST_F(QuestRepositoryTest, QuestStateSurvivesASaveAndIgnoresAnotherFilesState) 
     const std::string text =
         QuestText({StepText("a", "", {TriggerText({}, {R"({"label": "a"})"})}, kNoTrigger),
                    StepText("b", "", {TriggerText({"Condition_TestSwitch"}, {})}, kNoTrigger)});
-    const test::TempFolder temp("quest-state");
+    const TempFolder temp("quest-state");
     const std::filesystem::path& dir = temp.Path();
     std::filesystem::remove_all(dir);
     for (bool background : {false, true}) {
@@ -518,7 +513,7 @@ TEST_F(QuestRepositoryTest, ActionsHeldAtASaveRunOnceAfterTheLoad) {
         TriggerText({}, {R"({"label": "reward"}, {"canDelay": true})"}))});
     const std::string other =
         QuestText({StepText("b", "", {}, TriggerText({}, {R"({"label": "bonus"})"}))});
-    const test::TempFolder temp("quest-held");
+    const TempFolder temp("quest-held");
     ASSERT_NE(Load("Quests/Q.quest", text), nullptr);
     ASSERT_NE(Load("Quests/B.quest", other), nullptr);
     QuestRepository::Get()->EnableDelayedActions(true);
@@ -548,7 +543,7 @@ TEST_F(QuestRepositoryTest, ADamagedQuestStateFailsTheLoad) {
         "a", "",
         {TriggerText({}, {R"({"label": "a"})"}), TriggerText({"Condition_KillCreatureHerd"}, {})},
         kNoTrigger)});
-    const test::TempFolder temp("quest-damaged");
+    const TempFolder temp("quest-damaged");
     const std::filesystem::path& dir = temp.Path();
     auto negate = [](std::vector<char>& bytes, const std::string& key) {
         const auto at = std::search(bytes.begin(), bytes.end(), key.begin(), key.end());
@@ -585,7 +580,7 @@ TEST_F(QuestRepositoryTest, SavesInTheBackgroundWhileTheQuestsStep) {
     const std::string text =
         QuestText({StepText("a", "", {TriggerText({}, {R"({"label": "a"})"})}, kNoTrigger),
                    StepText("b", "", {switched}, kNoTrigger)});
-    const test::TempFolder temp("quest-play");
+    const TempFolder temp("quest-play");
     const std::filesystem::path& dir = temp.Path();
     std::filesystem::remove_all(dir);
     Quest* quest = Load("Quests/Q.quest", text);
@@ -609,7 +604,7 @@ TEST_F(QuestRepositoryTest, SavesInTheBackgroundWhileTheQuestsStep) {
 TEST_F(QuestRepositoryTest, ASaveAfterABackgroundRequestKeepsItsOwnState) {
     const std::string text =
         QuestText({StepText("a", "", {TriggerText({"Condition_TestSwitch"}, {})}, kNoTrigger)});
-    const test::TempFolder temp("quest-order");
+    const TempFolder temp("quest-order");
     const std::filesystem::path& dir = temp.Path();
     for (int round = 0; round < 20; ++round) {
         std::filesystem::remove_all(dir);
@@ -638,7 +633,7 @@ TEST_F(QuestRepositoryTest, TheSaveThreadRunsAtTheLowestPriority) {
 TEST_F(QuestRepositoryTest, ABackgroundSaveWithoutAThreadIsWrittenAtOnce) {
     const std::string text =
         QuestText({StepText("a", "", {TriggerText({}, {R"({"label": "a"})"})}, kNoTrigger)});
-    const test::TempFolder temp("quest-nothread");
+    const TempFolder temp("quest-nothread");
     const std::filesystem::path& dir = temp.Path();
     std::filesystem::remove_all(dir);
     Quest* quest = Load("Quests/Q.quest", text);
@@ -646,7 +641,7 @@ TEST_F(QuestRepositoryTest, ABackgroundSaveWithoutAThreadIsWrittenAtOnce) {
     QuestRepository& repo = *QuestRepository::Get();
     repo.Update(33);
     {
-        test::NoNewThreads none;
+        NoNewThreads none;
         EXPECT_TRUE(repo.SaveQuestState(dir, "Quests.rep", true));
     }
     EXPECT_TRUE(std::filesystem::is_regular_file(dir / QuestStateFileName(*quest)));
@@ -658,7 +653,7 @@ TEST_F(QuestRepositoryTest, ABackgroundSaveWithoutAThreadIsWrittenAtOnce) {
 TEST_F(QuestRepositoryTest, QuestStateSurvivesAWriteThatFailed) {
     const std::string text =
         QuestText({StepText("a", "", {TriggerText({}, {R"({"label": "a"})"})}, kNoTrigger)});
-    const test::TempFolder temp("quest-retry");
+    const TempFolder temp("quest-retry");
     const std::filesystem::path& dir = temp.Path();
     for (bool background : {false, true}) {
         std::filesystem::remove_all(dir);
@@ -685,7 +680,7 @@ TEST_F(QuestRepositoryTest, QuestStateSurvivesAWriteThatFailed) {
 TEST_F(QuestRepositoryTest, ASatisfiedConditionOfAWaitingTriggerSurvivesASave) {
     const std::string text = QuestText({StepText(
         "a", "", {TriggerText({"Condition_TestSwitch", "Condition_TestSwitch"}, {})}, kNoTrigger)});
-    const test::TempFolder temp("quest-waiting"), otherTemp("quest-waiting-other");
+    const TempFolder temp("quest-waiting"), otherTemp("quest-waiting-other");
     const std::filesystem::path &dir = temp.Path(), &other = otherTemp.Path();
     std::filesystem::remove_all(dir);
     std::filesystem::remove_all(other);
@@ -714,7 +709,7 @@ TEST_F(QuestRepositoryTest, ASatisfiedConditionOfAWaitingTriggerSurvivesASave) {
 TEST_F(QuestRepositoryTest, ANewGameSavedOverAnotherKeepsNoneOfItsQuestState) {
     const std::string text = QuestText({StepText(
         "a", "", {TriggerText({"Condition_TestSwitch", "Condition_TestSwitch"}, {})}, kNoTrigger)});
-    const test::TempFolder temp("quest-stale");
+    const TempFolder temp("quest-stale");
     const std::filesystem::path& dir = temp.Path();
     std::filesystem::remove_all(dir);
     for (bool satisfy : {true, false}) {
@@ -732,4 +727,4 @@ TEST_F(QuestRepositoryTest, ANewGameSavedOverAnotherKeepsNoneOfItsQuestState) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test

@@ -15,10 +15,9 @@
 #include "support/TestMachine.h"
 #include "support/TypeOf.h"
 
-namespace GAME {
+namespace GAME::test {
 namespace {
 
-using test::TestMachine;
 using Keys = std::vector<std::string>;
 
 // A record that gives every key the single value 100.
@@ -281,7 +280,7 @@ TEST(AttributeLoadOrder, DefenseSkillAndCharacterOrders) {
 std::vector<std::type_index> Types(const DamageAttributeStore& store) {
     std::vector<std::type_index> types;
     for (const auto& attribute : store.GetAttributes())
-        types.emplace_back(test::TypeOf(attribute));
+        types.emplace_back(TypeOf(attribute));
     return types;
 }
 
@@ -375,7 +374,7 @@ TEST(AttributeLoadOrder, SkillAttributeOrder) {
     store.Load(record);
     std::vector<std::type_index> types;
     for (const auto& attribute : store.GetAttributes())
-        types.emplace_back(test::TypeOf(attribute));
+        types.emplace_back(TypeOf(attribute));
     EXPECT_TRUE(types ==
                 (std::vector<std::type_index>{typeid(SkillAttributeVal_CooldownReduction),
                                               typeid(SkillAttributeVal_ManaCostReduction),
@@ -385,4 +384,4 @@ TEST(AttributeLoadOrder, SkillAttributeOrder) {
 }
 
 }  // namespace
-}  // namespace GAME
+}  // namespace GAME::test
