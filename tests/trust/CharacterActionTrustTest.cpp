@@ -98,9 +98,7 @@ TEST_F(CharacterActionTrust, AMoveCannotPlaceTheCharacterSomewhereElse) {
     // A start 50 units away would put the character there before it runs.
     SendFrom(0, MoveToAction(kHostile, FieldPoint(60, 10), FieldPoint(70, 10), 0, 0, 1.0f));
     for (TestMachine* tm : {&game.Server(), &game.Client(1)}) {
-        ON_MACHINE(*tm) {
-            EXPECT_EQ(On(kHostile).GetCoords().coords.origin, Vec3(10, 0, 10));
-        }
+        OnMachine(*tm, [&] { EXPECT_EQ(On(kHostile).GetCoords().coords.origin, Vec3(10, 0, 10)); });
     }
     ON_MACHINE(game.Client(1)) {
         const auto* move =
@@ -188,9 +186,7 @@ TEST_F(CharacterActionTrust, AnAnimationNameNoRecordKnowsIsRefusedAndNotKept) {
 }
 
 TEST_F(CharacterActionTrust, NothingReachesTheGameOnceTheServerShutItDown) {
-    ON_MACHINE(game.Server()) {
-        ShutdownObjects();
-    }
+    OnMachine(game.Server(), [&] { ShutdownObjects(); });
     const std::uint64_t before = Received();
     SendFrom(0, WalkAction(kHostile, FieldPoint(10, 10), FieldPoint(60, 60), 0));
     SendFrom(0, IdleAction(kHostile));
@@ -255,13 +251,11 @@ TEST_F(CharacterActionTrust, OnlyTheDeadRespawnAndOnlyWhereTheServerSpawnsThem) 
     EXPECT_EQ(CurrentOn(game.Server(), kHostile), CharacterActionType_Base);
     EXPECT_EQ(game.Server().CountLog("the character is alive"), 1);
 
-    for (TestMachine* tm : game.Machines()) {
-        ON_MACHINE(*tm) {
-            On(kHostile).SetLifeState(Character_LifeState::Dead);
-            On(kHostile).SetSpawnPoint(
-                WorldCoords(MakeActionRegion(), Coords::FromOrigin(Vec3(2, 0, 2))));
-        }
-    }
+    game.OnEach([&] {
+        On(kHostile).SetLifeState(Character_LifeState::Dead);
+        On(kHostile).SetSpawnPoint(
+            WorldCoords(MakeActionRegion(), Coords::FromOrigin(Vec3(2, 0, 2))));
+    });
     SendFrom(0, RespawnAction(kHostile, far));
     for (TestMachine* tm : {&game.Server(), &game.Client(1)}) {
         ON_MACHINE(*tm) {
@@ -301,35 +295,25 @@ TEST_F(CharacterActionTrust, ARespawnBeforeTheDeathDelayHasRunOutIsRefused) {
         player->SetLifeState(Character_LifeState::Dead);
     });
     for (std::uint32_t ms : {0u, 1000u, 700u}) {
-        ON_MACHINE(game.Server()) {
-            gEngine->AdvanceGameTime(ms);
-        }
+        OnMachine(game.Server(), [&] { gEngine->AdvanceGameTime(ms); });
         SendFrom(0, RespawnAction(kFallen, spawn));
-        ON_MACHINE(game.Server()) {
-            EXPECT_FALSE(On(kFallen).IsAlive()) << ms;
-        }
+        OnMachine(game.Server(), [&] { EXPECT_FALSE(On(kFallen).IsAlive()) << ms; });
     }
     EXPECT_EQ(game.Server().CountLog("its death delay has not run out"), 3);
-    ON_MACHINE(game.Server()) {
-        gEngine->AdvanceGameTime(50);
-    }
+    OnMachine(game.Server(), [&] { gEngine->AdvanceGameTime(50); });
     SendFrom(0, RespawnAction(kFallen, spawn));
     for (TestMachine* tm : {&game.Server(), &game.Client(1)})
-        ON_MACHINE(*tm) {
-            EXPECT_TRUE(On(kFallen).IsAlive());
-        }
+        OnMachine(*tm, [&] { EXPECT_TRUE(On(kFallen).IsAlive()); });
 }
 
 // A pet's actions are its brain's, on the server: none from its master's client runs, a
 // skill's (which could skip its cooldown) or a dead one's return included.
 TEST_F(CharacterActionTrust, APetIsDrivenByTheServerNotByItsMastersClient) {
-    for (TestMachine* tm : game.Machines()) {
-        ON_MACHINE(*tm) {
-            test::SetMasterId(*MakeLivingCharacter(0x500, 30, 30), kHonest);
-            test::SetMasterId(*MakeLivingCharacter(0x501, 40, 30), kHonest);
-            On(0x501).SetLifeState(Character_LifeState::Dead);
-        }
-    }
+    game.OnEach([&] {
+        test::SetMasterId(*MakeLivingCharacter(0x500, 30, 30), kHonest);
+        test::SetMasterId(*MakeLivingCharacter(0x501, 40, 30), kHonest);
+        On(0x501).SetLifeState(Character_LifeState::Dead);
+    });
     SendFrom(0, IdleAction(0x500));
     EXPECT_EQ(game.Server().CountLog("not the sender's character"), 1);
     SendFrom(1, IdleAction(0x500));
@@ -338,9 +322,7 @@ TEST_F(CharacterActionTrust, APetIsDrivenByTheServerNotByItsMastersClient) {
     SendFrom(1, RespawnAction(0x501, WorldCoords(MakeActionRegion(), Coords::Identity())));
     for (TestMachine* tm : {&game.Server(), &game.Client(0)})
         EXPECT_EQ(CurrentOn(*tm, 0x500), CharacterActionType_Base);
-    ON_MACHINE(game.Server()) {
-        EXPECT_FALSE(On(0x501).IsAlive());
-    }
+    OnMachine(game.Server(), [&] { EXPECT_FALSE(On(0x501).IsAlive()); });
     EXPECT_EQ(game.Server().CountLog("the server drives a pet"), 4);
 }
 

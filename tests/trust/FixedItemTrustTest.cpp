@@ -215,14 +215,12 @@ TEST_F(FixedItemTrust, AClientCannotHealWithARespawnShrine) {
 TEST_F(FixedItemTrust, AClientBindsOnlyTheRespawnShrineItsPlayerStandsAt) {
     // Where the server has the hostile player come back.
     const auto boundTo = [this] {
-        std::uint32_t bound = 0;
-        ON_MACHINE(game.Server()) {
-            bound = Singleton<ObjectManager>::Get()
-                        .GetObject<Player>(IdOf(1))
-                        ->GetCurrentRespawnPoint()
-                        .GetWord(0);
-        }
-        return bound;
+        return OnMachine(game.Server(), [] {
+            return Singleton<ObjectManager>::Get()
+                .GetObject<Player>(IdOf(1))
+                ->GetCurrentRespawnPoint()
+                .GetWord(0);
+        });
     };
     for (const auto& [shrine, bound, refused] :
          {std::tuple{kFarRespawnShrine, 0u, 1}, std::tuple{kRespawnShrine, kRespawnShrine, 0}}) {

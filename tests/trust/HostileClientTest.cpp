@@ -176,9 +176,7 @@ TEST_F(HostileClient, ABonusIsTakenFromTheServersOwnRecordOrRefused) {
     // Four refusals: three lines in the window, the fourth counted.
     EXPECT_EQ(game.Server().CountLog("refused HandleBonusToServer from host 1"),
               NetFaultLog::kLinesPerWindow);
-    ON_MACHINE(game.Server()) {
-        EXPECT_EQ(NetFaultLog::Get().GetSuppressed(), 1u);
-    }
+    OnMachine(game.Server(), [&] { EXPECT_EQ(NetFaultLog::Get().GetSuppressed(), 1u); });
     for (int host = 1; host <= 3; ++host)
         ON_MACHINE(game.Host(host)) {
             const Player* player = Singleton<ObjectManager>::Get().GetObject<Player>(IdOf(host));
@@ -611,14 +609,12 @@ TEST_F(HostileClient, EquipsOnlyWhatItsPlayerCarriesAndOnlyAFreeLocation) {
         SendHostile(std::move(command));
     };
     auto wornOnServer = [&](int host, std::uint32_t location) {
-        std::uint32_t id = 0;
-        ON_MACHINE(game.Server()) {
-            id = Singleton<ObjectManager>::Get()
-                     .GetObject<Player>(IdOf(host))
-                     ->GetEquipManager()
-                     .GetItemId(location);
-        }
-        return id;
+        return OnMachine(game.Server(), [&] {
+            return Singleton<ObjectManager>::Get()
+                .GetObject<Player>(IdOf(host))
+                ->GetEquipManager()
+                .GetItemId(location);
+        });
     };
     send(std::make_unique<AttachItemConfigCmd>(IdOf(1), kOthersShield, EquipLocation_LeftHand));
     send(std::make_unique<AttachItemConfigCmd>(IdOf(1), kOwnAxe, 42));

@@ -24,9 +24,7 @@ protected:
     // Runs `f` on the hostile client (host 1) with its network interface, then delivers.
     template <class F>
     void Hostile(F f) {
-        ON_MACHINE(game.Host(1)) {
-            f(*gGameEngine->GetNetworkInterface());
-        }
+        OnMachine(game.Host(1), [&] { f(*gGameEngine->GetNetworkInterface()); });
         Frames(1);
     }
     struct World {
@@ -122,10 +120,9 @@ TEST_F(MarketTrust, AnItemSellsOnceAndAStockItemOnce) {
     EXPECT_EQ(after.carried1.count(kOwnSword), 0u);
     // One sword's value in, one stock item's price out, one item more: the stock item.
     EXPECT_EQ(after.carried1.size(), before.carried1.size());
-    unsigned value = 0, price = 0;
-    ON_MACHINE(game.Host(1)) {
-        price = Market().GetRandomStock().front()->price;
-    }
+    const unsigned price =
+        OnMachine(game.Host(1), [&] { return Market().GetRandomStock().front()->price; });
+    unsigned value = 0;
     ON_MACHINE(game.Server()) {
         ItemReplicaInfo sword;
         sword.baseName = kSword;

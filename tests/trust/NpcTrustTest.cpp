@@ -123,9 +123,7 @@ TEST_F(NpcTrust, OnlyItsOwnPlayerAtTheNpcTalksAndTheServersItemReachesEveryone) 
     EXPECT_EQ(ItemsOn(game.Client(0)), after);
     EXPECT_EQ(ItemsOn(game.Client(1)), after);
     // Talking again mints nothing more.
-    ON_MACHINE(game.Client(0)) {
-        gEngine->AdvanceGameTime(2000);
-    }
+    OnMachine(game.Client(0), [&] { gEngine->AdvanceGameTime(2000); });
     Engage(kHostile, kNearNpc);
     EXPECT_EQ(ItemsOn(game.Server()), after);
 }

@@ -55,9 +55,7 @@ protected:
         });
     }
     void OpenOwnPortal(int host) {
-        ON_MACHINE(game.Host(host)) {
-            gGameEngine->CreateFixedItemTeleport();
-        }
+        OnMachine(game.Host(host), [&] { gGameEngine->CreateFixedItemTeleport(); });
         game.Pump();
     }
 
@@ -77,9 +75,7 @@ TEST_F(PortalTrust, TheServerChoosesEveryPortalsIdAndEveryMachineKnowsIt) {
         EXPECT_EQ(machine, known[0]);
 
     // Closing its own portal reaches every machine through the server.
-    ON_MACHINE(game.Client(1)) {
-        gGameEngine->DestroyFixedItemTeleport(IdOf(2));
-    }
+    OnMachine(game.Client(1), [&] { gGameEngine->DestroyFixedItemTeleport(IdOf(2)); });
     game.Pump();
     for (const Portals& machine : KnownEverywhere())
         EXPECT_EQ(machine, (Portals{known[0][1]}));
@@ -105,10 +101,7 @@ TEST_F(PortalTrust, AHostileClientsPortalRequestsAreRefused) {
     OpenOwnPortal(2);
     const std::vector<Portals> before = KnownEverywhere();
     const std::uint32_t honest = before[0][0].first;
-    Region* vale = nullptr;
-    ON_MACHINE(game.Client(0)) {
-        vale = World::Get().GetRegion("Vale");
-    }
+    Region* vale = OnMachine(game.Client(0), [] { return World::Get().GetRegion("Vale"); });
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Request {
         const char* what;

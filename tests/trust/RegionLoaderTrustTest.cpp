@@ -45,12 +45,10 @@ protected:
     static WorldVec3 Spawn() { return WorldVec3(World::Get().GetRegion("Spawn"), Vec3(50, 0, 50)); }
     void Hostile(const NetTestGame::ClientSend& f) { game.FromClient(0, f); }
     std::size_t ServerActivities() {
-        std::size_t count = 0;
-        ON_MACHINE(game.Server()) {
-            count = ActivityManager::Get()->GetActiveCount() +
-                    ActivityManager::Get()->GetPendingCount();
-        }
-        return count;
+        return OnMachine(game.Server(), [] {
+            return ActivityManager::Get()->GetActiveCount() +
+                   ActivityManager::Get()->GetPendingCount();
+        });
     }
 
     static constexpr std::uint32_t kHostile = PlayerId(1, 0x301);
@@ -127,14 +125,11 @@ TEST_F(HostileLoaderClient, ActsOnlyForItsOwnPlayerWithValidValues) {
     bool honestDone = false;
     for (int frame = 0; frame < 200 && !honestDone; ++frame) {
         game.RunFrames(1, kFrameMs, [](TestMachine&, int) { gGameEngine->Update(kFrameMs); });
-        ON_MACHINE(game.Client(1)) {
-            honestDone = !gGameEngine->IsDeathLoaderActive(honestRespawn);
-        }
+        honestDone = OnMachine(game.Client(1),
+                               [&] { return !gGameEngine->IsDeathLoaderActive(honestRespawn); });
     }
     EXPECT_TRUE(honestDone);
-    ON_MACHINE(game.Client(1)) {
-        EXPECT_TRUE(gGameEngine->IsRenderingEnabled());
-    }
+    OnMachine(game.Client(1), [&] { EXPECT_TRUE(gGameEngine->IsRenderingEnabled()); });
 }
 
 TEST_F(HostileLoaderClient, ServerRespawnLoadsWhereTheServerBringsThePlayerBack) {

@@ -94,9 +94,7 @@ TEST_F(SpawnTrust, SummonsBeyondWhatTheSkillMakesOrUnderTakenIdsAreRefused) {
     }
     // Three lines, the rest counted for the window's summary.
     EXPECT_EQ(game.Server().CountLog("Net: refused SpawnObjectConfigCmdPacket"), 3);
-    ON_MACHINE(game.Server()) {
-        EXPECT_EQ(NetFaultLog::Get().GetSuppressed(), 2u);
-    }
+    OnMachine(game.Server(), [&] { EXPECT_EQ(NetFaultLog::Get().GetSuppressed(), 2u); });
     // The honest player is still the honest player everywhere; no summons came.
     for (bool player : game.OnEach(
              [] { return Singleton<ObjectManager>::Get().GetObject<Player>(kHonest) != nullptr; }))

@@ -136,9 +136,7 @@ TEST_F(HostileTraveller, TravelsOnlyItsOwnPlayerFromAStoneItStandsAtToAStoneItFo
     for (const Case& c : cases) {
         Put(kHostileMover, c.standsAt);
         // A fresh window of the fault log: each refusal shows.
-        ON_MACHINE(game.Server()) {
-            gEngine->AdvanceGameTime(NetFaultLog::kWindowMs);
-        }
+        OnMachine(game.Server(), [&] { gEngine->AdvanceGameTime(NetFaultLog::kWindowMs); });
         game.Server().ClearLog();
         Ask(0, c.player, c.to);
         EXPECT_EQ(Teleports(), (std::vector<std::size_t>{0, 0, 0})) << c.what;

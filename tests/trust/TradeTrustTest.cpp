@@ -28,11 +28,7 @@ protected:
         trade.On(1, [&] { f(TradeGame::Net()); });
     }
     const TradeBook& Book() {
-        const TradeBook* book = nullptr;
-        ON_MACHINE(trade.Host(0)) {
-            book = &TradeGame::Trades().GetBook();
-        }
-        return *book;
+        return *OnMachine(trade.Host(0), [] { return &TradeGame::Trades().GetBook(); });
     }
     // What the honest client sees offered.
     std::size_t OfferedItemsSeen() {
@@ -148,9 +144,7 @@ TEST_F(HostileTrader, CannotCompleteWithAnOfferedItemItNoLongerHolds) {
     EXPECT_FALSE(Book().IsOpen(me, partner));
     EXPECT_GE(trade.Host(0).CountLog("cannot complete: an offered item is no longer carried"), 1);
     ExpectNothingMoved();
-    ON_MACHINE(trade.Host(2)) {
-        EXPECT_FALSE(TradeGame::Trades().GetIsTradeActive());
-    }
+    OnMachine(trade.Host(2), [&] { EXPECT_FALSE(TradeGame::Trades().GetIsTradeActive()); });
 }
 
 TEST_F(HostileTrader, CannotCompleteWithAnOfferedItemChangedAfterItsPartnerAccepted) {
