@@ -129,15 +129,9 @@ TEST(ActivityManager, ClearLeavesPendingActivitiesAndDestroyStartsAgain) {
 TEST(ActivityManager, EachMachineHasItsOwnManager) {
     TestMachine a;
     TestMachine b;
-    ON_MACHINE(a) {
-        ActivityManager::Get()->FastInstallActivity(new CountingActivity(9));
-    }
-    ON_MACHINE(b) {
-        EXPECT_EQ(ActivityManager::Get()->GetActiveCount(), 0u);
-    }
-    ON_MACHINE(a) {
-        EXPECT_EQ(ActivityManager::Get()->GetActiveCount(), 1u);
-    }
+    OnMachine(a, [&] { ActivityManager::Get()->FastInstallActivity(new CountingActivity(9)); });
+    OnMachine(b, [&] { EXPECT_EQ(ActivityManager::Get()->GetActiveCount(), 0u); });
+    OnMachine(a, [&] { EXPECT_EQ(ActivityManager::Get()->GetActiveCount(), 1u); });
 }
 
 // Leaving play (the host's end of the game) may clear the activities from inside one of them.

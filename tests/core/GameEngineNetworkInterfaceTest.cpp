@@ -78,9 +78,7 @@ TEST_F(TwoMachines, AMessageFromTheClientIsShownOnTheServer) {
         // Signed by its sender, who has no player yet.
         EXPECT_EQ(notifications[0].texts, (std::vector<std::wstring>{L"?: Hello"}));
     }
-    ON_MACHINE(game.Client(0)) {
-        EXPECT_TRUE(gGameEngine->GetUINotifications().empty());
-    }
+    OnMachine(game.Client(0), [&] { EXPECT_TRUE(gGameEngine->GetUINotifications().empty()); });
 }
 
 TEST_F(TwoMachines, ChatFromTheClientReachesTheServerWithItsChannel) {
@@ -133,9 +131,7 @@ TEST_F(TwoMachines, MarketTradeAndQuestRequestsReachTheServersInboundWithTheirAr
 }
 
 TEST_F(TwoMachines, AClientsMarketRequestMakesNoMarketForAnObjectThatIsNoMerchant) {
-    ON_MACHINE(game.Server()) {
-        Singleton<ObjectManager>::Get().CreateObject("Entity", 8);
-    }
+    OnMachine(game.Server(), [&] { Singleton<ObjectManager>::Get().CreateObject("Entity", 8); });
     ON_MACHINE(game.Client(0)) {
         GameEngineNetworkInterface* network = gGameEngine->GetNetworkInterface();
         network->C2S_MarketUpdateRequest(8);
@@ -173,16 +169,10 @@ TEST_F(TwoMachines, TheServerCreatesAnEntityOnTheClientWithItsId) {
 }
 
 TEST_F(TwoMachines, TheServerSetsTheClientsBalanceLevel) {
-    ON_MACHINE(game.Server()) {
-        gGameEngine->GetNetworkInterface()->GameBalanceUpdate(13);
-    }
+    OnMachine(game.Server(), [&] { gGameEngine->GetNetworkInterface()->GameBalanceUpdate(13); });
     game.Pump();
-    ON_MACHINE(game.Client(0)) {
-        EXPECT_EQ(gGameEngine->GetBalanceDifficulty(), 13u);
-    }
-    ON_MACHINE(game.Server()) {
-        EXPECT_EQ(gGameEngine->GetBalanceDifficulty(), 0u);
-    }
+    OnMachine(game.Client(0), [&] { EXPECT_EQ(gGameEngine->GetBalanceDifficulty(), 13u); });
+    OnMachine(game.Server(), [&] { EXPECT_EQ(gGameEngine->GetBalanceDifficulty(), 0u); });
 }
 
 TEST_F(TwoMachines, TheServersModuleGivesItsBalanceLevelToTheClientsAndItself) {
@@ -193,16 +183,11 @@ TEST_F(TwoMachines, TheServersModuleGivesItsBalanceLevelToTheClientsAndItself) {
         EXPECT_EQ(gGameEngine->GetBalanceDifficulty(), 6u);
     }
     game.Pump();
-    ON_MACHINE(game.Client(0)) {
-        EXPECT_EQ(gGameEngine->GetBalanceDifficulty(), 6u);
-    }
+    OnMachine(game.Client(0), [&] { EXPECT_EQ(gGameEngine->GetBalanceDifficulty(), 6u); });
 }
 
 TEST_F(TwoMachines, GoldAClientGivesItsOwnPlayerOutsideATradeIsRefused) {
-    Player* onServer = nullptr;
-    ON_MACHINE(game.Server()) {
-        onServer = MakePlayer(kClientPlayer);
-    }
+    Player* onServer = OnMachine(game.Server(), [&] { return MakePlayer(kClientPlayer); });
     ASSERT_NE(onServer, nullptr);
     game.FromClient(0, [&](auto& net) { net.GiveGoldToPlayer(kClientPlayer, 50); });
     EXPECT_EQ(onServer->GetMoney(), 0u);
@@ -238,9 +223,7 @@ TEST_F(TwoMachines, AClientCannotSetTheBalanceLevelOrCommandQuests) {
         network->QuestCommandLockFixedItem(5, true);
     }
     game.Pump();
-    ON_MACHINE(game.Server()) {
-        EXPECT_EQ(gGameEngine->GetBalanceDifficulty(), 0u);
-    }
+    OnMachine(game.Server(), [&] { EXPECT_EQ(gGameEngine->GetBalanceDifficulty(), 0u); });
     EXPECT_EQ(game.Server().CountLog("refused GameBalanceUpdate from host 1"), 1);
     EXPECT_EQ(game.Server().CountLog("refused QuestCommandLockFixedItem from host 1"), 1);
 }

@@ -156,12 +156,8 @@ TEST(GameEngineExports, ShutdownBeforeInitializeDoesNothing) {
 TEST(GameEngineExports, EachMachineHasItsOwnRoot) {
     TestMachine a;
     TestMachine b;
-    ON_MACHINE(a) {
-        InitializeObjects();
-    }
-    ON_MACHINE(b) {
-        EXPECT_EQ(gGameEngine, nullptr);
-    }
+    OnMachine(a, [&] { InitializeObjects(); });
+    OnMachine(b, [&] { EXPECT_EQ(gGameEngine, nullptr); });
     ON_MACHINE(a) {
         EXPECT_NE(gGameEngine, nullptr);
         ShutdownObjects();

@@ -193,9 +193,7 @@ protected:
     }
     void TearDown() override {
         for (auto& tm : machines)
-            ON_MACHINE(*tm) {
-                ShutdownObjects();
-            }
+            OnMachine(*tm, [&] { ShutdownObjects(); });
         // Each machine's guard restores the one made before it: tear down newest first.
         while (!machines.empty())
             machines.pop_back();
@@ -210,9 +208,7 @@ protected:
                 }
             // The machines meet: what waits for that point lands.
             for (auto& tm : machines)
-                ON_MACHINE(*tm) {
-                    FrameStrikes::Get().RunHeld();
-                }
+                OnMachine(*tm, [&] { FrameStrikes::Get().RunHeld(); });
             if (handled == 0 && network->PendingTotal() == 0)
                 return;
         }

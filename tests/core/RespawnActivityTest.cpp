@@ -167,10 +167,9 @@ TEST_F(RespawnOverNetwork, ClientCompletesOnlyWhenBothMachinesHaveLoaded) {
 // A second death while the first respawn still clears the screen: the reports of the new load
 // reach the new loaders, not the finished ones.
 TEST_F(RespawnOverNetwork, RespawnRightAfterARespawnCompletesToo) {
-    std::uint32_t first = 0, second = 0;
-    ON_MACHINE(game.Client(0)) {
-        first = gGameEngine->StartRespawnForLocalPlayer(destination);
-    }
+    const std::uint32_t first = OnMachine(
+        game.Client(0), [&] { return gGameEngine->StartRespawnForLocalPlayer(destination); });
+    std::uint32_t second = 0;
     for (int frame = 0; frame < 200 && !second; ++frame) {
         Frames(1, true);
         ON_MACHINE(game.Client(0)) {
@@ -258,9 +257,7 @@ TEST_F(RespawnOverNetwork, VanishedPlayerGivesTheScreenBack) {
 }
 
 TEST_F(RespawnOverNetwork, ClientLeavingMidLoadFreesItsIdOnTheServer) {
-    ON_MACHINE(game.Client(0)) {
-        gGameEngine->StartRespawnForLocalPlayer(destination);
-    }
+    OnMachine(game.Client(0), [&] { gGameEngine->StartRespawnForLocalPlayer(destination); });
     game.Pump();
     ON_MACHINE(game.Server()) {
         for (int frame = 0; frame < 4; ++frame)

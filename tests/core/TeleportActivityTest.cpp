@@ -125,9 +125,8 @@ TEST_F(TeleportOverNetwork, ClientPlayerArrivesOnEveryMachineAtTheSameFrame) {
     bool darkSeen = false;
     for (int frame = 0; frame < 200; ++frame) {
         Frames(1);
-        ON_MACHINE(game.Client(0)) {
-            darkSeen = darkSeen || !gGameEngine->IsRenderingEnabled();
-        }
+        darkSeen = darkSeen ||
+                   OnMachine(game.Client(0), [] { return !gGameEngine->IsRenderingEnabled(); });
         // The same place, in the world, with the same guard, on every machine every frame.
         const auto seen = game.OnEach([] {
             auto* player = Singleton<ObjectManager>::Get().GetObject<Player>(IdOf(1));
@@ -158,12 +157,8 @@ TEST_F(TeleportOverNetwork, ClientPlayerArrivesOnEveryMachineAtTheSameFrame) {
     // The machines that load: the teleporting player's and the server; the third one only
     // waits for the server's word.
     for (TestMachine* tm : {&game.Server(), &game.Client(0)})
-        ON_MACHINE(*tm) {
-            EXPECT_TRUE(World::Get().GetRegion("T1")->IsLevelLoaded());
-        }
-    ON_MACHINE(game.Client(1)) {
-        EXPECT_FALSE(World::Get().GetRegion("T1")->IsLevelLoaded());
-    }
+        OnMachine(*tm, [&] { EXPECT_TRUE(World::Get().GetRegion("T1")->IsLevelLoaded()); });
+    OnMachine(game.Client(1), [&] { EXPECT_FALSE(World::Get().GetRegion("T1")->IsLevelLoaded()); });
 }
 
 // A second confirmation answered yes while the player travels asks the server nothing.
@@ -254,9 +249,9 @@ TEST_F(TeleportOverNetwork, ATeleportClearedHalfWayGivesTheHostsViewBack) {
     bool heldAway = false;
     for (int frame = 0; frame < 100 && !heldAway; ++frame) {
         Frames(1);
-        ON_MACHINE(game.Server()) {
-            heldAway = Singleton<NetworkEntityList>::Get().FindEntry(1) == nullptr;
-        }
+        heldAway = OnMachine(game.Server(), [] {
+            return Singleton<NetworkEntityList>::Get().FindEntry(1) == nullptr;
+        });
     }
     ASSERT_TRUE(heldAway);
     ON_MACHINE(game.Server()) {
