@@ -148,9 +148,7 @@ TEST(CharacterLoot, TwoMachinesMakeTheSameItemsUnderTheSameIdsFromOneLootRecord)
     }
     ASSERT_EQ(made.size(), 5u);
     for (TestMachine* tm : {&server, &client})
-        ON_MACHINE(*tm) {
-            ShutdownObjects();
-        }
+        OnMachine(*tm, [&] { ShutdownObjects(); });
 }
 
 TEST(CharacterLoot, ADyingMonsterDropsWhatItWearsWhereItStands) {

@@ -46,14 +46,12 @@ TEST(ItemCreationTest, SameRecordMakesTheSameItemOnTwoMachinesAndTwiceOnOne) {
     TestMachine server(TestMachine::SampleDataDir());
     TestMachine client(TestMachine::SampleDataDir());
     const ItemReplicaInfo record = Record(kSword, 4242, kPrefix, kSuffix);
-    Rolled onServer, again, onClient;
+    Rolled onServer, again;
     ON_MACHINE(server) {
         onServer = Roll(Item::CreateItem(record));
         again = Roll(Item::CreateItem(record));
     }
-    ON_MACHINE(client) {
-        onClient = Roll(Item::CreateItem(record));
-    }
+    const Rolled onClient = OnMachine(client, [&] { return Roll(Item::CreateItem(record)); });
     ASSERT_FALSE(onServer.shown.empty());
     EXPECT_GT(onServer.charBonus, 0.0f);
     EXPECT_GT(onServer.damageBase, 0.0f);

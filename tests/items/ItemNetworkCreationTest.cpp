@@ -117,14 +117,10 @@ TEST(ItemNetworkCreationTest, AServersDropReachesTheClientAsTheSameItemAndAClien
     game.StartEach();
     game.OnEach([] { World::Get().AddRegion(std::make_unique<Region>("Vale")); });
     WorldCoords where(nullptr, Coords::FromOrigin(Vec3(3.0f, 0.0f, 2.0f)));
-    ON_MACHINE(game.Server()) {
-        where.region = World::Get().GetRegion("Vale");
-    }
+    OnMachine(game.Server(), [&] { where.region = World::Get().GetRegion("Vale"); });
     ItemReplicaInfo record = Record("Records/Items/PlainRing.dbr", 4321);
     record.objectId = 900;
-    ON_MACHINE(game.Server()) {
-        gGameEngine->CreateItem(where, record);
-    }
+    OnMachine(game.Server(), [&] { gGameEngine->CreateItem(where, record); });
     game.Pump();
     WorldCoords expected;
     TestMachine single;

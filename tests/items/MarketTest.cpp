@@ -87,9 +87,7 @@ TEST_F(Markets, PurchasesAndSalesAreTheServersAndAgreeEverywhere) {
     for (const auto& [id, record] : Carried(1, 1))
         if (id != draught)
             copy = id;
-    ON_MACHINE(game.Host(1)) {
-        EXPECT_EQ(Market().GetSaleValue(copy, false), price);
-    }
+    OnMachine(game.Host(1), [&] { EXPECT_EQ(Market().GetSaleValue(copy, false), price); });
     SellOnClient(copy, false);
     ExpectAllAgree(1);
     EXPECT_EQ(Money(0, 1), gold - 30);
@@ -116,9 +114,7 @@ TEST_F(Markets, PurchasesAndSalesAreTheServersAndAgreeEverywhere) {
     BuyOnClient(FirstSoldBack);
     ExpectAllAgree(1);
     EXPECT_EQ(Money(0, 1), gold - 30);
-    ON_MACHINE(game.Host(1)) {
-        EXPECT_TRUE(Market().GetSoldBack().empty());
-    }
+    OnMachine(game.Host(1), [&] { EXPECT_TRUE(Market().GetSoldBack().empty()); });
 }
 
 TEST_F(Markets, TwoClientsAskingForOneItemTheFirstGetsItTheSecondIsDenied) {
@@ -145,9 +141,7 @@ TEST_F(Markets, TwoClientsAskingForOneItemTheFirstGetsItTheSecondIsDenied) {
 TEST_F(Markets, RequestsAgainstAnOldStockAreDenied) {
     BuildStock();
     const std::uint32_t gold = Money(0, 1);
-    ON_MACHINE(game.Server()) {
-        gGameEngine->ForceMarketRefresh(kMerchant);
-    }
+    OnMachine(game.Server(), [&] { gGameEngine->ForceMarketRefresh(kMerchant); });
     // The client asks before it heard of the new stock.
     BuyOnClient([] { return StaticItem(kDraught); });
     EXPECT_EQ(Money(0, 1), gold);
@@ -161,9 +155,7 @@ TEST_F(Markets, ALateRequestAgainstAnOldStockLeavesTheNewStockForSale) {
         tier = Market().GetTier();
         seed = Market().GetStockSeed();
     }
-    ON_MACHINE(game.Server()) {
-        gGameEngine->ForceMarketRefresh(kMerchant);
-    }
+    OnMachine(game.Server(), [&] { gGameEngine->ForceMarketRefresh(kMerchant); });
     BuildStock();
     // Sent before the restock was heard of, it reaches the server once the new stock stands.
     ON_MACHINE(game.Host(1)) {
@@ -253,9 +245,7 @@ TEST_F(Markets, AnItemSoldFromTheCursorWithNoRoomInTheBagIsDroppedWhenTheSaleIsR
         }
         MoveOnServer(host, 90, 90);
         const std::uint32_t gold = Money(0, host);
-        ON_MACHINE(game.Host(host)) {
-            EXPECT_TRUE(cursor.PrimaryMarketActivate());
-        }
+        OnMachine(game.Host(host), [&] { EXPECT_TRUE(cursor.PrimaryMarketActivate()); });
         Frames(3);
         ExpectAllAgree(host);
         EXPECT_EQ(Money(0, host), gold);
@@ -325,9 +315,7 @@ TEST_F(Markets, AStockItemWornAsItCameSellsBackAtThePricePaidAndLeavesNoBuyBack)
     }
     Frames(1);
     EXPECT_EQ(Money(0, 1), gold);
-    ON_MACHINE(game.Host(1)) {
-        EXPECT_TRUE(Market().GetSoldBack().empty());
-    }
+    OnMachine(game.Host(1), [&] { EXPECT_TRUE(Market().GetSoldBack().empty()); });
 }
 
 TEST_F(Markets, AStockItemSoldOnALaterVisitWaitsToBeBoughtBack) {
@@ -379,9 +367,7 @@ TEST_F(Markets, AnItemOfAPlayerBandPastThirtyBitsSellsAndIsBoughtBack) {
     BuyOnClient(FirstSoldBack);
     ExpectAllAgree(1);
     EXPECT_EQ(Money(0, 1), gold);
-    ON_MACHINE(game.Host(1)) {
-        EXPECT_TRUE(Market().GetSoldBack().empty());
-    }
+    OnMachine(game.Host(1), [&] { EXPECT_TRUE(Market().GetSoldBack().empty()); });
 }
 
 TEST_F(Markets, TheBuyBacksListedAreTheOnesTheServerKeeps) {

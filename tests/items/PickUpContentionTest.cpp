@@ -74,9 +74,7 @@ TEST_F(PickUpContention, PlayersReachingForOneItemAtOnceLeaveItWithOneTakerOnEve
     ASSERT_EQ(onServer.size(), 1u);
     ExpectTakenBy(onServer.front());
     // Whoever reaches later finds nothing there.
-    ON_MACHINE(trade.Host(0)) {
-        ReachFor(0);
-    }
+    OnMachine(trade.Host(0), [&] { ReachFor(0); });
     trade.game.Pump();
     ExpectTakenBy(onServer.front());
     // A race lost is no fault of the loser's.
@@ -90,9 +88,7 @@ TEST_F(PickUpContention, AnItemOutOfThePlayersReachStaysWhereItLies) {
             World::Get().SetCoords(player, WorldCoords(player->GetCoords().region,
                                                        Coords::FromOrigin(Vec3(60, 0, 60))));
         }
-    ON_MACHINE(trade.Host(1)) {
-        ReachFor(1);
-    }
+    OnMachine(trade.Host(1), [&] { ReachFor(1); });
     trade.game.Pump();
     for (int machine = 0; machine <= 2; ++machine)
         ON_MACHINE(trade.Host(machine)) {
@@ -103,9 +99,7 @@ TEST_F(PickUpContention, AnItemOutOfThePlayersReachStaysWhereItLies) {
 
 TEST_F(PickUpContention, TheServersOwnPlayerReachingFirstTakesItAndTheClientsAreToldNo) {
     for (int host : {0, 1, 2})
-        ON_MACHINE(trade.Host(host)) {
-            ReachFor(host);
-        }
+        OnMachine(trade.Host(host), [&] { ReachFor(host); });
     trade.game.Pump();
     ExpectTakenBy(0);
 }

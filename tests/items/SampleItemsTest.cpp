@@ -94,9 +94,7 @@ TEST(SampleItemsTest, EverySampleItemIsTheSameOnTwoMachinesAfterSavesAndReplicat
         }
     }
     for (TestMachine* machine : {&server, &client})
-        ON_MACHINE(*machine) {
-            ShutdownObjects();
-        }
+        OnMachine(*machine, [&] { ShutdownObjects(); });
 }
 
 }  // namespace

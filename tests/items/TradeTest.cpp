@@ -112,14 +112,10 @@ TEST_F(TradeTest, ACancelledTradeGivesTheOfferBackToTheBagAndMovesNothing) {
     trade.GiveItem(1, kTradeRing, kTradedRing);
     trade.Open();
     trade.On(1, [] { EXPECT_TRUE(Offer(1, kTradedRing)); });
-    ON_MACHINE(trade.Host(1)) {
-        EXPECT_FALSE(InBag(1, kTradedRing));
-    }
+    OnMachine(trade.Host(1), [&] { EXPECT_FALSE(InBag(1, kTradedRing)); });
     // A cancel from a third player is not the partner's: ignored.
     trade.On(0, [] { TradeGame::Net().TradeCancel(TradeGame::IdOf(0), TradeGame::IdOf(1)); });
-    ON_MACHINE(trade.Host(1)) {
-        EXPECT_TRUE(TradeGame::Trades().GetIsTradeActive());
-    }
+    OnMachine(trade.Host(1), [&] { EXPECT_TRUE(TradeGame::Trades().GetIsTradeActive()); });
     trade.On(2, [] { TradeGame::Trades().HandleCancelTradeOutbound(TradeGame::IdOf(1)); });
     ON_MACHINE(trade.Host(1)) {
         EXPECT_FALSE(TradeGame::Trades().GetIsTradeActive());
@@ -286,9 +282,7 @@ TEST_F(TradeTest, TheServersPlayerAcceptingATradeThatCannotCompleteStartsTheNext
     });
     // The offered gold is spent before the server's player accepts.
     for (int machine = 0; machine <= 2; ++machine)
-        ON_MACHINE(trade.Host(machine)) {
-            TradeGame::PlayerOf(1)->SubtractMoney(50);
-        }
+        OnMachine(trade.Host(machine), [&] { TradeGame::PlayerOf(1)->SubtractMoney(50); });
     trade.On(0, [] { TradeGame::Trades().HandleFinalizeTradeOutbound(); });
     open();
     trade.On(1, [] { TradeGame::Trades().HandleFinalizeTradeOutbound(); });
@@ -296,9 +290,7 @@ TEST_F(TradeTest, TheServersPlayerAcceptingATradeThatCannotCompleteStartsTheNext
         EXPECT_TRUE(TradeGame::Trades().GetIsTradeActive());
         EXPECT_FALSE(TradeGame::Trades().GetMyTradeState().finalized);
     }
-    ON_MACHINE(trade.Host(1)) {
-        EXPECT_TRUE(TradeGame::Trades().GetIsTradeActive());
-    }
+    OnMachine(trade.Host(1), [&] { EXPECT_TRUE(TradeGame::Trades().GetIsTradeActive()); });
 }
 
 }  // namespace
