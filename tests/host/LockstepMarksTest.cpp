@@ -141,13 +141,9 @@ TEST_F(LockstepMarks, ATeleportIsReportedAndAReportMovesNothing) {
     EXPECT_EQ(marks[0].GetPositionReports(), 1);
     EXPECT_EQ(marks[0].GetRefused(), 1);
     EXPECT_EQ(game.Server().CountLog("sent a position report naming host"), 1);
-    ON_MACHINE(game.Client(0)) {
-        EXPECT_EQ(walkerAt(), FieldPoint(30, 40));
-    }
+    OnMachine(game.Client(0), [&] { EXPECT_EQ(walkerAt(), FieldPoint(30, 40)); });
     for (TestMachine* tm : {&game.Server(), &game.Client(1), &game.Client(2)}) {
-        ON_MACHINE(*tm) {
-            EXPECT_EQ(walkerAt(), FieldPoint(10, 10));
-        }
+        OnMachine(*tm, [&] { EXPECT_EQ(walkerAt(), FieldPoint(10, 10)); });
     }
     game.OnEach(ShutdownObjects);
 }

@@ -88,9 +88,7 @@ protected:
                           nullptr);
             }
         for (int index : {1, 2})
-            ON_MACHINE(*game.Machines()[index]) {
-                EXPECT_TRUE(players[index]->SendJoin());
-            }
+            OnMachine(*game.Machines()[index], [&] { EXPECT_TRUE(players[index]->SendJoin()); });
         game.Pump();
         ON_MACHINE(game.Server()) {
             ASSERT_TRUE(players[0]->StartGame({hosts[2], hosts[1]}));
@@ -333,9 +331,7 @@ TEST_F(NetPlayersTest, AJoinBeyondWhatAFileHoldsIsRefusedWithItsFieldAndTheClien
     }
     game.Pump();
     // The refused hear why before they are dropped.
-    ON_MACHINE(game.Server()) {
-        players[0]->DropRefused();
-    }
+    OnMachine(game.Server(), [&] { players[0]->DropRefused(); });
     game.Pump();
     ON_MACHINE(game.Server()) {
         EXPECT_FALSE(players[0]->HasJoined(hosts[1]));

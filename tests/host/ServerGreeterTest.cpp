@@ -22,9 +22,7 @@ class ServerGreeterTest : public ::testing::Test {
 protected:
     ServerGreeterTest() {
         game.StartEach();
-        ON_MACHINE(game.Server()) {
-            greeter.Install();
-        }
+        OnMachine(game.Server(), [&] { greeter.Install(); });
     }
     ~ServerGreeterTest() override {
         game.OnEach(ShutdownObjects);
@@ -82,9 +80,7 @@ TEST_F(ServerGreeterTest, EachClientIsWelcomedByItsOwnHostIdAndCountedOnce) {
     EXPECT_EQ(fromHost1, 2u);
     EXPECT_EQ(greeter.GetClientsGreeted(), 3);
     // What was answered leaves the root's queue, however much a client says.
-    ON_MACHINE(game.Server()) {
-        EXPECT_TRUE(gGameEngine->GetChatMessages().empty());
-    }
+    OnMachine(game.Server(), [&] { EXPECT_TRUE(gGameEngine->GetChatMessages().empty()); });
 }
 
 TEST_F(ServerGreeterTest, ControlCharactersOfAGreetingArePrintedEscaped) {

@@ -67,9 +67,7 @@ protected:
         });
     }
     void Enqueue(std::unique_ptr<ActorConfigCommand> command) {
-        ON_MACHINE(game.Server()) {
-            Probe()->Enqueue(std::move(command));
-        }
+        OnMachine(game.Server(), [&] { Probe()->Enqueue(std::move(command)); });
         game.Pump();
     }
 

@@ -74,11 +74,7 @@ protected:
     }
 
     PartyManager& PartiesOn(int host) {
-        PartyManager* parties = nullptr;
-        ON_MACHINE(game.Host(host)) {
-            parties = gGameEngine->GetPartyManager();
-        }
-        return *parties;
+        return *OnMachine(game.Host(host), [] { return gGameEngine->GetPartyManager(); });
     }
     std::uint32_t PartyOn(int host, int player) {
         return OnMachine(game.Host(host),
@@ -115,9 +111,8 @@ protected:
     }
     void ForgetShown() {
         for (int host = 0; host <= game.ClientCount(); ++host)
-            ON_MACHINE(game.Host(host)) {
-                seen[host] = gGameEngine->GetUINotifications().size();
-            }
+            seen[host] =
+                OnMachine(game.Host(host), [] { return gGameEngine->GetUINotifications().size(); });
     }
 
     NetTestGame game;
@@ -182,9 +177,7 @@ TEST_F(PartiesOnThreeMachines, AnInvitationFromAPlayerWhoLeftIsWithdrawnForTheNe
     Invite(0, 2);
     // The inviter's host leaves while his question waits: every other machine takes him out.
     for (int host : {0, 2})
-        ON_MACHINE(game.Host(host)) {
-            gGameEngine->RemovePlayerFromGame(1);
-        }
+        OnMachine(game.Host(host), [&] { gGameEngine->RemovePlayerFromGame(1); });
     game.Pump();
     EXPECT_TRUE(PartiesOn(2).IsInvitationOpen());
     EXPECT_EQ(PartiesOn(2).GetCurrentInviter(), IdOf(0));
@@ -254,9 +247,7 @@ TEST_F(PartiesOnThreeMachines, WhenTheLeaderLeavesTheFirstMemberLeadsEverywhere)
     ExpectPartiesEverywhere({IdOf(1), IdOf(1), IdOf(1)});
 
     // The leader's host drops out of the game.
-    ON_MACHINE(game.Server()) {
-        gGameEngine->RemovePlayerFromGame(1);
-    }
+    OnMachine(game.Server(), [&] { gGameEngine->RemovePlayerFromGame(1); });
     game.Pump();
     for (int machine : {0, 2}) {
         EXPECT_EQ(PartyOn(machine, 0), IdOf(0)) << "machine " << machine;

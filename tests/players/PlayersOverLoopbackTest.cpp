@@ -149,9 +149,7 @@ TEST_F(PlayersOverLoopbackTest, PartiesStayConsistentThroughALeadersLeave) {
 }
 
 TEST_F(PlayersOverLoopbackTest, AJoinerHearsTheBalanceLevelThoughTheCountStaysTheSame) {
-    ON_MACHINE(game.Server()) {
-        gGameEngine->SetGameDifficulty(1);
-    }
+    OnMachine(game.Server(), [&] { gGameEngine->SetGameDifficulty(1); });
     Join(0, 5);
     Join(1, 7);
     RunFrames(1);
@@ -167,9 +165,7 @@ TEST_F(PlayersOverLoopbackTest, AJoinerHearsTheBalanceLevelThoughTheCountStaysTh
     Join(2, 9);
     RunFrames(1);
     for (TestMachine* tm : {&game.Server(), &game.Client(1)})
-        ON_MACHINE(*tm) {
-            EXPECT_EQ(gGameEngine->GetBalanceDifficulty(), 8u);
-        }
+        OnMachine(*tm, [&] { EXPECT_EQ(gGameEngine->GetBalanceDifficulty(), 8u); });
 }
 
 TEST_F(PlayersOverLoopbackTest, BonusSharedOnTheServerReachesThePlayersOnTheirMachines) {

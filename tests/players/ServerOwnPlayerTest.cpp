@@ -220,9 +220,7 @@ TEST_F(ServerOwnPlayerTest, TheNextClientInALeaversPlaceInheritsNothing) {
                                                                          0);
     }
     game.Pump();
-    ON_MACHINE(game.Server()) {
-        gGameEngine->RemovePlayerFromGame(1);
-    }
+    OnMachine(game.Server(), [&] { gGameEngine->RemovePlayerFromGame(1); });
     ON_MACHINE(game.Client(0)) {
         GameEngineNetworkInterface& net = *gGameEngine->GetNetworkInterface();
         net.CtoS_AddNewPlayer(InfoOf(*Singleton<ObjectManager>::Get().GetObject<Player>(me)));
