@@ -34,14 +34,7 @@ TEST(Machine, TwoMachinesKeepTheirStateApart) {
     }
     EXPECT_EQ(server.CountLog("on the server"), 1);
     EXPECT_EQ(client.CountLog("on the server"), 0);
-    int a, b;
-    ON_MACHINE(server) {
-        a = crt_rand();
-    }
-    ON_MACHINE(client) {
-        b = crt_rand();
-    }
-    EXPECT_EQ(a, b);
+    EXPECT_EQ(OnMachine(server, crt_rand), OnMachine(client, crt_rand));
 }
 
 TEST(Machine, CrtRandIsTheClassicGenerator) {

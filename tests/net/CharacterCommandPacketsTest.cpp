@@ -308,9 +308,7 @@ protected:
         return hero.GetTotalCharAttribute(type);
     }
     void EnqueueOn(TestMachine& tm, std::unique_ptr<ActorConfigCommand> command) {
-        ON_MACHINE(tm) {
-            Hero().Enqueue(std::move(command));
-        }
+        OnMachine(tm, [&] { Hero().Enqueue(std::move(command)); });
         game.Pump();
     }
 

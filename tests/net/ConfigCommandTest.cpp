@@ -48,9 +48,7 @@ TEST(ConfigCommand, EnqueuedOnTheServerRunsOnceOnEveryMachine) {
             std::make_unique<TallyConfigCmd>(kOgre, 3, "fire", std::vector<std::uint32_t>{kHero}));
         EXPECT_EQ(Book().executions, 1);  // here at once, before any delivery
     }
-    ON_MACHINE(game.Client(0)) {
-        EXPECT_EQ(Book().executions, 0);
-    }
+    OnMachine(game.Client(0), [&] { EXPECT_EQ(Book().executions, 0); });
     EXPECT_EQ(game.Pump(), 2);
     const auto totals = game.OnEach([] { return Book().totals[kOgre]; });
     EXPECT_EQ(totals, (std::vector<int>{3, 3, 3}));
@@ -105,9 +103,7 @@ TEST(ConfigCommand, ThePacketIsTakenBeforeTheCommandRuns) {
 TEST(ConfigCommand, ACommandWhoseActorIsGoneOnAMachineIsDroppedThere) {
     NetTestGame game(2);
     MakeActorsEverywhere(game, {kHero});
-    ON_MACHINE(game.Client(0)) {
-        Singleton<ObjectManager>::Get().DestroyObject(Find(kHero));
-    }
+    OnMachine(game.Client(0), [&] { Singleton<ObjectManager>::Get().DestroyObject(Find(kHero)); });
     ON_MACHINE(game.Server()) {
         Find(kHero)->Enqueue(std::make_unique<TallyConfigCmd>(kHero, 1));
     }
@@ -149,17 +145,14 @@ TEST(ConnectionManager, SendsToTheServerToEveryClientOrToOneHost) {
     NetTestGame game(2);
     std::vector<std::wstring> heard[3];
     int index = 0;
-    for (TestMachine* tm : game.Machines()) {
-        ON_MACHINE(*tm) {
-            auto* log = &heard[index];
-            gEngine->GetNetworkConnectionManager()->SetPacketHandler(
-                PacketType::ChatPacket, [log](NetPacket& p) {
-                    log->push_back(static_cast<ChatPacket&>(p).text + L"@" +
-                                   std::to_wstring(p.GetHeader().sourceHost));
-                });
-        }
-        ++index;
-    }
+    game.OnEach([&] {
+        auto* log = &heard[index++];
+        gEngine->GetNetworkConnectionManager()->SetPacketHandler(
+            PacketType::ChatPacket, [log](NetPacket& p) {
+                log->push_back(static_cast<ChatPacket&>(p).text + L"@" +
+                               std::to_wstring(p.GetHeader().sourceHost));
+            });
+    });
     ChatPacket chat;
     ON_MACHINE(game.Client(0)) {
         chat.text = L"up";

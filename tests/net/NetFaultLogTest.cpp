@@ -40,9 +40,7 @@ TEST(NetFaultLog, AFloodFromOneHostIsCountedWhileNewFaultsStillShow) {
     EXPECT_EQ(server.CountLog("Net: host 1 sent 19997 more packets of unknown types in 10000 ms"),
               1);
     EXPECT_EQ(server.CountLog("not logged one by one"), 1);
-    ON_MACHINE(server) {
-        ReceiveFrame(1, kUnknownType);
-    }
+    OnMachine(server, [&] { ReceiveFrame(1, kUnknownType); });
     EXPECT_EQ(server.CountLog("unknown type 18 (2 bytes) from host 1"),
               NetFaultLog::kLinesPerWindow + 1);
     EXPECT_LT(server.Log().size(), 20u);

@@ -79,9 +79,7 @@ TEST(ConnectionManagerDelivery, NothingMoreRunsOnceAHandlerClosesTheConnection) 
     }
     game.Pump();
     EXPECT_EQ(heard, (std::vector<std::wstring>{L"bye"}));
-    ON_MACHINE(game.Client(0)) {
-        EXPECT_FALSE(gEngine->IsNetworkEnabled());
-    }
+    OnMachine(game.Client(0), [&] { EXPECT_FALSE(gEngine->IsNetworkEnabled()); });
 }
 
 TEST(ConnectionManagerDelivery, FramesOfAnOldConnectionDoNotRunOnItsReplacement) {
@@ -108,25 +106,16 @@ TEST(LoopbackTransport, FramesFromADroppedClientAreNotRunOrRelayed) {
     NetTestGame game(2);
     std::vector<std::wstring> heard[3];
     int index = 0;
-    for (TestMachine* tm : game.Machines()) {
-        ON_MACHINE(*tm) {
-            auto* log = &heard[index];
-            Manager()->SetPacketHandler(PacketType::ChatPacket, [log](NetPacket& p) {
-                log->push_back(static_cast<ChatPacket&>(p).text);
-            });
-        }
-        ++index;
-    }
-    ON_MACHINE(game.Client(0)) {
-        SendChat(L"spam");
-    }
-    ON_MACHINE(game.Client(1)) {
-        SendChat(L"hello");
-    }
+    game.OnEach([&] {
+        auto* log = &heard[index++];
+        Manager()->SetPacketHandler(PacketType::ChatPacket, [log](NetPacket& p) {
+            log->push_back(static_cast<ChatPacket&>(p).text);
+        });
+    });
+    OnMachine(game.Client(0), [&] { SendChat(L"spam"); });
+    OnMachine(game.Client(1), [&] { SendChat(L"hello"); });
     EXPECT_EQ(game.Network().Pending(kServerHostId), 2u);
-    ON_MACHINE(game.Server()) {
-        Manager()->DropHost(1, "kicked");
-    }
+    OnMachine(game.Server(), [&] { Manager()->DropHost(1, "kicked"); });
     EXPECT_EQ(game.Network().Pending(kServerHostId), 1u);
     game.Pump();
     EXPECT_EQ(heard[0], (std::vector<std::wstring>{L"hello"}));
@@ -192,9 +181,7 @@ TEST(ConnectionManagerRelay, PassesOnTheBytesAClientSentNotWhatTheServerMadeOfTh
         packet.where = WorldVec3(&cave0, {1, 2, 3});
         EXPECT_TRUE(Manager()->SendPacket(&packet));
     }
-    ON_MACHINE(game.Client(1)) {
-        Singleton<NetRegionTable>::Get().Add(&cave1);
-    }
+    OnMachine(game.Client(1), [&] { Singleton<NetRegionTable>::Get().Add(&cave1); });
     game.Pump();
     EXPECT_EQ(game.OnEach([] { return Singleton<RouteLog>::Get().regions; }),
               (std::vector<std::vector<std::string>>{{"(none)"}, {}, {"Cave"}}));
