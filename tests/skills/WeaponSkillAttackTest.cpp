@@ -32,9 +32,7 @@ struct Arena {
         }
     }
     ~Arena() {
-        ON_MACHINE(tm) {
-            ShutdownObjects();
-        }
+        OnMachine(tm, [&] { ShutdownObjects(); });
     }
     float Life(std::uint32_t id) {
         return OnMachine(tm, [&] { return Find(id)->GetCurrentLife(); });
@@ -90,10 +88,8 @@ TEST_F(WeaponSkillAttack, TheHandEventPicksTheWeaponInMeleeAndAtRange) {
 }
 
 TEST_F(WeaponSkillAttack, TheInherentAttackNeverUsesAWeaponAndSplitsItsDamage) {
-    Skill_AttackInherent* claws = nullptr;
-    ON_MACHINE(arena.tm) {
-        claws = MakeAttackSkill<Skill_AttackInherent>(kClaws, manager);
-    }
+    Skill_AttackInherent* claws =
+        OnMachine(arena.tm, [&] { return MakeAttackSkill<Skill_AttackInherent>(kClaws, manager); });
     ASSERT_NE(claws, nullptr);
     ON_MACHINE(arena.tm) {
         claws->ActivateNow(*arena.attacker, Name::Create("RightHandHit"), kFirstVictim,

@@ -145,9 +145,7 @@ TEST_F(BuffCommandTrust, ValuesTheClientMayNotChooseAreRefusedAndLogged) {
     };
     for (const Case& c : cases) {
         // A fresh window of the server's fault log, so that each refusal gets its line.
-        ON_MACHINE(game.Server()) {
-            gEngine->AdvanceGameTime(NetFaultLog::kWindowMs);
-        }
+        OnMachine(game.Server(), [&] { gEngine->AdvanceGameTime(NetFaultLog::kWindowMs); });
         game.Server().ClearLog();
         EXPECT_FALSE(Send(c.buff)) << c.reason;
         EXPECT_EQ(game.Server().CountLog(std::string("from host 1: buff ") + c.buff.name), 1)

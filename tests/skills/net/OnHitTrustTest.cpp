@@ -68,11 +68,10 @@ protected:
     }
     // The hero's active state of the skill, from the hostile client.
     bool SendState(const char* record, bool on, bool trigger) {
-        std::uint32_t reference = 0;
-        ON_MACHINE(game.Client(0)) {
-            reference = Find(kHero)->GetSkillManager().GetSkillReferenceNumber(
+        const std::uint32_t reference = OnMachine(game.Client(0), [&] {
+            return Find(kHero)->GetSkillManager().GetSkillReferenceNumber(
                 SkillOf(kHero, record)->GetObjectId());
-        }
+        });
         SkillActiveStateUpdateConfigCmd command(kHero, reference, SkillActiveState(0, on, trigger));
         return game.SendFromClient(command);
     }

@@ -71,9 +71,7 @@ protected:
     }
     bool SendFinaleHit() {
         WorldCoords at;
-        ON_MACHINE(game.Client(0)) {
-            at.SetPosition(Find(kHero)->GetPosition());
-        }
+        OnMachine(game.Client(0), [&] { at.SetPosition(Find(kHero)->GetPosition()); });
         SkillTargetResultConfigCmd command(kHero, kFinale, {kVictim}, at, 7, 0, true, 0);
         return game.SendFromClient(command);
     }

@@ -92,9 +92,7 @@ protected:
     std::vector<std::uint32_t> Levels(const char* record = kLevelStrike) {
         std::vector<std::uint32_t> levels;
         for (TestMachine* tm : {&game.Server(), &game.Client(1)})
-            ON_MACHINE(*tm) {
-                levels.push_back(Strike(record)->GetSkillLevel());
-            }
+            OnMachine(*tm, [&] { levels.push_back(Strike(record)->GetSkillLevel()); });
         return levels;
     }
     std::vector<std::uint32_t> Send(std::uint32_t level, const char* record = kLevelStrike) {
@@ -223,9 +221,7 @@ TEST_F(SkillStateTrust, AnActiveStateIsASkillsOwnAndChargedNoFurtherThanItsLevel
     EXPECT_EQ(game.Server().CountLog("a charge no pooled hit earned"), 1);
     EXPECT_EQ(game.Server().CountLog("a charge the skill's level does not allow"), 1);
     EXPECT_EQ(game.Server().CountLog("a buff's state is its caster's"), 1);
-    ON_MACHINE(game.Server()) {
-        EXPECT_EQ(NetFaultLog::Get().GetSuppressed(), 3u);
-    }
+    OnMachine(game.Server(), [&] { EXPECT_EQ(NetFaultLog::Get().GetSuppressed(), 3u); });
 }
 
 TEST_F(SkillStateTrust, ASwitchOnThatHealsOrStrikesComesOnlyWhenOffAndCooledDown) {

@@ -188,9 +188,7 @@ TEST_F(SpawnOverNetwork, AClientsSpawnRunsOnlyWithinWhatItsSkillMakes) {
         {{kHero}, 0, "an id that is not new or not the client's"},
     };
     for (const Case& c : cases) {
-        ON_MACHINE(game.Server()) {
-            gEngine->AdvanceGameTime(NetFaultLog::kWindowMs);
-        }
+        OnMachine(game.Server(), [&] { gEngine->AdvanceGameTime(NetFaultLog::kWindowMs); });
         game.Server().ClearLog();
         EXPECT_FALSE(SendSpawn(c.ids, c.reference)) << c.reason;
         EXPECT_EQ(game.Server().CountLog(c.reason), 1) << c.reason;

@@ -460,9 +460,7 @@ TEST_F(SpellsOverNetwork, ShotsLaunchedAtOnceOnTwoMachinesGoByOneIdEverywhere) {
             skills.FindSkillId("Records/NetSpell/Dart.dbr"), Find(caster)->GetCoords(), target,
             Find(target)->GetPosition(), 5, 0);
     };
-    ON_MACHINE(game.Server()) {
-        launch(kMage, kHero);
-    }
+    OnMachine(game.Server(), [&] { launch(kMage, kHero); });
     ON_MACHINE(game.Client(0)) {
         Find(kHero)->GetSkillManager().SetAsControllingManager();
         launch(kHero, kMage);

@@ -215,9 +215,7 @@ TEST_F(PetsOverNetwork, PetTemplatesLeaveTheIdsEveryMachineHandsOutAlike) {
     };
     const auto first = ids();
     EXPECT_EQ(first[1], first[0]);
-    ON_MACHINE(game.Client(0)) {
-        Summons(kSummoner)->PreLoadPet();
-    }
+    OnMachine(game.Client(0), [&] { Summons(kSummoner)->PreLoadPet(); });
     const auto again = ids();
     EXPECT_EQ(again[1], again[0]);
 }
@@ -242,9 +240,7 @@ TEST_F(PetsOverNetwork, PetsGoWithTheSkillsLastPointAndNeverOutliveTheirMaster) 
     const auto views = Views(kSummoner);
     ASSERT_EQ(views[0].size(), 2u);
     // The point is taken back on the machine that decides the summoner, then the summoner dies.
-    ON_MACHINE(game.Client(0)) {
-        EXPECT_TRUE(Summons(kSummoner)->DecrementSkillLevel());
-    }
+    OnMachine(game.Client(0), [&] { EXPECT_TRUE(Summons(kSummoner)->DecrementSkillLevel()); });
     game.Pump();
     game.OnEach([&] { Find(kSummoner)->GetSkillManager().ImDead(); });
     Frames(2);

@@ -238,9 +238,7 @@ TEST_F(WallsOverNetwork, TimedWallsFallWithTheSkillsLastPoint) {
     const std::vector<std::uint32_t> walls = WallsOn(game.Server(), kMason, kRing);
     ASSERT_EQ(walls.size(), 8u);
     // The point is taken back on the machine that decides the mason.
-    ON_MACHINE(game.Client(0)) {
-        EXPECT_TRUE(Skill(kMason, kRing)->DecrementSkillLevel());
-    }
+    OnMachine(game.Client(0), [&] { EXPECT_TRUE(Skill(kMason, kRing)->DecrementSkillLevel()); });
     game.Pump();
     Frames(63);  // past their two seconds
     ExpectFallenEverywhere(walls);
@@ -264,9 +262,7 @@ TEST_F(WallsOverNetwork, ARecordWithoutSpacingRaisesNothing) {
     Raise(kMason, kBroken);
     for (TestMachine* tm : game.Machines())
         EXPECT_TRUE(WallsOn(*tm, kMason, kBroken).empty());
-    ON_MACHINE(game.Server()) {
-        EXPECT_EQ(Skill(kMason, kBroken)->GetClientSpawnLimit(), 0u);
-    }
+    OnMachine(game.Server(), [&] { EXPECT_EQ(Skill(kMason, kBroken)->GetClientSpawnLimit(), 0u); });
 }
 
 TEST_F(WallsOverNetwork, AClientLetsOnlyItsOwnWallsFall) {
