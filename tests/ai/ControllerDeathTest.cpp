@@ -103,9 +103,7 @@ TEST_F(ControllerDeath, AnAnimationsShowAndHideEventsShowOrHideTheCharacterOnEve
     // Other events leave the character as it is.
     for (const Step& step :
          {Step{"hide", false}, Step{"Hit", false}, Step{"show", true}, Step{"End", true}}) {
-        ON_MACHINE(game.Server()) {
-            controller->HandleEvent(Name::Create(step.event));
-        }
+        OnMachine(game.Server(), [&] { controller->HandleEvent(Name::Create(step.event)); });
         game.Pump();
         const auto visible = game.OnEach([] { return Dying()->IsVisible(); });
         EXPECT_EQ(visible, std::vector<bool>(3, step.visible)) << step.event;
@@ -133,9 +131,7 @@ TEST_F(ControllerDeath, ADeathsSpawnLeavesTheIdCountersInStep) {
     // The fixture's machines start apart: the step each takes is compared.
     const auto before =
         game.OnEach([] { return Singleton<ObjectManager>::Get().CreateObjectID(); });
-    ON_MACHINE(game.Server()) {
-        brain->KillMe();
-    }
+    OnMachine(game.Server(), [&] { brain->KillMe(); });
     game.Pump();
     std::size_t i = 0;
     const auto step =

@@ -25,9 +25,7 @@ TEST(GameTimer, FollowsTheHostStepsOfItsOwnMachineNotTheWallClock) {
         timer = std::make_unique<GameTimer>();
         Frames(3, 16);
     }
-    ON_MACHINE(b) {
-        Frames(10, 100);  // another machine's frames do not count either
-    }
+    OnMachine(b, [&] { Frames(10, 100); });  // another machine's frames do not count either
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     ON_MACHINE(a) {
         timer->Update();

@@ -115,13 +115,8 @@ std::pair<float, float> PlayScript() {
 TEST(CharacterCombat, TheSameScriptOnTwoMachinesEndsInIdenticalVitals) {
     TestMachine first;
     TestMachine second;
-    std::pair<float, float> a, b;
-    ON_MACHINE(first) {
-        a = PlayScript();
-    }
-    ON_MACHINE(second) {
-        b = PlayScript();
-    }
+    const std::pair<float, float> a = OnMachine(first, PlayScript);
+    const std::pair<float, float> b = OnMachine(second, PlayScript);
     EXPECT_LT(a.first, 200.0f);
     EXPECT_EQ(a.first, b.first);
     EXPECT_EQ(a.second, b.second);

@@ -50,12 +50,8 @@ TEST(QuestNetRewards, AQuestItemGoesToThisMachinesPlayerAlone) {
         }
     for (int pump = 0; pump < 3; ++pump)
         game.Pump();
-    ON_MACHINE(game.Server()) {
-        EXPECT_EQ(PebblesOf(IdOf(1)), 1);
-    }
-    ON_MACHINE(game.Client(0)) {
-        EXPECT_EQ(PebblesOf(IdOf(1)), 1);
-    }
+    OnMachine(game.Server(), [&] { EXPECT_EQ(PebblesOf(IdOf(1)), 1); });
+    OnMachine(game.Client(0), [&] { EXPECT_EQ(PebblesOf(IdOf(1)), 1); });
     game.OnEach(ShutdownObjects);
 }
 

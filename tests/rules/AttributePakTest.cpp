@@ -167,13 +167,10 @@ std::vector<std::string> EquipmentReport(TestMachine& tm, std::uint32_t seed) {
 
 TEST(AttributePakRecords, EquipmentRecordLoadsTheSameOnTwoMachines) {
     TestMachine first, second;
-    std::vector<std::string> a, b;
-    ON_MACHINE(first) {
-        a = EquipmentReport(first, 1337);
-    }
-    ON_MACHINE(second) {
-        b = EquipmentReport(second, 1337);
-    }
+    const std::vector<std::string> a =
+        OnMachine(first, [&] { return EquipmentReport(first, 1337); });
+    const std::vector<std::string> b =
+        OnMachine(second, [&] { return EquipmentReport(second, 1337); });
     EXPECT_EQ(a, b);
     // Seed 1337: the character, skill, retaliation and defense lines, then the cost dumps.
     const std::vector<std::string> expected = {

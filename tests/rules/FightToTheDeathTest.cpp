@@ -129,14 +129,9 @@ FightLog Fight(TestMachine& tm, const std::vector<std::uint8_t>* received) {
 TEST(FightToTheDeath, TwoMachinesAgreeOnTheFightTheDeathAndTheRemains) {
     TestMachine decider;
     TestMachine peer;
-    FightLog a, b;
-    ON_MACHINE(decider) {
-        a = Fight(decider, nullptr);
-    }
+    const FightLog a = OnMachine(decider, [&] { return Fight(decider, nullptr); });
     ASSERT_FALSE(a.diePacket.empty());
-    ON_MACHINE(peer) {
-        b = Fight(peer, &a.diePacket);
-    }
+    const FightLog b = OnMachine(peer, [&] { return Fight(peer, &a.diePacket); });
 
     // The fight: poison ticks between swings and the body fades and goes after its death.
     ASSERT_GE(a.deathFrame, 0);

@@ -112,24 +112,18 @@ public:
         if (mFighters > kMonsters) {
             // The server's player holds the button down on the first living wolf, as the host
             // hands it a click before the frame.
-            ON_MACHINE(mGame.Server()) {
-                Click();
-            }
+            OnMachine(mGame.Server(), [&] { Click(); });
             mGame.Pump();
         }
-        for (TestMachine* tm : mGame.Machines())
-            ON_MACHINE(*tm) {
-                gEngine->AdvanceFrame(kFrameMs);
-            }
+        mGame.OnEach([&] { gEngine->AdvanceFrame(kFrameMs); });
         mGame.Pump();
-        for (TestMachine* tm : mGame.Machines())
-            ON_MACHINE(*tm) {
-                const std::vector<Character*> fighters = Fighters();
-                for (Character* fighter : fighters)
-                    fighter->UpdateSelf(kFrameMs);
-                for (Character* fighter : fighters)
-                    fighter->PreAnimationUpdate(kFrameMs);
-            }
+        mGame.OnEach([&] {
+            const std::vector<Character*> fighters = Fighters();
+            for (Character* fighter : fighters)
+                fighter->UpdateSelf(kFrameMs);
+            for (Character* fighter : fighters)
+                fighter->PreAnimationUpdate(kFrameMs);
+        });
         mGame.Pump();
         ON_MACHINE(mGame.Server()) {
             for (Character* c : Fighters()) {

@@ -136,9 +136,7 @@ TEST_F(PlayerFight, AStunOnAClientsWalkingPlayerStopsItOnEveryMachine) {
     for (int frame = 0; frame < 40; ++frame) {
         const auto step = [&](const std::function<void(PlayerScene&)>& run) {
             for (int i = 0; i < 2; ++i)
-                ON_MACHINE(*game.Machines()[i]) {
-                    run(scenes[i]);
-                }
+                OnMachine(*game.Machines()[i], [&] { run(scenes[i]); });
             game.Pump();
         };
         step([](PlayerScene&) { gEngine->AdvanceFrame(PlayerScene::kFrameMs); });
