@@ -172,8 +172,6 @@ TEST_F(ChainOverNetwork, AForkStrikesItsFoesAtOnceAlikeOnEveryMachine) {
 // The foes stand in a row at 14, 18, 22, 26 and 30; the hero, host 1's player, where a row puts it.
 class ChainFromAClient : public NetSkillTest {
 protected:
-    static constexpr std::uint32_t kHero = (1u << 28) | 0x100;
-
     ChainFromAClient() : NetSkillTest(2) {
         Stage(kChainRecords,
               FoesAnd(Monsters(), {kHero, "Records/NetChain/Hero.dbr", 36.0f, Humans()}), 3);

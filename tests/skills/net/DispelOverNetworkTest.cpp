@@ -31,7 +31,6 @@ namespace dispel_net {
 constexpr std::uint32_t kHexer = 0x0F000100;
 constexpr std::uint32_t kPriest = 0x0F000200;
 constexpr std::uint32_t kFarFoe = 0x0F000300;
-constexpr std::uint32_t kHero = (1u << 28) | 0x100;  // host 1's player
 constexpr const char* kHex = "Records/NetHex/Hex.dbr";
 constexpr const char* kCurse = "Records/NetHex/CurseBuff.dbr";
 constexpr const char* kBless = "Records/NetHex/Bless.dbr";

@@ -23,6 +23,8 @@
 
 namespace GAME::test {
 
+constexpr std::uint32_t kHero = (1u << 28) | 0x100;  // host 1's player
+
 // A fighter every machine makes. With a team (or `placed`) it also stands in the world; without
 // a record it is the plain fighter and loads no skills.
 struct NetFighter {

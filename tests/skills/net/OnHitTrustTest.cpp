@@ -16,7 +16,6 @@ namespace GAME::test {
 namespace onhit_net {
 
 constexpr std::uint32_t kBrute = 0x0F000100;
-constexpr std::uint32_t kHero = (1u << 28) | 0x100;  // host 1's player
 constexpr const char* kFury = "Records/NetOnHit/Fury.dbr";
 constexpr const char* kNova = "Records/NetOnHit/Nova.dbr";
 constexpr const char* kSlam = "Records/NetOnHit/Slam.dbr";

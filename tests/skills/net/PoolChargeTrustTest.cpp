@@ -16,8 +16,7 @@ namespace GAME::test {
 namespace pool_charge_net {
 
 constexpr std::uint32_t kVictim = 0x0F000001;
-constexpr std::uint32_t kHero = (1u << 28) | 0x100;  // host 1's player
-constexpr std::uint32_t kPool = 0;                   // the hero's skill references
+constexpr std::uint32_t kPool = 0;  // the hero's skill references
 constexpr std::uint32_t kFinale = 2;
 constexpr int kFramesToHit = 13;  // the test swing's "Hit" at 400 ms
 

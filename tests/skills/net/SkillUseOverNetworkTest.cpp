@@ -27,7 +27,6 @@ namespace {
 // object manager hands their skills never meet them.
 constexpr std::uint32_t kVictim = 0x0F000001;
 constexpr std::uint32_t kMonster = 0x0F000100;
-constexpr std::uint32_t kHero = (1u << 28) | 0x100;
 constexpr float kVictimLife = 100000.0f;
 // The swing's "Hit" comes 400 ms in: within the 13th frame.
 constexpr int kFramesToHit = 13;

@@ -21,7 +21,6 @@ namespace GAME::test {
 namespace spawn_net {
 
 constexpr std::uint32_t kSummoner = 0x0F000001;
-constexpr std::uint32_t kHero = (1u << 28) | 0x100;  // host 1's player
 constexpr const char* kImp = "Records/NetSpawn/Imp.dbr";
 constexpr const char* kTotem = "Records/NetSpawn/Totem.dbr";
 constexpr const char* kLastGasp = "Records/NetSpawn/LastGasp.dbr";

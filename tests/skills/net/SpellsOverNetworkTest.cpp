@@ -29,7 +29,6 @@ namespace GAME::test {
 namespace spells_net {
 
 constexpr std::uint32_t kMage = 0x0F000100;
-constexpr std::uint32_t kHero = (1u << 28) | 0x100;  // host 1's player
 constexpr const char* kNetBolt = "Records/NetSpell/Bolt.dbr";
 constexpr const char* kChaos = "Records/NetSpell/Chaos.dbr";
 
