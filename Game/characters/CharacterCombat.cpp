@@ -58,7 +58,9 @@ float Character::CapAbsoluteRunSpeed(float speed) const {
 
 float Character::CapSpeedToBase(float speed, float capMin, float capMax,
                                 CharAttributeType base) const {
-    if (capMin <= 0.0f || capMax <= 0.0f)
+    // A cap of "nan" in the settings record is no cap, as 0 is: clamped by it, the speed
+    // would be the maximum or not a number.
+    if (!(capMin > 0.0f) || !(capMax > 0.0f))
         return speed;
     const float baseSpeed = mBio.GetBaseCharAttribute(base);
     return Clamp(speed, capMin * 0.01f * baseSpeed, capMax * 0.01f * baseSpeed);

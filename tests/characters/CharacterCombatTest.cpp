@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -82,6 +83,7 @@ TEST(CharacterCombat, SpeedCapsHoldTheSpeedBetweenPercentsOfItsBaseAndAMaximumBe
     Character hero;
     hero.Load(Singleton<ObjectManager>::Get().GetLoadTable("Records/Characters/Hero.dbr"));
     hero.InitialUpdate();
+    constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
     const struct {
         float speed, capMin, capMax, expected;
     } cases[] = {
@@ -89,6 +91,7 @@ TEST(CharacterCombat, SpeedCapsHoldTheSpeedBetweenPercentsOfItsBaseAndAMaximumBe
         {10.0f, 50.0f, 150.0f, 50.0f},   {120.0f, 50.0f, 150.0f, 120.0f},
         {400.0f, 50.0f, 150.0f, 150.0f}, {10.0f, 80.0f, 60.0f, 60.0f},
         {70.0f, 80.0f, 60.0f, 60.0f},    {100.0f, 80.0f, 60.0f, 60.0f},
+        {10.0f, kNan, 150.0f, 10.0f},    {10.0f, 50.0f, kNan, 10.0f},
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(
