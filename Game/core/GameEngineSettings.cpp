@@ -72,9 +72,11 @@ GameEngine::RandomizerWeightModifiers ReadModifiers(const LoadTable& table,
     return modifiers;
 }
 
-// A camera value of "nan" or "inf" parses, but eases to no number: the camera would freeze where
-// it stands and no zoom would move it. Such a value counts as missing.
-float CameraSetting(const LoadTable& table, const char* key) {
+// A value of "nan" or "inf" parses, but some settings cannot take it: a camera value eases to no
+// number (the camera would freeze where it stands and no zoom would move it), and an armour
+// absorption of no number leaves every blow on armour at no damage. Such a value counts as
+// missing.
+float FiniteSetting(const LoadTable& table, const char* key) {
     const float value = table.GetFloat(key, 0.0f);
     if (std::isfinite(value))
         return value;
@@ -89,7 +91,7 @@ void GameEngine::LoadFromDatabase(const std::string& name) {
     objects.LoadTableFile(name);
     const LoadTable table = objects.GetLoadTable(name);
 
-    armorDefensiveAbsorption = table.GetFloat("armorDefensiveAbsorption", 0.0f);
+    armorDefensiveAbsorption = FiniteSetting(table, "armorDefensiveAbsorption");
     meleeRange = table.GetFloat("meleeRange", 0.0f);
     shortRange = table.GetFloat("shortRange", 0.0f);
     moderateRange = table.GetFloat("moderateRange", 0.0f);
@@ -131,12 +133,12 @@ void GameEngine::LoadFromDatabase(const std::string& name) {
     for (int i = 0; i < 4; ++i)
         monsterColorTable[i] = ColorText(table.GetString(kMonsterColors[i]));
 
-    const float distanceMin = CameraSetting(table, "CameraDistanceMin");
-    const float distanceMax = CameraSetting(table, "CameraDistanceMax");
-    const float pitchMin = CameraSetting(table, "CameraPitchMin");
-    const float pitchMax = CameraSetting(table, "CameraPitchMax");
-    const float distanceDefault = CameraSetting(table, "CameraDistanceDefault");
-    const float pitchDefault = CameraSetting(table, "CameraPitchDefault");
+    const float distanceMin = FiniteSetting(table, "CameraDistanceMin");
+    const float distanceMax = FiniteSetting(table, "CameraDistanceMax");
+    const float pitchMin = FiniteSetting(table, "CameraPitchMin");
+    const float pitchMax = FiniteSetting(table, "CameraPitchMax");
+    const float distanceDefault = FiniteSetting(table, "CameraDistanceDefault");
+    const float pitchDefault = FiniteSetting(table, "CameraPitchDefault");
     camera.SetCameraDistanceDefault(distanceDefault);
     camera.SetCameraPitchDefault(pitchDefault);
     camera.SetCameraDistance(distanceDefault);

@@ -202,16 +202,19 @@ TEST(GameEngineSettingsKeys, SacksPastTheScreenAreHeldAtItsSize) {
     ShutdownObjects();
 }
 
-TEST(GameEngineSettingsKeys, CameraValuesThatAreNoNumberCountAsMissing) {
+TEST(GameEngineSettingsKeys, CameraAndArmourValuesThatAreNoNumberCountAsMissing) {
     // They would leave the eased values at no number: the camera froze and ignored every zoom.
+    // An absorption of no number took every blow on armour down to no damage.
     TestMachine tm;
     ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
         GameEngine::kRecordName,
         R"({"CameraDistanceMin": 4, "CameraDistanceMax": "nan", "CameraPitchMin": "-inf",
-            "CameraPitchMax": 80, "CameraDistanceDefault": 12, "CameraPitchDefault": "inf"})"));
+            "CameraPitchMax": 80, "CameraDistanceDefault": 12, "CameraPitchDefault": "inf",
+            "armorDefensiveAbsorption": "nan"})"));
     InitializeObjects();
     GameCamera* camera = gGameEngine->GetCamera();
-    EXPECT_EQ(tm.CountLog("; 0 is used"), 3);
+    EXPECT_EQ(tm.CountLog("; 0 is used"), 4);
+    EXPECT_EQ(gGameEngine->GetArmorDefensiveAbsorption(), 0.0f);
     camera->Zoom(5.0f);  // half-way: distance 4..0 at 2, pitch 0..80 at 40
     for (int frame = 0; frame < 20; ++frame) {
         gEngine->AdvanceGameTime(250);
