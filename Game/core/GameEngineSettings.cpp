@@ -72,13 +72,12 @@ GameEngine::RandomizerWeightModifiers ReadModifiers(const LoadTable& table,
     return modifiers;
 }
 
-// A value of "nan" or "inf" parses, but some settings cannot take it: a camera value eases to no
-// number (the camera would freeze where it stands and no zoom would move it), and an armour
-// absorption of no number leaves every blow on armour at no damage. Such a value counts as
-// missing.
-float FiniteSetting(const LoadTable& table, const char* key) {
+// "nan" and "inf" parse, but some settings cannot take them: a camera value would freeze the
+// camera, an absorption would leave blows on armour at no damage, and a range of no number is
+// never reached (a range without bound is kept). Such a value counts as missing.
+float FiniteSetting(const LoadTable& table, const char* key, bool infiniteAllowed = false) {
     const float value = table.GetFloat(key, 0.0f);
-    if (std::isfinite(value))
+    if (std::isfinite(value) || (infiniteAllowed && !std::isnan(value)))
         return value;
     gEngine->Log(1, "GameEngine: %s is %g; 0 is used", key, static_cast<double>(value));
     return 0.0f;
@@ -92,11 +91,11 @@ void GameEngine::LoadFromDatabase(const std::string& name) {
     const LoadTable table = objects.GetLoadTable(name);
 
     armorDefensiveAbsorption = FiniteSetting(table, "armorDefensiveAbsorption");
-    meleeRange = table.GetFloat("meleeRange", 0.0f);
-    shortRange = table.GetFloat("shortRange", 0.0f);
-    moderateRange = table.GetFloat("moderateRange", 0.0f);
-    longRange = table.GetFloat("longRange", 0.0f);
-    maximumRange = table.GetFloat("maximumRange", 0.0f);
+    meleeRange = FiniteSetting(table, "meleeRange", true);
+    shortRange = FiniteSetting(table, "shortRange", true);
+    moderateRange = FiniteSetting(table, "moderateRange", true);
+    longRange = FiniteSetting(table, "longRange", true);
+    maximumRange = FiniteSetting(table, "maximumRange", true);
     minRotationSpeed = table.GetFloat("minRotationSpeed", 0.0f);
     maxRotationSpeed = table.GetFloat("maxRotationSpeed", 0.0f);
     pathSlowdownLength = table.GetFloat("pathSlowdownLength", 0.0f);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "Engine/records/RecordDatabase.h"
 #include "Engine/text/LocalizationManager.h"
@@ -202,19 +203,22 @@ TEST(GameEngineSettingsKeys, SacksPastTheScreenAreHeldAtItsSize) {
     ShutdownObjects();
 }
 
-TEST(GameEngineSettingsKeys, CameraAndArmourValuesThatAreNoNumberCountAsMissing) {
+TEST(GameEngineSettingsKeys, CameraArmourAndRangeValuesThatAreNoNumberCountAsMissing) {
     // They would leave the eased values at no number: the camera froze and ignored every zoom.
-    // An absorption of no number took every blow on armour down to no damage.
+    // An absorption of no number took every blow on armour down to no damage; a range of no
+    // number was never reached.
     TestMachine tm;
     ASSERT_TRUE(Singleton<RecordDatabase>::Get().AddRecordText(
         GameEngine::kRecordName,
         R"({"CameraDistanceMin": 4, "CameraDistanceMax": "nan", "CameraPitchMin": "-inf",
             "CameraPitchMax": 80, "CameraDistanceDefault": 12, "CameraPitchDefault": "inf",
-            "armorDefensiveAbsorption": "nan"})"));
+            "armorDefensiveAbsorption": "nan", "meleeRange": "nan", "maximumRange": "inf"})"));
     InitializeObjects();
     GameCamera* camera = gGameEngine->GetCamera();
-    EXPECT_EQ(tm.CountLog("; 0 is used"), 4);
+    EXPECT_EQ(tm.CountLog("; 0 is used"), 5);
     EXPECT_EQ(gGameEngine->GetArmorDefensiveAbsorption(), 0.0f);
+    EXPECT_EQ(gGameEngine->GetMeleeRange(), 0.0f);
+    EXPECT_EQ(gGameEngine->GetMaximumRange(), std::numeric_limits<float>::infinity());
     camera->Zoom(5.0f);  // half-way: distance 4..0 at 2, pitch 0..80 at 40
     for (int frame = 0; frame < 20; ++frame) {
         gEngine->AdvanceGameTime(250);
