@@ -122,7 +122,9 @@ void ControllerMonsterStateReturn::OnBegin() {
     if (maxPursuit != 0.0f && WorldDistance(home, monster->GetPathPosition()) > maxPursuit &&
         monster->CanMoveTo(home, kMonsterMoveTolerance)) {
         controller->ClearAnger();
-        MoveTo(home, 0, 0);
+        // A walker without a run walks: its refused run would send no end, and home it never got.
+        if (!RunOrWalkTo(home))
+            ControllerMonsterStateReturn::EndOfPathReached();
         return;
     }
     const std::uint32_t enemy = controller->GetMostHatedEnemy();
@@ -138,8 +140,8 @@ void ControllerMonsterStateReturn::OnBegin() {
     if (monster->CanMoveTo(spawn, kMonsterMoveTolerance)) {
         if (ShouldWalk())
             WalkTo(spawn, 0);
-        else
-            MoveTo(spawn, 0, 0);
+        else if (!RunOrWalkTo(spawn))
+            ControllerMonsterStateReturn::EndOfPathReached();
         return;
     }
     gEngine->Log(2, "Monster %s can't return home.", monster->GetObjectName().c_str());

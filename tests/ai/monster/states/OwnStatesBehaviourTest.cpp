@@ -326,6 +326,18 @@ TEST_F(OwnStatesBehaviour, AMoveWithoutARunClipWalksThere) {
     EXPECT_LT(Heading().DistanceTo(goal), 0.5f);
 }
 
+// Going home asked for a run it has no clip for: no end came, and it stood in "Return" for good.
+TEST_F(OwnStatesBehaviour, AReturnWithoutARunClipWalksHome) {
+    AddAmbler();
+    monster = SpawnMonster(30, 26, "Records/AI/Ambler.dbr");
+    ASSERT_NE(monster, nullptr);
+    const WorldVec3 home = At(38, 26);
+    monster->SetSpawnPoint(WorldCoords(meadow, Coords::FromOrigin(home.local)));
+    Begin("Return");
+    EXPECT_TRUE(monster->IsMoving());
+    EXPECT_LT(Heading().DistanceTo(home), 0.5f);
+}
+
 // A clip it cannot play sends no end: the quest waiting for one would wait for ever.
 TEST_F(OwnStatesBehaviour, AQuestAnimationItCannotPlayEndsAtOnceUnlessItLoops) {
     EventCount done("GameEvent_AnimationCompleted");
