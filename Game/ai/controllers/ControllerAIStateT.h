@@ -131,13 +131,13 @@ protected:
     }
     // Runs there, or walks when the character has no run clip: a run without one never starts,
     // so it would neither arrive nor say so. False when the character can do neither.
-    bool RunOrWalkTo(const WorldVec3& point) {
+    bool RunOrWalkTo(const WorldVec3& point, std::uint32_t targetId = 0) {
         const TCharacter* character = GetCharacter();
         const AnimationSet* clips = character ? character->GetAnimationSet() : nullptr;
         if (clips && clips->DoesAnimationExist(AnimationSet_Type::Run))
-            MoveTo(point, 0, 0);
+            MoveTo(point, targetId, 0);
         else if (character && character->CanWalk())
-            WalkTo(point, 0);
+            WalkTo(point, targetId);
         else
             return false;
         return true;

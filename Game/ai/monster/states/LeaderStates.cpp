@@ -35,11 +35,13 @@ void ControllerMonsterStateFollowLeader::OnBegin() {
     // A slot is held only for a move, which every machine carries out; one held standing
     // would be this machine's alone.
     const WorldVec3 point = monster->GetMoveToPoint(ally, 0, leader->GetPathPosition(), false);
+    // A walker without a run walks: its refused run would send no end, and it would never
+    // stand by its leader again.
     if (point.IsValid() && monster->CanMoveTo(point, kMonsterMoveTolerance) &&
-        !monster->AlreadyThere(point))
-        MoveTo(monster->GetMoveToPoint(ally, 0, leader->GetPathPosition()), ally, 0);
-    else
-        Go("DefendLeader", Data({.ally = ally}));
+        !monster->AlreadyThere(point) &&
+        RunOrWalkTo(monster->GetMoveToPoint(ally, 0, leader->GetPathPosition()), ally))
+        return;
+    Go("DefendLeader", Data({.ally = ally}));
 }
 
 void ControllerMonsterStateFollowLeader::OnUpdate(int) {

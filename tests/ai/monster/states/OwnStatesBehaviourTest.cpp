@@ -338,6 +338,18 @@ TEST_F(OwnStatesBehaviour, AReturnWithoutARunClipWalksHome) {
     EXPECT_LT(Heading().DistanceTo(home), 0.5f);
 }
 
+// Following its leader asked for a run it has no clip for: no end came, and it never stood by the
+// leader again.
+TEST_F(OwnStatesBehaviour, AFollowerWithoutARunClipWalksToItsLeader) {
+    AddAmbler();
+    monster = SpawnMonster(30, 26, "Records/AI/Ambler.dbr");
+    ASSERT_NE(monster, nullptr);
+    const Monster* leader = GiveLeader(monster, 38, 26);
+    Begin("FollowLeader", 0, leader->GetObjectId());
+    EXPECT_TRUE(monster->IsMoving());
+    EXPECT_LT(Heading().DistanceTo(leader->GetPathPosition()), 4.0f);
+}
+
 // A clip it cannot play sends no end: the quest waiting for one would wait for ever.
 TEST_F(OwnStatesBehaviour, AQuestAnimationItCannotPlayEndsAtOnceUnlessItLoops) {
     EventCount done("GameEvent_AnimationCompleted");
