@@ -59,6 +59,9 @@ void ControllerMonsterStateIdle::StartedRoaming(int ms) {
     mRoamCountdown = SaturatedInt(std::int64_t{mRoamCountdown} - ms);
     if (mRoamCountdown >= 0)
         return;
+    // A trap refuses the walk and no end of it comes: the roam waits until the trap lets go.
+    if (const Monster* self = GetCharacter(); self && self->DisallowsMovement())
+        return;
     if (LeaderId() != 0)
         Go("Wander");
     else if (ctl.GetPatrolPoints().empty())

@@ -289,6 +289,20 @@ TEST_F(OwnStatesBehaviour, AMoveOrderedInATrapSetsOutOnceFreed) {
     EXPECT_LT(Heading().DistanceTo(goal), 0.5f);
 }
 
+// Idling in a trap, it set out on a roam the trap refused: no end of it came, and once freed it
+// stood in "Roam" for good.
+TEST_F(OwnStatesBehaviour, AMonsterIdlingInATrapRoamsOnceFreed) {
+    monster->BeginTrap();
+    Begin("Idle");
+    State().OnUpdate(1'000'000);
+    EXPECT_EQ(StateName(), "Idle");
+    monster->EndTrap();
+    ASSERT_FALSE(monster->IsTrapped());
+    State().OnUpdate(33);
+    EXPECT_EQ(StateName(), "Roam");
+    EXPECT_TRUE(monster->IsMoving());
+}
+
 // A run it has no clip for never starts, so it would never arrive nor report.
 TEST_F(OwnStatesBehaviour, AQuestMoveWithoutARunClipStillArrivesAndIsReported) {
     AddAmbler();
