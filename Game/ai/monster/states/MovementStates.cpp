@@ -109,6 +109,7 @@ void ControllerMonsterStateWanderPause::OnUpdate(int ms) {
 // Return
 
 void ControllerMonsterStateReturn::OnBegin() {
+    mAwaitingRelease = false;
     Monster* monster = GetCharacter();
     if (!monster)
         return;
@@ -121,6 +122,8 @@ void ControllerMonsterStateReturn::OnBegin() {
     const float maxPursuit = controller->GetMaxPursuitDistance();
     if (maxPursuit != 0.0f && WorldDistance(home, monster->GetPathPosition()) > maxPursuit &&
         monster->CanMoveTo(home, kMonsterMoveTolerance)) {
+        if (AwaitRelease(*monster))
+            return;
         controller->ClearAnger();
         // A walker without a run walks: its refused run would send no end, and home it never got.
         if (!RunOrWalkTo(home))
@@ -138,6 +141,8 @@ void ControllerMonsterStateReturn::OnBegin() {
     }
     const WorldVec3 spawn = monster->GetSpawnPoint().GetPosition();
     if (monster->CanMoveTo(spawn, kMonsterMoveTolerance)) {
+        if (AwaitRelease(*monster))
+            return;
         if (ShouldWalk())
             WalkTo(spawn, 0);
         else if (!RunOrWalkTo(spawn))
@@ -150,8 +155,21 @@ void ControllerMonsterStateReturn::OnBegin() {
     ControllerMonsterStateReturn::EndOfPathReached();
 }
 
+void ControllerMonsterStateReturn::OnUpdate(int) {
+    if (const Monster* monster = GetCharacter();
+        mAwaitingRelease && monster && !monster->DisallowsMovement())
+        OnBegin();
+}
+
 void ControllerMonsterStateReturn::EndOfPathReached() {
     Go("Idle");
+}
+
+// A trap refuses the move and no end of it comes (a stun that wore off inside the trap sends
+// the monster home still held).
+bool ControllerMonsterStateReturn::AwaitRelease(const Monster& monster) {
+    mAwaitingRelease = monster.DisallowsMovement();
+    return mAwaitingRelease;
 }
 
 // Patrol

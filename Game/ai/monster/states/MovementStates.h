@@ -56,10 +56,16 @@ public:
 
     void OnBegin() override;
     void OnEnd() override {}
-    void OnUpdate(int) override {}
+    void OnUpdate(int) override;
     void EndOfPathReached() override;
 
     virtual bool ShouldWalk() { return true; }
+
+private:
+    // True when a trap holds the monster: it sets out once freed.
+    bool AwaitRelease(const Monster& monster);
+
+    bool mAwaitingRelease = false;
 };
 
 // The variant monsters register: they run home.

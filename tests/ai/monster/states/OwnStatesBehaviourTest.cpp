@@ -222,6 +222,22 @@ TEST_F(OwnStatesBehaviour, AStunHoldsTheMonsterUntilItEndsAndThenItGoesHome) {
     EXPECT_EQ(StateName(), "Idle");
 }
 
+// A stun that wore off inside a trap sent the monster home still held: the trap refused the run,
+// no end of it came, and once freed it stood in "Return" for good.
+TEST_F(OwnStatesBehaviour, AStunEndingInATrapSendsTheMonsterHomeOnceFreed) {
+    const WorldVec3 home = At(38, 30);
+    monster->SetSpawnPoint(WorldCoords(meadow, Coords::FromOrigin(home.local)));
+    monster->BeginTrap();
+    C().StunMe(500.0f);
+    monster->EndStun();
+    ASSERT_EQ(StateName(), "Return");
+    EXPECT_FALSE(monster->IsMoving());
+    monster->EndTrap();
+    State().OnUpdate(33);
+    EXPECT_TRUE(monster->IsMoving());
+    EXPECT_LT(Heading().DistanceTo(home), 0.5f);
+}
+
 TEST_F(OwnStatesBehaviour, AConfusionCutShortLeavesNoTimeBehindToRefuseTheNext) {
     C().Confuse(4000);
     ASSERT_EQ(StateName(), "Confused");
