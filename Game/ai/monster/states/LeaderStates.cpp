@@ -25,10 +25,16 @@ void MonsterLeaderState::TeleportIfFarFromLeader() {
 // FollowLeader
 
 void ControllerMonsterStateFollowLeader::OnBegin() {
+    mAwaitingRelease = false;
     Monster* monster = GetCharacter();
     const Character* leader = monster ? FindCharacter(monster->GetLeaderId()) : nullptr;
     if (!leader || !leader->IsAlive()) {
         Go("Idle");
+        return;
+    }
+    // A trap refuses the move and no end of it comes: the follower sets out once freed.
+    if (monster->DisallowsMovement()) {
+        mAwaitingRelease = true;
         return;
     }
     const std::uint32_t ally = GetCurrentAlly();
@@ -45,10 +51,14 @@ void ControllerMonsterStateFollowLeader::OnBegin() {
 }
 
 void ControllerMonsterStateFollowLeader::OnUpdate(int) {
-    if (IsAlive(GetCurrentAlly()))
-        TeleportIfFarFromLeader();
-    else
+    if (!IsAlive(GetCurrentAlly())) {
         Go("Return");
+        return;
+    }
+    TeleportIfFarFromLeader();
+    if (const Monster* monster = GetCharacter();
+        mAwaitingRelease && monster && !monster->DisallowsMovement())
+        OnBegin();
 }
 
 void ControllerMonsterStateFollowLeader::EndOfPathReached() {

@@ -27,6 +27,9 @@ public:
     void OnUpdate(int ms) override;
     void EndOfPathReached() override;
     void LostSlot() override { EndOfPathReached(); }
+
+private:
+    bool mAwaitingRelease = false;
 };
 
 class ControllerMonsterStateDefendLeader : public MonsterLeaderState {

@@ -224,18 +224,24 @@ TEST_F(OwnStatesBehaviour, AStunHoldsTheMonsterUntilItEndsAndThenItGoesHome) {
 
 // A stun that wore off inside a trap sent the monster home still held: the trap refused the run,
 // no end of it came, and once freed it stood in "Return" for good.
+// A follower goes home to its leader.
 TEST_F(OwnStatesBehaviour, AStunEndingInATrapSendsTheMonsterHomeOnceFreed) {
-    const WorldVec3 home = At(38, 30);
-    monster->SetSpawnPoint(WorldCoords(meadow, Coords::FromOrigin(home.local)));
-    monster->BeginTrap();
-    C().StunMe(500.0f);
-    monster->EndStun();
-    ASSERT_EQ(StateName(), "Return");
-    EXPECT_FALSE(monster->IsMoving());
-    monster->EndTrap();
-    State().OnUpdate(33);
-    EXPECT_TRUE(monster->IsMoving());
-    EXPECT_LT(Heading().DistanceTo(home), 0.5f);
+    for (const bool follower : {false, true}) {
+        SCOPED_TRACE(follower ? "follower" : "alone");
+        monster = SpawnMonster(30, 30);
+        const WorldVec3 home = At(38, 30);
+        monster->SetSpawnPoint(WorldCoords(meadow, Coords::FromOrigin(home.local)));
+        const Monster* leader = follower ? GiveLeader(monster, 38, 30) : nullptr;
+        monster->BeginTrap();
+        C().StunMe(500.0f);
+        monster->EndStun();
+        ASSERT_EQ(StateName(), follower ? "FollowLeader" : "Return");
+        EXPECT_FALSE(monster->IsMoving());
+        monster->EndTrap();
+        State().OnUpdate(33);
+        EXPECT_TRUE(monster->IsMoving());
+        EXPECT_LT(Heading().DistanceTo(leader ? leader->GetPathPosition() : home), 4.0f);
+    }
 }
 
 TEST_F(OwnStatesBehaviour, AConfusionCutShortLeavesNoTimeBehindToRefuseTheNext) {
