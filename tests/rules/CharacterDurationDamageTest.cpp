@@ -86,14 +86,24 @@ TEST(CharacterDurationDamage, PoisonTicksOnTheGameClockAlikeOnTwoMachines) {
     EXPECT_EQ(a.credited, b.credited);
 }
 
+// A hero through its first frame, alone on one machine.
+class HeroDurationDamage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitializeObjects();
+        hero = MakeCharacter("Records/Characters/Hero.dbr");
+        ASSERT_NE(hero, nullptr);
+        RunFrame(*hero, 10);
+    }
+    void TearDown() override { ShutdownObjects(); }
+
+    TestMachine tm;
+    Character* hero = nullptr;
+};
+
 // Two attackers' poison with no direct attack first: each tick is credited to the attacker of
 // its own entry, not to whoever struck last (nobody here).
-TEST(CharacterDurationDamage, EachAttackersPoisonIsCreditedToThatAttacker) {
-    TestMachine tm;
-    InitializeObjects();
-    Character* hero = MakeCharacter("Records/Characters/Hero.dbr");
-    ASSERT_NE(hero, nullptr);
-    RunFrame(*hero, 10);
+TEST_F(HeroDurationDamage, EachAttackersPoisonIsCreditedToThatAttacker) {
     DurationDamageManager& damage = hero->GetDurationDamageManager();
     const std::uint32_t attackers[] = {501, 502};
     const float amounts[] = {30.0f, 50.0f};
@@ -105,16 +115,10 @@ TEST(CharacterDurationDamage, EachAttackersPoisonIsCreditedToThatAttacker) {
         EXPECT_FLOAT_EQ(gGameEngine->GetDamageByAttacker(attackers[i], hero->GetObjectId()),
                         amounts[i])
             << attackers[i];
-    ShutdownObjects();
 }
 
 // Poison ticking on the dying body, its effects running out, does not take the kill.
-TEST(CharacterDurationDamage, PoisonOnTheDyingLeavesTheKillWithTheKiller) {
-    TestMachine tm;
-    InitializeObjects();
-    Character* hero = MakeCharacter("Records/Characters/Hero.dbr");
-    ASSERT_NE(hero, nullptr);
-    RunFrame(*hero, 10);
+TEST_F(HeroDurationDamage, PoisonOnTheDyingLeavesTheKillWithTheKiller) {
     RandomUniform random;
     random.Seed(7);
     ParametersCombat blow(random);
@@ -127,16 +131,10 @@ TEST(CharacterDurationDamage, PoisonOnTheDyingLeavesTheKillWithTheKiller) {
         RunFrame(*hero, 50);
     EXPECT_GT(gGameEngine->GetDamageByAttacker(501, hero->GetObjectId()), 0.0f);
     EXPECT_EQ(hero->GetAttackerId(), 4242u);
-    ShutdownObjects();
 }
 
 // A body dead before its entries were cleared brings none of them into its respawn.
-TEST(CharacterDurationDamage, PoisonOnAQuickDeathStaysWithTheBody) {
-    TestMachine tm;
-    InitializeObjects();
-    Character* hero = MakeCharacter("Records/Characters/Hero.dbr");
-    ASSERT_NE(hero, nullptr);
-    RunFrame(*hero, 10);
+TEST_F(HeroDurationDamage, PoisonOnAQuickDeathStaysWithTheBody) {
     DurationDamageManager& damage = hero->GetDurationDamageManager();
     Poison(damage, 501, 30.0f, 5.0f);
     hero->ImDying();
@@ -149,7 +147,6 @@ TEST(CharacterDurationDamage, PoisonOnAQuickDeathStaysWithTheBody) {
         RunFrame(*hero, 50);
     EXPECT_FLOAT_EQ(gGameEngine->GetDamageByAttacker(501, hero->GetObjectId()), dealt);
     EXPECT_FALSE(damage.IsPoisoned());
-    ShutdownObjects();
 }
 
 // Takes the whole of every hit.
