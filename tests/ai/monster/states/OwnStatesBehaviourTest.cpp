@@ -350,28 +350,21 @@ TEST_F(OwnStatesBehaviour, AQuestMoveWithoutARunClipStillArrivesAndIsReported) {
     EXPECT_EQ(moved.count, 1);
 }
 
-// A run it has no clip for never starts: ordered to move, it stood in the move for good.
-TEST_F(OwnStatesBehaviour, AMoveWithoutARunClipWalksThere) {
+// A run it has no clip for never starts and sends no end: ordered to move, or going home, it
+// stood in "Move" or "Return" for good.
+TEST_F(OwnStatesBehaviour, AMoveOrReturnWithoutARunClipWalksThere) {
     AddAmbler();
-    monster = SpawnMonster(30, 26, "Records/AI/Ambler.dbr");
-    ASSERT_NE(monster, nullptr);
     const WorldVec3 goal = At(38, 26);
-    C().SetMoveTerrainPoint(goal);
-    Begin("Move");
-    EXPECT_TRUE(monster->IsMoving());
-    EXPECT_LT(Heading().DistanceTo(goal), 0.5f);
-}
-
-// Going home asked for a run it has no clip for: no end came, and it stood in "Return" for good.
-TEST_F(OwnStatesBehaviour, AReturnWithoutARunClipWalksHome) {
-    AddAmbler();
-    monster = SpawnMonster(30, 26, "Records/AI/Ambler.dbr");
-    ASSERT_NE(monster, nullptr);
-    const WorldVec3 home = At(38, 26);
-    monster->SetSpawnPoint(WorldCoords(meadow, Coords::FromOrigin(home.local)));
-    Begin("Return");
-    EXPECT_TRUE(monster->IsMoving());
-    EXPECT_LT(Heading().DistanceTo(home), 0.5f);
+    for (const char* state : {"Move", "Return"}) {
+        SCOPED_TRACE(state);
+        monster = SpawnMonster(30, 26, "Records/AI/Ambler.dbr");
+        ASSERT_NE(monster, nullptr);
+        C().SetMoveTerrainPoint(goal);
+        monster->SetSpawnPoint(WorldCoords(meadow, Coords::FromOrigin(goal.local)));
+        Begin(AIStateKey(std::string_view(state)));
+        EXPECT_TRUE(monster->IsMoving());
+        EXPECT_LT(Heading().DistanceTo(goal), 0.5f);
+    }
 }
 
 // Following its leader asked for a run it has no clip for: no end came, and it never stood by the
